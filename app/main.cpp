@@ -1,0 +1,71 @@
+// The window program: checks for a display, then runs the start-up sequence.
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/tabs/tuner_tab.h"
+#include "common/program_folder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+bool haveDisplay() {
+  auto set = [](const char *name) {
+    const char *v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  using namespace korvane;
+  if (!haveDisplay()) {
+    std::fprintf(stderr, "satellite: this program needs a graphical display, and none is set (DISPLAY is empty).\n"
+                         "Run it on a desktop, or under a virtual display:\n"
+                         "  xvfb-run -a build/bin/satellite\n"
+                         "For the same results without a window, use build/bin/korvane.\n");
+    return 1;
+  }
+
+  auto deviceSettings = openNativeSettings("Korvane");
+  auto siteSettings = openNativeSettings("VelmoraTV");
+  InstanceLock lock(kInstanceLockName);
+  std::unique_ptr<QApplication> app;
+
+  StartupServices services;
+  services.programFolder = executableFolder();
+  services.deviceSettings = deviceSettings.get();
+  services.instanceLock = &lock;
+  services.messages = &systemMessageBoxes();
+  services.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+  services.initApplication = [&] { app = std::make_unique<QApplication>(argc, argv); };
+  services.setApplicationTitle = [](const std::string &title) {
+    QApplication::setApplicationName(QString::fromStdString(title));
+  };
+  services.runMainWindow = [&](TDevicePlugin &plugin, std::optional<int> storedDevice) {
+    AppContext context;
+    context.plugin = &plugin;
+    context.programFolder = services.programFolder;
+    context.deviceSettings = deviceSettings.get();
+    context.siteSettings = siteSettings.get();
+    context.messages = services.messages;
+    context.sleepMs = services.sleepMs;
+    TForm1 window(context);
+    if (storedDevice)
+      window.tunerTab()->deviceList()->setCurrentIndex(*storedDevice);
+    window.show();
+    QApplication::exec();
+  };
+
+  TDevicePlugin plugin;
+  runStartup(services, plugin);
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "app/startup.h"
+
+#include "tuner/device_names.h"
+
+namespace korvane {
+
+StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
+  // The device choice; a missing one is written as the simulated device.
+  std::optional<int> stored = s.deviceSettings->readInt(kDeviceKey);
+  const bool existed = stored.has_value();
+  const int device = existed ? *stored : kDefaultDevice;
+  if (!existed)
+    s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
+
+  // One copy at a time; a second one ends without a word.
+  if (!s.instanceLock->acquire())
+    return StartupOutcome::SecondCopy;
+
+  s.initApplication();
+
+  const std::string name = pluginNameForDevice(device);
+  if (LoadDevicePlugin(plugin, s.programFolder, name) != 0) {
+    s.messages->error(kNotLoadedText, "Error");
+    // Fall back to the simulated device next time, so a bad choice or a
+    // broken plug-in file never keeps the program from starting.
+    s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
+    return StartupOutcome::NotLoaded;
+  }
+
+  StartupOutcome outcome = StartupOutcome::Ran;
+  if (plugin.DVBOpen(0) == 0) {
+    s.messages->error(kNotOpenedText, "Error");
+    if (s.deviceSettings->contains(kDeviceKey))
+      s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
+    outcome = StartupOutcome::NotOpened;
+  } else {
+    s.setApplicationTitle(kApplicationTitle);
+    s.runMainWindow(plugin, existed ? std::optional<int>(device) : std::nullopt);
+  }
+
+  s.sleepMs(100);
+  UnloadDevicePlugin(plugin);
+  return outcome;
+}
+
+} // namespace korvane

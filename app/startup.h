@@ -1,0 +1,47 @@
+#pragma once
+// The program's start-up and shutdown: device choice, single instance, loading
+// and opening the device plug-in, the main window, and the way out.
+
+#include "platform/instance_lock.h"
+#include "platform/message_boxes.h"
+#include "platform/settings_store.h"
+#include "tuner/device_plugin.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+struct StartupServices {
+  std::string programFolder;           // with a trailing '/'
+  SettingsStore *deviceSettings = nullptr; // the "Korvane" key, holding `device`
+  InstanceLock *instanceLock = nullptr;
+  MessageBoxes *messages = nullptr;
+  std::function<void(int ms)> sleepMs;
+  // Brings up the window toolkit.
+  std::function<void()> initApplication;
+  std::function<void(const std::string &title)> setApplicationTitle;
+  // Creates the main window for the opened device, selects `storedDevice` in
+  // its device list when one was stored, and runs the message loop until the
+  // window is closed (its close handler closes the device).
+  std::function<void(TDevicePlugin &plugin, std::optional<int> storedDevice)> runMainWindow;
+};
+
+enum class StartupOutcome {
+  SecondCopy, // another copy runs: ended silently
+  NotLoaded,  // "Device DLL not loaded"
+  NotOpened,  // the device did not open
+  Ran,        // the window ran and was closed
+};
+
+inline constexpr const char *kDeviceKey = "device";
+inline constexpr const char *kInstanceLockName = "korvaneMutex";
+inline constexpr const char *kApplicationTitle = "Velmora TV ";
+inline constexpr const char *kNotLoadedText = "Device DLL not loaded";
+inline constexpr const char *kNotOpenedText = "Don`t can open device";
+
+// Runs the whole sequence. `plugin` is unloaded again when it returns.
+StartupOutcome runStartup(StartupServices &services, TDevicePlugin &plugin);
+
+} // namespace korvane

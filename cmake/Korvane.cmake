@@ -1,0 +1,44 @@
+# Helpers shared by the build files.
+
+# korvane_plugin(NAME SOURCES...): a device plug-in, a MODULE library named
+# exactly after the plug-in (no "lib" prefix) in the program's Device folder.
+# Libraries it depends on are found beside it through $ORIGIN.
+function(korvane_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${KORVANE_DEVICE_DIR}
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN"
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(${name} PRIVATE korvane_plugin_api)
+endfunction()
+
+# korvane_core_area(NAME DIR): one area of the core (no Qt), a static library
+# of every .cpp below DIR. Areas are separate libraries so that each builds and
+# tests on its own.
+function(korvane_core_area name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
+# korvane_gtest(NAME LABEL SOURCES... LIBS ...): a GoogleTest binary registered
+# with ctest, run from the build folder.
+function(korvane_gtest name label)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KORVANE_BIN_DIR="${KORVANE_BIN_DIR}"
+    KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KORVANE_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures")
+  gtest_discover_tests(${name} PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+// The single-instance lock: held for the life of the process and released by
+// the system when the process ends, however it ends, so a crashed copy never
+// blocks the next start.
+
+#include <string>
+
+namespace korvane {
+
+class InstanceLock {
+public:
+  // A lock named `name` for the current user, in $XDG_RUNTIME_DIR (or the
+  // temporary folder). Backslashes in the name become underscores.
+  explicit InstanceLock(std::string name);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock &) = delete;
+  InstanceLock &operator=(const InstanceLock &) = delete;
+
+  // True when this process now holds the lock; false when another holder has
+  // it or the lock cannot be made.
+  bool acquire();
+  const std::string &path() const { return path_; }
+
+private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+} // namespace korvane

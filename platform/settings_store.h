@@ -1,0 +1,26 @@
+#pragma once
+// Persisted settings: 32-bit integers under a settings key. The program uses
+// two keys, "Korvane" (the device choice) and "VelmoraTV" (site, dish and
+// selection).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+class SettingsStore {
+public:
+  virtual ~SettingsStore() = default;
+  // The value, or nothing when it is missing or not an integer.
+  virtual std::optional<int32_t> readInt(const std::string &name) = 0;
+  virtual void writeInt(const std::string &name, int32_t value) = 0;
+  virtual bool contains(const std::string &name) = 0;
+};
+
+// The settings of one organisation in the system's native store (on Linux
+// ~/.config/<organisation>.conf), written at once.
+std::unique_ptr<SettingsStore> openNativeSettings(const std::string &organisation);
+
+} // namespace korvane

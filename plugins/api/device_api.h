@@ -1,0 +1,134 @@
+/*
+ * The device plug-in interface: the eight functions every plug-in in the
+ * program's Device folder exports, the two records and the callback that cross
+ * the boundary.
+ *
+ * The header is C and compiles as C and as C++. Records are byte-packed,
+ * integers little-endian, characters 8-bit. Arguments narrower than 32 bits
+ * travel in a full 32-bit slot and only their low byte or word is read, so
+ * they are declared here as 32-bit slot types.
+ *
+ * Ownership: the caller owns every buffer it passes (the info record, the
+ * DiSEqC bytes, the two status bytes); the tuning record travels by value; a
+ * plug-in keeps nothing of the caller's except a filter callback.
+ */
+#ifndef KORVANE_DEVICE_API_H
+#define KORVANE_DEVICE_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The calling convention of every export and of the filter callback: the
+ * standard convention of 32-bit Windows libraries there, the platform's own C
+ * convention everywhere else. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define KV_CALL __stdcall
+#else
+#define KV_CALL
+#endif
+
+/* Marks a function as one of the plug-in's exports, undecorated. */
+#if defined(_WIN32)
+#define KV_EXPORT __declspec(dllexport)
+#else
+#define KV_EXPORT __attribute__((visibility("default")))
+#endif
+
+/* A byte argument in its 32-bit slot: only the low 8 bits are read. */
+typedef uint32_t TByteArg;
+/* A 16-bit argument in its 32-bit slot: only the low 16 bits are read. */
+typedef uint32_t TWordArg;
+
+#pragma pack(push, 1)
+
+/* Filled by DVBGetInfo; 260 bytes, allocated by the caller. */
+typedef struct TDeviceInfo {
+  uint8_t Signature;    /* always 16 */
+  char Name[256];       /* zero-terminated device name, at most 255 characters */
+  uint8_t DeviceCount;  /* cards the plug-in can see */
+  uint8_t FrontendType; /* 0 unknown, 1 satellite, 2 cable, 3 terrestrial */
+  uint8_t FilterCount;  /* filter slots the plug-in offers */
+} TDeviceInfo;
+
+/* Passed to DVBSetTuner by value; 25 bytes. */
+typedef struct TTunerParams {
+  uint32_t Frequency;  /* transponder frequency, kHz */
+  uint8_t Mode;        /* always 2 from the program */
+  uint32_t SymbolRate; /* symbols per second */
+  uint32_t LOF;        /* local oscillator of the LNB in use, kHz */
+  int32_t Tone22k;     /* 0 tone off, anything else on (the program sends -1) */
+  uint8_t Voltage;     /* 13, 18, or 0 for supply off */
+  uint8_t FEC;         /* code rate code, 0 automatic */
+  uint8_t Modulation;  /* cable frontends only */
+  uint8_t Bandwidth;   /* terrestrial (and, for the library plug-ins, cable) */
+  int32_t Aux;         /* terrestrial frontends only */
+} TTunerParams;
+
+#pragma pack(pop)
+
+/* Delivers filtered data: Data is valid only during the call, Size may be 0,
+ * Handle is the one DVBAddFilter returned. Runs on a plug-in's thread. */
+typedef int32_t(KV_CALL *TFilterCallback)(const uint8_t *Data, int32_t Size, int32_t Handle);
+
+/* The eight exports, as function types. */
+typedef int32_t(KV_CALL *TDVBOpen)(int32_t DeviceIndex);
+typedef void(KV_CALL *TDVBClose)(void);
+typedef void(KV_CALL *TDVBGetInfo)(TDeviceInfo *Info);
+typedef int32_t(KV_CALL *TDVBSetTuner)(TTunerParams Params);
+typedef int32_t(KV_CALL *TDVBSendDiSEqC)(const uint8_t *Message, TByteArg Length, TByteArg Option);
+typedef int32_t(KV_CALL *TDVBAddFilter)(TWordArg PID, TFilterCallback Callback, TByteArg FilterType,
+                                        uint8_t *FilterArg1, uint8_t *FilterArg2, TByteArg FilterArg3);
+typedef int32_t(KV_CALL *TDVBDelFilter)(int32_t Handle);
+typedef int32_t(KV_CALL *TDVBGetTunerStatus)(uint8_t *Level, uint8_t *Quality);
+
+/* The signature every plug-in writes into TDeviceInfo.Signature. */
+#define KV_DEVICE_SIGNATURE 16
+
+/* Declarations a plug-in's sources include to define the exports. */
+#ifdef KV_DEFINE_EXPORTS
+KV_EXPORT int32_t KV_CALL DVBOpen(int32_t DeviceIndex);
+KV_EXPORT void KV_CALL DVBClose(void);
+KV_EXPORT void KV_CALL DVBGetInfo(TDeviceInfo *Info);
+KV_EXPORT int32_t KV_CALL DVBSetTuner(TTunerParams Params);
+KV_EXPORT int32_t KV_CALL DVBSendDiSEqC(const uint8_t *Message, TByteArg Length, TByteArg Option);
+KV_EXPORT int32_t KV_CALL DVBAddFilter(TWordArg PID, TFilterCallback Callback, TByteArg FilterType,
+                                       uint8_t *FilterArg1, uint8_t *FilterArg2, TByteArg FilterArg3);
+KV_EXPORT int32_t KV_CALL DVBDelFilter(int32_t Handle);
+KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality);
+#endif
+
+/* The record layouts, proven where the compiler can. */
+#if defined(__cplusplus)
+#define KV_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#else
+#define KV_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#endif
+KV_STATIC_ASSERT(sizeof(TDeviceInfo) == 260, "TDeviceInfo is 260 bytes");
+KV_STATIC_ASSERT(offsetof(TDeviceInfo, Signature) == 0, "Signature at 0");
+KV_STATIC_ASSERT(offsetof(TDeviceInfo, Name) == 1, "Name at 1");
+KV_STATIC_ASSERT(offsetof(TDeviceInfo, DeviceCount) == 257, "DeviceCount at 257");
+KV_STATIC_ASSERT(offsetof(TDeviceInfo, FrontendType) == 258, "FrontendType at 258");
+KV_STATIC_ASSERT(offsetof(TDeviceInfo, FilterCount) == 259, "FilterCount at 259");
+KV_STATIC_ASSERT(sizeof(TTunerParams) == 25, "TTunerParams is 25 bytes");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Frequency) == 0, "Frequency at 0");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Mode) == 4, "Mode at 4");
+KV_STATIC_ASSERT(offsetof(TTunerParams, SymbolRate) == 5, "SymbolRate at 5");
+KV_STATIC_ASSERT(offsetof(TTunerParams, LOF) == 9, "LOF at 9");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Tone22k) == 13, "Tone22k at 13");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Voltage) == 17, "Voltage at 17");
+KV_STATIC_ASSERT(offsetof(TTunerParams, FEC) == 18, "FEC at 18");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Modulation) == 19, "Modulation at 19");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Bandwidth) == 20, "Bandwidth at 20");
+KV_STATIC_ASSERT(offsetof(TTunerParams, Aux) == 21, "Aux at 21");
+KV_STATIC_ASSERT(sizeof(TByteArg) == 4 && sizeof(TWordArg) == 4, "narrow arguments take a 32-bit slot");
+#undef KV_STATIC_ASSERT
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KORVANE_DEVICE_API_H */

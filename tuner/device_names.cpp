@@ -1,0 +1,22 @@
+#include "tuner/device_names.h"
+
+namespace korvane {
+
+const std::vector<DeviceChoice> &deviceChoices() {
+  static const std::vector<DeviceChoice> choices = {
+      {"Tornel1", "Tornel1"},
+      {"Tornel2", "Tornel2"},
+      {"Tornel3", "Tornel3"},
+      {"Test", "Null"},
+  };
+  return choices;
+}
+
+std::string pluginNameForDevice(int device) {
+  const auto &choices = deviceChoices();
+  if (device < 0 || device >= static_cast<int>(choices.size()))
+    return {};
+  return choices[static_cast<size_t>(device)].pluginName;
+}
+
+} // namespace korvane

@@ -1,0 +1,41 @@
+#pragma once
+// Binding of the device plug-in: the loaded library and its eight entry
+// points, filled once at start-up.
+
+#include "device_api.h"
+
+#include <string>
+
+namespace korvane {
+
+// The loaded plug-in. When loadDevicePlugin has returned 0, Module and all
+// eight entry points are non-null until unloadDevicePlugin.
+struct TDevicePlugin {
+  void *Module = nullptr;
+  TDVBOpen DVBOpen = nullptr;
+  TDVBClose DVBClose = nullptr;
+  TDVBGetInfo DVBGetInfo = nullptr;
+  TDVBSendDiSEqC DVBSendDiSEqC = nullptr;
+  TDVBSetTuner DVBSetTuner = nullptr;
+  TDVBAddFilter DVBAddFilter = nullptr;
+  TDVBDelFilter DVBDelFilter = nullptr;
+  TDVBGetTunerStatus DVBGetTunerStatus = nullptr;
+
+  bool loaded() const { return Module != nullptr; }
+};
+
+// The file name of a plug-in: its name with the platform's library suffix.
+std::string pluginFileName(const std::string &name);
+
+// Loads Device/<name><suffix> from programFolder and binds the eight exports.
+// The Device folder is the current directory while the library loads (its own
+// start-up code and its file look-ups see it); afterwards the program folder
+// is the current directory, on every path. Returns 0 when loaded and bound,
+// -1 when the file is missing or not loadable, or any export is missing (the
+// library is then unloaded again and `plugin` left empty).
+int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name);
+
+// Releases the library and clears the record.
+void UnloadDevicePlugin(TDevicePlugin &plugin);
+
+} // namespace korvane
