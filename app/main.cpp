@@ -1,12 +1,10 @@
 // The window program: checks for a display, then runs the start-up sequence.
 
-#include "app/main_window.h"
+#include "app/run_window.h"
 #include "app/startup.h"
-#include "app/tabs/tuner_tab.h"
 #include "common/program_folder.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QThread>
 
 #include <cstdio>
@@ -58,11 +56,7 @@ int main(int argc, char **argv) {
     context.siteSettings = siteSettings.get();
     context.messages = services.messages;
     context.sleepMs = services.sleepMs;
-    TForm1 window(context);
-    if (storedDevice)
-      window.tunerTab()->deviceList()->setCurrentIndex(*storedDevice);
-    window.show();
-    QApplication::exec();
+    runMainWindowLoop(context, storedDevice);
   };
 
   TDevicePlugin plugin;

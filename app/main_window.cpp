@@ -67,6 +67,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
       context_.plugin->DVBClose();
   }
   event->accept();
+  emit closed();
 }
 
 } // namespace korvane

@@ -28,6 +28,10 @@ public:
   TunerTab *tunerTab() const { return tunerTab_; }
   bool initialised() const { return initialisedFlag_; }
 
+signals:
+  // The window was closed and the device with it.
+  void closed();
+
 protected:
   void closeEvent(QCloseEvent *event) override;
   bool event(QEvent *event) override;

@@ -1,0 +1,26 @@
+#include "app/run_window.h"
+
+#include "app/main_window.h"
+#include "app/tabs/tuner_tab.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace korvane {
+
+void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevice,
+                       const std::function<void(TForm1 &)> &onShown) {
+  TForm1 window(context);
+  QComboBox *devices = window.tunerTab()->deviceList();
+  if (storedDevice && *storedDevice >= 0 && *storedDevice < devices->count())
+    devices->setCurrentIndex(*storedDevice);
+  QEventLoop loop;
+  QObject::connect(&window, &TForm1::closed, &loop, &QEventLoop::quit);
+  window.show();
+  if (onShown)
+    QTimer::singleShot(0, &window, [&] { onShown(window); });
+  loop.exec();
+}
+
+} // namespace korvane
