@@ -2,7 +2,10 @@
 // What the main window is given by start-up: the opened device and the
 // platform services it reaches through interfaces.
 
+#include "platform/help_viewer.h"
 #include "platform/message_boxes.h"
+#include "platform/printing.h"
+#include "platform/shell.h"
 #include "platform/settings_store.h"
 #include "tuner/device_plugin.h"
 
@@ -17,6 +20,9 @@ struct AppContext {
   SettingsStore *deviceSettings = nullptr; // "Korvane": `device`
   SettingsStore *siteSettings = nullptr;   // "VelmoraTV": site, dish, selection
   MessageBoxes *messages = nullptr;
+  Shell *shell = nullptr;               // the system shell unless a test records it
+  HelpViewer *help = nullptr;           // the window's own help window when null
+  PrintDialogs *printDialogs = nullptr; // the system print dialog when null
   std::function<void(int ms)> sleepMs;
 };
 

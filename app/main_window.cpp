@@ -1,61 +1,187 @@
 #include "app/main_window.h"
 
+#include "app/settings_table.h"
 #include "app/tabs/multifeed_tab.h"
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
 #include "app/tabs/sun_tab.h"
 #include "app/tabs/tuner_tab.h"
+#include "app/version.h"
+#include "app/widgets/number_edit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTranslator>
+
+#include <sys/resource.h>
 
 namespace korvane {
 
 TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), context_(std::move(context)) {
+  // The language file replaces the window's texts: it is in place before any
+  // text is made.
+  loadLanguageFile();
+
   setObjectName("Form1");
   setWindowTitle(tr("Korvane"));
   resize(731, 558);
 
-  pages_ = new QTabWidget(this);
-  pages_->setObjectName("AdvPageControl1");
-  siteTab_ = new SiteTab(context_, pages_);
-  satellitesTab_ = new SatellitesTab(context_, pages_);
-  sunTab_ = new SunTab(context_, pages_);
-  multiFeedTab_ = new MultiFeedTab(context_, pages_);
-  tunerTab_ = new TunerTab(context_, pages_);
-  pages_->addTab(siteTab_, tr("Site"));
-  pages_->addTab(satellitesTab_, tr("Satellites"));
-  pages_->addTab(sunTab_, tr("Sun"));
-  pages_->addTab(multiFeedTab_, tr("MultiFeed"));
-  pages_->addTab(tunerTab_, tr("Tuner"));
-  setCentralWidget(pages_);
+  // Dish work is interactive: ask for a higher priority (refused quietly for
+  // an ordinary user).
+  ::setpriority(PRIO_PROCESS, 0, -5);
 
-  statusBar()->setObjectName("StatusBar1");
+  AdvPageControl1 = new QTabWidget(this);
+  AdvPageControl1->setObjectName("AdvPageControl1");
+  siteTab_ = new SiteTab(context_, AdvPageControl1);
+  satellitesTab_ = new SatellitesTab(context_, AdvPageControl1);
+  sunTab_ = new SunTab(context_, AdvPageControl1);
+  multiFeedTab_ = new MultiFeedTab(context_, AdvPageControl1);
+  tunerTab_ = new TunerTab(context_, AdvPageControl1);
+  AdvPageControl1->addTab(siteTab_, tr("Site"));
+  AdvPageControl1->addTab(satellitesTab_, tr("Satellites"));
+  AdvPageControl1->addTab(sunTab_, tr("Sun"));
+  AdvPageControl1->addTab(multiFeedTab_, tr("MultiFeed"));
+  AdvPageControl1->addTab(tunerTab_, tr("Tuner"));
+  setCentralWidget(AdvPageControl1);
+
+  createStatusBar();
   createMenus();
+
+  // Creation steps that belong to the tabs, in their order:
+  // the converter-type list, the city table's sort, the catalogue's sort and
+  // its computed cells, the multi-feed lists.
 }
 
 TForm1::~TForm1() = default;
 
+void TForm1::loadLanguageFile() {
+  const QString file = QString::fromStdString(context_.programFolder) + "sat.lng";
+  if (!QFileInfo::exists(file))
+    return; // the design texts stay
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(file)) {
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
+  }
+}
+
+void TForm1::createStatusBar() {
+  QStatusBar *bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  const int widths[3] = {250, 250, 50};
+  for (int i = 0; i < 3; ++i) {
+    panels_[i] = new QLabel(bar);
+    panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    panels_[i]->setFixedWidth(widths[i]);
+    bar->addWidget(panels_[i]);
+  }
+}
+
+QLabel *TForm1::statusPanel(int index) const { return index >= 0 && index < 3 ? panels_[index] : nullptr; }
+
 void TForm1::createMenus() {
-  QMenu *file = menuBar()->addMenu(tr("File"));
-  QAction *exit = file->addAction(tr("Exit"));
+  QMenu *file = menuBar()->addMenu(tr("&File"));
+  file->setObjectName("File1");
+  QAction *exit = file->addAction(tr("Exit"), this, &QWidget::close);
   exit->setObjectName("Exit1");
-  connect(exit, &QAction::triggered, this, &QWidget::close);
+  exit->setShortcut(QKeySequence::Quit);
+
+  QMenu *view = menuBar()->addMenu(tr("&View"));
+  view->setObjectName("View1");
+  const char *tabs[] = {QT_TR_NOOP("Site"), QT_TR_NOOP("Satellites"), QT_TR_NOOP("Sun"), QT_TR_NOOP("Multifeed"),
+                        QT_TR_NOOP("Tuner")};
+  for (int i = 0; i < 5; ++i) {
+    QAction *a = view->addAction(tr(tabs[i]), this, [this, i] { AdvPageControl1->setCurrentIndex(i); });
+    a->setObjectName(QString("View%1").arg(tabs[i]));
+    a->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
+  }
+
+  QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
+  helpMenu->setObjectName("Help2");
+  helpMenu->addAction(tr("WWW"), this, &TForm1::WWW1Click)->setObjectName("WWW1");
+  helpMenu->addAction(tr("Email"), this, &TForm1::Email1Click)->setObjectName("Email1");
+  QAction *helpAction = helpMenu->addAction(tr("Help"), this, &TForm1::Help1Click);
+  helpAction->setObjectName("Help1");
+  helpAction->setShortcut(QKeySequence::HelpContents);
+  helpMenu->addAction(tr("About"), this, &TForm1::About1Click)->setObjectName("About1");
+}
+
+Shell &TForm1::shell() const { return context_.shell != nullptr ? *context_.shell : systemShell(); }
+
+HelpViewer &TForm1::help() {
+  if (context_.help != nullptr)
+    return *context_.help;
+  if (!ownHelp_)
+    ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
+  return *ownHelp_;
+}
+
+void TForm1::WWW1Click() { shell().open(kMakerWebSite); }
+
+void TForm1::Email1Click() { shell().open(supportMailAddress(FileVersionString())); }
+
+void TForm1::Help1Click() { help().showContents(); }
+
+void TForm1::About1Click() {
+  if (context_.messages != nullptr)
+    context_.messages->information(aboutText(FileVersionString()), QApplication::applicationName().toStdString());
 }
 
 bool TForm1::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
-    firstActivation();
+    FormActivate();
   }
   return QMainWindow::event(e);
 }
 
-void TForm1::firstActivation() {
-  pages_->setCurrentIndex(0);
-  initialisedFlag_ = true;
+void TForm1::restoreSettings() {
+  SettingsStore *store = context_.siteSettings;
+  if (store == nullptr)
+    return;
+  // Numbers first, then the hemispheres; a missing value is written with the
+  // field's design value. Setting a field stores it again, as a user edit.
+  struct NumberSetting {
+    const char *name;
+    NumberEdit *edit;
+  } numbers[] = {{"lat", siteTab_->latitudeDegrees()},  {"latm", siteTab_->latitudeMinutes()},
+                 {"lon", siteTab_->longitudeDegrees()}, {"lonm", siteTab_->longitudeMinutes()},
+                 {"w", satellitesTab_->dishWidth()},    {"h", satellitesTab_->dishHeight()}};
+  for (const auto &s : numbers) {
+    if (auto v = store->readInt(s.name))
+      s.edit->setValue(*v);
+    else
+      store->writeInt(s.name, s.edit->intValue());
+  }
+  struct ChoiceSetting {
+    const char *name;
+    QComboBox *box;
+  } choices[] = {{"n", siteTab_->latitudeHemisphere()}, {"e", siteTab_->longitudeHemisphere()}};
+  for (const auto &s : choices) {
+    auto v = store->readInt(s.name);
+    if (v && *v >= 0 && *v < s.box->count())
+      s.box->setCurrentIndex(*v);
+    else
+      store->writeInt(s.name, s.box->currentIndex());
+  }
+}
+
+void TForm1::FormActivate() {
+  AdvPageControl1->setCurrentIndex(0);
+  restoreSettings();
+  // The date, the zone and the clock from the computer; the city list.
+  // The stored catalogue row.
+  if (context_.siteSettings != nullptr && !context_.siteSettings->readInt("sat"))
+    context_.siteSettings->writeInt("sat", settingDefault("sat"));
+  // The multi-feed picture's centre mark.
+  InitialisedFlag = true;
+  // The first recalculation, then the stored row's panel.
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

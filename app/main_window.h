@@ -1,14 +1,18 @@
 #pragma once
 // The main window: five tabs, the menus and the status bar. Each tab is its own
-// widget; the window composes them and owns what belongs to the whole window
-// (creation, first activation, closing).
+// widget; the window composes them and owns what belongs to the whole window:
+// its creation, its first activation (restoring the stored settings), the
+// menus, and closing (which closes the device).
 
 #include "app/app_context.h"
 
 #include <QMainWindow>
 
+#include <memory>
+
+class QLabel;
 class QTabWidget;
-class QStatusBar;
+class QTranslator;
 
 namespace korvane {
 
@@ -24,9 +28,20 @@ public:
   explicit TForm1(AppContext context, QWidget *parent = nullptr);
   ~TForm1() override;
 
-  QTabWidget *pages() const { return pages_; }
+  QTabWidget *pages() const { return AdvPageControl1; }
+  SiteTab *siteTab() const { return siteTab_; }
+  SatellitesTab *satellitesTab() const { return satellitesTab_; }
   TunerTab *tunerTab() const { return tunerTab_; }
-  bool initialised() const { return initialisedFlag_; }
+  // A status bar panel, 0 to 2.
+  QLabel *statusPanel(int index) const;
+  bool initialised() const { return InitialisedFlag; }
+  const AppContext &context() const { return context_; }
+
+  // The menu actions, for the tests and the keyboard.
+  void WWW1Click();
+  void Email1Click();
+  void Help1Click();
+  void About1Click();
 
 signals:
   // The window was closed and the device with it.
@@ -37,18 +52,26 @@ protected:
   bool event(QEvent *event) override;
 
 private:
+  void loadLanguageFile();
   void createMenus();
-  void firstActivation();
+  void createStatusBar();
+  void FormActivate();
+  void restoreSettings();
+  Shell &shell() const;
+  HelpViewer &help();
 
   AppContext context_;
-  QTabWidget *pages_ = nullptr;
+  std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<HelpViewer> ownHelp_;
+  QTabWidget *AdvPageControl1 = nullptr;
   SiteTab *siteTab_ = nullptr;
   SatellitesTab *satellitesTab_ = nullptr;
   SunTab *sunTab_ = nullptr;
   MultiFeedTab *multiFeedTab_ = nullptr;
   TunerTab *tunerTab_ = nullptr;
+  QLabel *panels_[3] = {};
   bool activated_ = false;
-  bool initialisedFlag_ = false;
+  bool InitialisedFlag = false;
   bool closed_ = false;
 };
 

@@ -40,5 +40,13 @@ function(korvane_gtest name label)
     KORVANE_BIN_DIR="${KORVANE_BIN_DIR}"
     KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVANE_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
+  # Discovered tests take a single label: the test script loses list
+  # separators. A binary whose tests exercise threads is labelled "thread"
+  # (the thread-sanitizer run selects those), otherwise its first label.
+  if("thread" IN_LIST label)
+    set(label thread)
+  else()
+    list(GET label 0 label)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -55,3 +55,52 @@ std::vector<long long> logTimes(const std::filesystem::path &log) {
 }
 
 } // namespace korvane::test
+
+#include "common/program_folder.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace korvane::test {
+
+WindowFixture::WindowFixture(const std::string &device)
+    : deviceSettings(settings.open("Korvane")), siteSettings(settings.open("VelmoraTV")) {
+  QApplication::setApplicationName("Velmora TV ");
+  if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
+    throw std::runtime_error("the device " + device + " did not load and open");
+  window_ = std::make_unique<TForm1>(context());
+}
+
+WindowFixture::~WindowFixture() {
+  if (window_)
+    window_->close();
+  window_.reset();
+  UnloadDevicePlugin(plugin);
+}
+
+AppContext WindowFixture::context() {
+  AppContext c;
+  c.plugin = &plugin;
+  c.programFolder = program.folder();
+  c.deviceSettings = deviceSettings.get();
+  c.siteSettings = siteSettings.get();
+  c.messages = &messages;
+  c.shell = &shell;
+  c.sleepMs = [](int) {};
+  return c;
+}
+
+void WindowFixture::show() {
+  window_->show();
+  window_->activateWindow();
+  if (!QTest::qWaitForWindowActive(window_.get()))
+    throw std::runtime_error("the main window was never activated");
+}
+
+void WindowFixture::restart() {
+  window_->close();
+  window_ = std::make_unique<TForm1>(context());
+  show();
+}
+
+} // namespace korvane::test

@@ -55,3 +55,45 @@ std::vector<std::string> logEvents(const std::filesystem::path &log);
 std::vector<long long> logTimes(const std::filesystem::path &log);
 
 } // namespace korvane::test
+
+#include "app/main_window.h"
+#include "platform/shell.h"
+
+namespace korvane::test {
+
+// Records the addresses the program asks the desktop to open.
+class RecordingShell final : public Shell {
+public:
+  void open(const std::string &address) override { opened.push_back(address); }
+  std::vector<std::string> opened;
+};
+
+// A main window over the simulated device, loaded from a fresh program
+// folder copy, with settings in a temporary folder and message boxes and the
+// shell recorded. `restart()` closes it and opens a new one on the same
+// settings, as the next start of the program would.
+class WindowFixture {
+public:
+  explicit WindowFixture(const std::string &device = "Test");
+  ~WindowFixture();
+
+  TForm1 &window() { return *window_; }
+  // Shows the window and waits for its first activation.
+  void show();
+  void restart();
+  template <typename T> T *find(const char *name) { return window_->findChild<T *>(name); }
+
+  ProgramCopy program;
+  TemporarySettings settings;
+  std::unique_ptr<SettingsStore> deviceSettings;
+  std::unique_ptr<SettingsStore> siteSettings;
+  RecordingMessageBoxes messages;
+  RecordingShell shell;
+  TDevicePlugin plugin;
+
+private:
+  AppContext context();
+  std::unique_ptr<TForm1> window_;
+};
+
+} // namespace korvane::test
