@@ -28,6 +28,11 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
   // text is made.
   loadLanguageFile();
 
+  if (context_.shell == nullptr)
+    context_.shell = &systemShell();
+  if (context_.printDialogs == nullptr)
+    context_.printDialogs = &systemPrintDialogs();
+
   setObjectName("Form1");
   setWindowTitle(tr("Korvane"));
   resize(731, 558);
@@ -39,7 +44,7 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
   AdvPageControl1 = new QTabWidget(this);
   AdvPageControl1->setObjectName("AdvPageControl1");
   siteTab_ = new SiteTab(context_, AdvPageControl1);
-  satellitesTab_ = new SatellitesTab(context_, AdvPageControl1);
+  satellitesTab_ = new SatellitesTab(context_, catalogue_, AdvPageControl1);
   sunTab_ = new SunTab(context_, AdvPageControl1);
   multiFeedTab_ = new MultiFeedTab(context_, AdvPageControl1);
   tunerTab_ = new TunerTab(context_, AdvPageControl1);
@@ -112,7 +117,7 @@ void TForm1::createMenus() {
   helpMenu->addAction(tr("About"), this, &TForm1::About1Click)->setObjectName("About1");
 }
 
-Shell &TForm1::shell() const { return context_.shell != nullptr ? *context_.shell : systemShell(); }
+Shell &TForm1::shell() const { return *context_.shell; }
 
 HelpViewer &TForm1::help() {
   if (context_.help != nullptr)
@@ -176,9 +181,17 @@ void TForm1::FormActivate() {
   AdvPageControl1->setCurrentIndex(0);
   restoreSettings();
   // The date, the zone and the clock from the computer; the city list.
-  // The stored catalogue row.
-  if (context_.siteSettings != nullptr && !context_.siteSettings->readInt("sat"))
-    context_.siteSettings->writeInt("sat", settingDefault("sat"));
+  // The stored catalogue row; a missing or unknown one is row 0. It is the
+  // row highlighted in the list as well as the one whose panel is shown.
+  int stored = settingDefault("sat");
+  if (context_.siteSettings != nullptr) {
+    const auto sat = context_.siteSettings->readInt("sat");
+    if (sat && catalogue_.contains(*sat))
+      stored = *sat;
+    else
+      context_.siteSettings->writeInt("sat", stored);
+  }
+  satellitesTab_->selectRow(stored);
   // The multi-feed picture's centre mark.
   InitialisedFlag = true;
   // The first recalculation, then the stored row's panel.

@@ -5,6 +5,7 @@
 // menus, and closing (which closes the device).
 
 #include "app/app_context.h"
+#include "geometry/satellite_catalogue.h"
 
 #include <QMainWindow>
 
@@ -36,6 +37,7 @@ public:
   QLabel *statusPanel(int index) const;
   bool initialised() const { return InitialisedFlag; }
   const AppContext &context() const { return context_; }
+  SatelliteCatalogue &catalogue() { return catalogue_; }
 
   // The menu actions, for the tests and the keyboard.
   void WWW1Click();
@@ -61,6 +63,7 @@ private:
   HelpViewer &help();
 
   AppContext context_;
+  SatelliteCatalogue catalogue_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<HelpViewer> ownHelp_;
   QTabWidget *AdvPageControl1 = nullptr;

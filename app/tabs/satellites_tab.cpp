@@ -1,26 +1,60 @@
 #include "app/tabs/satellites_tab.h"
 
 #include "app/settings_table.h"
+#include "app/views/catalogue_model.h"
 #include "app/widgets/number_edit.h"
+#include "geometry/satellite_catalogue.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 namespace korvane {
 
-SatellitesTab::SatellitesTab(AppContext &context, QWidget *parent) : QWidget(parent), context_(context) {
+SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue, QWidget *parent)
+    : QWidget(parent), context_(context), catalogue_(catalogue) {
   setObjectName("AdvTabSheet1");
   auto *layout = new QHBoxLayout(this);
-  alignGroup_ = new QGroupBox(tr("Align dish"), this);
-  alignGroup_->setObjectName("GroupBox1");
-  auto *form = new QFormLayout(alignGroup_);
-  NxSpinEdit7 = new NumberEdit("NxSpinEdit7", settingDefault("w"), alignGroup_);
-  NxSpinEdit6 = new NumberEdit("NxSpinEdit6", settingDefault("h"), alignGroup_);
-  form->addRow(tr("Width (mm):"), NxSpinEdit7);
-  form->addRow(tr("Height (mm):"), NxSpinEdit6);
-  layout->addStretch(1);
-  layout->addWidget(alignGroup_);
+
+  model_ = new CatalogueModel(catalogue_, this);
+  ListView1 = new QTableView(this);
+  ListView1->setObjectName("ListView1");
+  ListView1->setModel(model_);
+  ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->setShowGrid(true);
+  ListView1->setWordWrap(false);
+  ListView1->verticalHeader()->hide();
+  ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + 6);
+  ListView1->horizontalHeader()->setSectionsClickable(true);
+  ListView1->horizontalHeader()->setHighlightSections(false);
+  ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const int w = CatalogueModel::columnWidth(c);
+    if (w == 0)
+      ListView1->setColumnHidden(c, true);
+    else
+      ListView1->setColumnWidth(c, w);
+  }
+  layout->addWidget(ListView1, 1);
+
+  GroupBox3 = new QGroupBox(tr("Align dish"), this);
+  GroupBox3->setObjectName("GroupBox3");
+  auto *form = new QFormLayout(GroupBox3);
+  NxSpinEdit7 = new NumberEdit("NxSpinEdit7", settingDefault("w"), GroupBox3);
+  NxSpinEdit6 = new NumberEdit("NxSpinEdit6", settingDefault("h"), GroupBox3);
+  form->addRow(tr("W:"), NxSpinEdit7);
+  form->addRow(tr("H:"), NxSpinEdit6);
+  layout->addWidget(GroupBox3);
+
+  connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, model_, &CatalogueModel::headerClick);
+  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &SatellitesTab::ListView1Change);
+  connect(ListView1, &QTableView::clicked, this, &SatellitesTab::ListView1LeftClickCell);
 
   auto storing = [this](NumberEdit *edit, const char *name) {
     connect(edit, &NumberEdit::valueChanged, this, [this, edit, name] {
@@ -31,6 +65,41 @@ SatellitesTab::SatellitesTab(AppContext &context, QWidget *parent) : QWidget(par
   };
   storing(NxSpinEdit7, "w");
   storing(NxSpinEdit6, "h");
+}
+
+int SatellitesTab::selectedRow() const {
+  const QModelIndex current = ListView1->selectionModel()->currentIndex();
+  return current.isValid() ? model_->idAt(current.row()) : -1;
+}
+
+void SatellitesTab::selectRow(int id) {
+  const int displayRow = model_->displayRowOf(id);
+  if (displayRow < 0)
+    return;
+  const QModelIndex index = model_->index(displayRow, 0);
+  ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+  ListView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void SatellitesTab::ListView1Change() {
+  const int id = selectedRow();
+  if (id < 0)
+    return;
+  // The stored choice is the row's identity, so it names the same satellite
+  // however the list is sorted.
+  if (context_.siteSettings != nullptr)
+    context_.siteSettings->writeInt("sat", id);
+  emit satelliteChosen(id);
+}
+
+void SatellitesTab::ListView1LeftClickCell(const QModelIndex &index) {
+  const int id = model_->idAt(index.row());
+  if (const TSatelliteEntry *row = catalogue_.find(id)) {
+    if (index.column() == kViewCell + 1 && context_.shell != nullptr)
+      context_.shell->open(viewLinkAddress(*row));
+    emit satelliteChosen(id);
+  }
 }
 
 } // namespace korvane

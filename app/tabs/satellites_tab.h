@@ -6,26 +6,44 @@
 #include <QWidget>
 
 class QGroupBox;
+class QTableView;
 
 namespace korvane {
 
+class CatalogueModel;
 class NumberEdit;
+class SatelliteCatalogue;
 
 class SatellitesTab : public QWidget {
   Q_OBJECT
 public:
-  explicit SatellitesTab(AppContext &context, QWidget *parent = nullptr);
+  SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue, QWidget *parent = nullptr);
 
   NumberEdit *dishWidth() const { return NxSpinEdit7; }
   NumberEdit *dishHeight() const { return NxSpinEdit6; }
+  QTableView *list() const { return ListView1; }
+  CatalogueModel *model() const { return model_; }
+
+  // The identity of the selected row, -1 when none is.
+  int selectedRow() const;
+  // Selects the row with this identity and scrolls it into view.
+  void selectRow(int id);
 
 signals:
   // The dish size changed (and was stored): the panel must be redrawn.
   void dishChanged();
+  // A row was clicked or selected: show its panel.
+  void satelliteChosen(int id);
 
 private:
+  void ListView1Change();
+  void ListView1LeftClickCell(const QModelIndex &index);
+
   AppContext &context_;
-  QGroupBox *alignGroup_ = nullptr;
+  SatelliteCatalogue &catalogue_;
+  CatalogueModel *model_ = nullptr;
+  QTableView *ListView1 = nullptr;
+  QGroupBox *GroupBox3 = nullptr;
   NumberEdit *NxSpinEdit7 = nullptr; // width, mm
   NumberEdit *NxSpinEdit6 = nullptr; // height, mm
 };

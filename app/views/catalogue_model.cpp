@@ -1,0 +1,118 @@
+#include "app/views/catalogue_model.h"
+
+#include "app/widgets/number_edit.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QTime>
+
+namespace korvane {
+namespace {
+
+constexpr int kColumns = 11;
+struct Column {
+  const char *caption;
+  int width;
+};
+// The degree sign stands in the captions where a degree is meant.
+const Column kColumnTable[kColumns] = {
+    {"Name", 100},         {"E\\W", 30},           {"Pos", 30},
+    {" ", 30},             {"Azimuth, \u00b0", 100}, {"Elevation, \u00b0", 100},
+    {"Transponders", 0},   {"Transponders", 0},    {"Converter rotation, \u00b0", 110},
+    {"Transponders", 90},  {"Azimuth=Sun at", 100},
+};
+
+QColor toColor(const TRgb &c) { return QColor(c.r, c.g, c.b); }
+
+// A sun-time cell ("12:39", "0:00") as a fraction of a day.
+std::optional<double> timeOfDay(const std::string &text) {
+  const QTime t = QTime::fromString(QString::fromStdString(text), "H:mm");
+  const QTime s = t.isValid() ? t : QTime::fromString(QString::fromStdString(text), "H:mm:ss");
+  if (!s.isValid())
+    return std::nullopt;
+  return s.msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+CatalogueModel::CatalogueModel(SatelliteCatalogue &catalogue, QObject *parent)
+    : QAbstractTableModel(parent), catalogue_(catalogue) {}
+
+int CatalogueModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(catalogue_.displayOrder().size());
+}
+
+int CatalogueModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumns; }
+
+int CatalogueModel::columnWidth(int column) {
+  return column >= 0 && column < kColumns ? kColumnTable[column].width : 0;
+}
+
+QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+    return {};
+  if (role == Qt::DisplayRole)
+    return tr(kColumnTable[section].caption);
+  return {};
+}
+
+QVariant CatalogueModel::data(const QModelIndex &index, int role) const {
+  const int id = catalogue_.idAt(index.row());
+  const TSatelliteEntry *row = catalogue_.find(id);
+  if (row == nullptr)
+    return {};
+  const int cell = index.column() - 1; // kNameCell for the name column
+  switch (role) {
+  case Qt::DisplayRole:
+    return QString::fromStdString(row->cell(cell));
+  case Qt::UserRole:
+    return id;
+  case Qt::ForegroundRole:
+  case Qt::BackgroundRole:
+  case Qt::FontRole: {
+    const char sep = NumberEdit::decimalSeparator();
+    const TCellStyle style =
+        catalogueCellStyle(cell, rowElevation(*row, sep), timeOfDay(row->cell(kSunTimeCell)), daylight_);
+    if (role == Qt::ForegroundRole)
+      return style.text ? QVariant(QBrush(toColor(*style.text))) : QVariant();
+    if (role == Qt::BackgroundRole)
+      return style.background ? QVariant(QBrush(toColor(*style.background))) : QVariant();
+    if (style.font == CellFont::BoldTahoma) {
+      QFont bold("Tahoma");
+      bold.setBold(true);
+      return bold;
+    }
+    return {};
+  }
+  default:
+    return {};
+  }
+}
+
+void CatalogueModel::headerClick(int column) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Selections and current items follow their satellite, not their position.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::pair<int, int>> held; // identity, column
+  for (const QModelIndex &i : before)
+    held.emplace_back(catalogue_.idAt(i.row()), i.column());
+  catalogue_.headerClick(column, NumberEdit::decimalSeparator());
+  QModelIndexList after;
+  for (const auto &[id, col] : held)
+    after << index(catalogue_.displayRowOf(id), col);
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CatalogueModel::cellsChanged() {
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+}
+
+void CatalogueModel::setDaylight(const TDaylight &daylight) {
+  daylight_ = daylight;
+  cellsChanged();
+}
+
+} // namespace korvane
