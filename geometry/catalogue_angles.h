@@ -1,0 +1,17 @@
+#pragma once
+// The look-angle part of the recalculation: every catalogue row gets the
+// azimuth, elevation and converter rotation of its position for the site.
+
+#include "geometry/look_angles.h"
+#include "geometry/satellite_catalogue.h"
+
+#include <vector>
+
+namespace korvane {
+
+// Writes cells 3, 4 and 7 of every row, in list order, with the user's
+// decimal separator, and returns the rounded look angles indexed by row
+// identity (the sun-time search takes each row's rounded azimuth).
+std::vector<TLookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const TLookSite &site, char separator);
+
+} // namespace korvane

@@ -1,0 +1,85 @@
+#include "geometry/dish_panel.h"
+
+#include "common/numbers.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvane {
+namespace {
+
+constexpr long double kRadiansPerDegree = std::numbers::pi_v<long double> / 180.0L;
+
+long wholeNumber(long double x) { return static_cast<long>(roundHalfEven(x)); }
+
+long long hundredthsOf(long double x) { return static_cast<long long>(roundHalfEven(x * 100.0L)); }
+
+} // namespace
+
+long double dishRatio(long widthMm) {
+  if (widthMm < 600)
+    return 1.08L;
+  if (widthMm < 900)
+    return 1.083L;
+  if (widthMm < 1200)
+    return 1.1L;
+  return 1.116L;
+}
+
+std::optional<TOffsetDish> offsetDish(long double widthField, long double heightField, long double elevation) {
+  const long w = wholeNumber(widthField);
+  const long h = wholeNumber(heightField);
+  if (w <= 0 || h <= 0)
+    return std::nullopt;
+  // A dish narrower than high shows its offset in the ratio itself; for the
+  // others the ratio comes from the table.
+  const long double quotient = w < h ? static_cast<long double>(w) / h : 1.0L / dishRatio(w);
+  TOffsetDish dish{};
+  dish.offsetAngle = std::asin(quotient) / kRadiansPerDegree;
+  dish.tilt = elevation - dish.offsetAngle;
+  dish.plumbMm = h * std::sin(dish.tilt * kRadiansPerDegree);
+  dish.plumbWholeMm = wholeNumber(dish.plumbMm);
+  return dish;
+}
+
+TPanelPicture converterPicture(const std::string &rotationCell, char separator) {
+  long double rotation = 0;
+  const bool positive = parseNumber(rotationCell, rotation, separator) && rotation > 0;
+  const std::string text = rotationCell + kDegreeSuffix;
+  if (positive)
+    return {"tarelplus.bmp", text, 25, 187};
+  return {"tarelminus.bmp", text, 100, 187};
+}
+
+TPanelPicture offsetPicture(const TOffsetDish &dish) {
+  const std::string text = std::to_string(std::labs(dish.plumbWholeMm)) + kMillimetreSuffix;
+  if (dish.tilt > 0)
+    return {"ugolplus.bmp", text, 53, 8};
+  return {"ugolminus.bmp", text, 56, 173};
+}
+
+TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator) {
+  return {numberText(roundHundredths(dish.offsetAngle), separator) + kDegreeSuffix,
+          numberText(roundHundredths(dish.tilt), separator) + kDegreeSuffix,
+          std::to_string(dish.plumbWholeMm) + kMillimetreSuffix};
+}
+
+TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor) {
+  const long double length = factor * (180.0L / std::numbers::pi_v<long double>);
+  const long double angle = (azimuth + 90.0L) * kRadiansPerDegree;
+  return {centre.x + static_cast<int>(wholeNumber(length * std::cos(angle))),
+          centre.y + static_cast<int>(wholeNumber(length * std::sin(angle)))};
+}
+
+long double satSunDifference(long double sunAzimuth, long double satelliteAzimuth) {
+  long long d = (hundredthsOf(sunAzimuth) - hundredthsOf(satelliteAzimuth)) % 36000;
+  if (d < 0)
+    d += 36000;
+  return d / 100.0L;
+}
+
+std::string sunShadowLegend(const TSatelliteEntry &row, const std::string &localTimeText) {
+  return " Тень солнца в " + localTimeText + " для " + row.name + " " + positionLabel(row);
+}
+
+} // namespace korvane

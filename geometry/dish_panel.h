@@ -1,0 +1,84 @@
+#pragma once
+// The numbers of the "Align dish" panel: the offset dish geometry for the
+// entered width and height, the converter and offset pictures to show, the
+// compass directions and the angle between the satellite and the sun. The
+// view only loads the named pictures and draws what these functions give.
+
+#include "geometry/satellite_entry.h"
+
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+// Unit texts written after angles and lengths on the panel.
+inline constexpr const char *kDegreeSuffix = " o";
+inline constexpr const char *kMillimetreSuffix = " mm";
+
+// The height/width ratio assumed for a dish entered with a width not below
+// its height, by the whole width in mm.
+long double dishRatio(long widthMm);
+
+struct TOffsetDish {
+  long double offsetAngle; // degrees, unrounded
+  long double tilt;        // L = elevation - offset angle, degrees, unrounded
+  long double plumbMm;     // X = H sin(L), mm, unrounded
+  long plumbWholeMm;       // X rounded to an integer, ties to even
+};
+
+// The offset dish geometry from the width and height fields (each rounded to
+// an integer, ties to even) and the satellite's elevation in degrees. Empty
+// when a size is not positive, since the offset angle then has no meaning.
+std::optional<TOffsetDish> offsetDish(long double widthField, long double heightField, long double elevation);
+
+// A panel picture with the red text written on it.
+struct TPanelPicture {
+  std::string file; // in the program folder
+  std::string text;
+  int x = 0;
+  int y = 0;
+};
+
+// Converter picture for the rotation cell's text: "tarelplus.bmp" when the
+// rotation reads as a number above 0, otherwise "tarelminus.bmp"; the text is
+// the cell followed by " o".
+TPanelPicture converterPicture(const std::string &rotationCell, char separator);
+
+// Offset picture: "ugolplus.bmp" when the face tilt is above 0, otherwise
+// "ugolminus.bmp"; the text is the plumb measure's magnitude in whole mm.
+TPanelPicture offsetPicture(const TOffsetDish &dish);
+
+// The panel's value labels (offset, tilt, plumb measure) as they are shown.
+struct TOffsetDishTexts {
+  std::string offset; // "67.38 o"
+  std::string tilt;   // "-42.01 o"
+  std::string plumb;  // "-435 mm"
+};
+TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator);
+
+struct TPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(TPoint, TPoint) = default;
+};
+
+inline constexpr TPoint kCompassCentre{100, 100};
+inline constexpr long double kCompassLengthFactor = 2;
+inline constexpr TPoint kSunShadowCentre{200, 200};
+inline constexpr long double kSunShadowLengthFactor = 3;
+
+// The end of a direction line for an azimuth (degrees) from `centre`, its
+// length `factor` x 180/pi pixels, in screen coordinates (y down): north
+// points down, east to the left, south up, west to the right.
+TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor);
+
+// "Sat - Sun": the sun's azimuth rounded to hundredths less the satellite's
+// azimuth, reduced into [0, 360). Worked in whole hundredths, so two equal
+// values give exactly 0 and a southern site's negative azimuths stay in range.
+long double satSunDifference(long double sunAzimuth, long double satelliteAzimuth);
+
+// The legend of the sun-shadow picture: " Тень солнца в 12:43:30 для ABS 1
+// 75.0E" (sun shadow at the local time, for the satellite), in UTF-8.
+std::string sunShadowLegend(const TSatelliteEntry &row, const std::string &localTimeText);
+
+} // namespace korvane

@@ -1,0 +1,66 @@
+#pragma once
+// Look angles of a geostationary position from an observer site: azimuth,
+// elevation and converter (LNB) rotation, in degrees rounded to hundredths.
+//
+// The formulas are the classic flat-angle ones for a geostationary satellite
+// (orbit radius 6.611 earth radii). Where a quotient of them has a zero
+// divisor (a site on the equator, a satellite on the site's meridian, 90
+// degrees of longitude away, or straight overhead) the functions return the
+// limit of the formula as the position moves in from the visible side, or a
+// defined value where no limit exists; they never return NaN or infinity.
+
+#include "geometry/satellite_entry.h"
+
+#include <string>
+
+namespace korvane {
+
+// Ratio of the earth's radius to the radius of the geostationary orbit.
+inline constexpr long double kEarthToOrbitRadius = 0.15126L;
+
+// The site as the look-angle formulas take it.
+struct TLookSite {
+  long double latitudeNorth = 0; // signed degrees, north positive
+  long double longitudeEast = 0; // signed degrees, east positive
+  // The latitude hemisphere selector reads "S". It, not the sign of the
+  // latitude, chooses how the azimuth is counted.
+  bool southSelector = false;
+};
+
+struct TLookAngles {
+  double azimuth = 0;   // degrees; "N" sites: from north through east, 0 to 360;
+                        // "S" sites: -90 to +90, negative west of north
+  double elevation = 0; // degrees above the horizon, negative below it
+  double rotation = 0;  // converter rotation, degrees above -90 and at most 90
+};
+
+// Given the satellite's longitude in signed degrees (east positive), each
+// returns its angle rounded to the nearest hundredth (ties to even).
+//
+// Azimuth: a = atan(tan(lon - sat) / sin(lat)); a + 180 under "N", a under "S".
+//   Equator: the limit from the selector's hemisphere (90 east, 270 west under
+//   "N"); 90 degrees away: the visible-side limit (90 east, 270 west); a
+//   satellite overhead or at the antimeridian of an equator site: a = 0.
+double SatAzimuth(const TLookSite &site, long double satelliteLongitude);
+// Elevation: atan((c - k) / sqrt(1 - c^2)), c = cos(lon - sat) cos(lat).
+//   Overhead: 90 (and -90 for the point beneath an equator site).
+double SatElevation(const TLookSite &site, long double satelliteLongitude);
+// Rotation: r = 90 - atan(tan(lat) / sin(sat - lon)), less 180 when above 90.
+//   On the site's meridian (or its antimeridian) and at a pole: 0, the limit
+//   from both sides.
+double ConverterRotation(const TLookSite &site, long double satelliteLongitude);
+
+TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude);
+// The look angles of a catalogue row's position.
+TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row);
+
+// The texts the recalculation writes into a row's azimuth, elevation and
+// converter rotation cells: shortest form, the user's decimal separator.
+struct TLookAngleCells {
+  std::string azimuth;   // cell 3
+  std::string elevation; // cell 4
+  std::string rotation;  // cell 7
+};
+TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator);
+
+} // namespace korvane

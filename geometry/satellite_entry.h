@@ -1,0 +1,66 @@
+#pragma once
+// One row of the satellite catalogue: a name and ten text cells, plus the
+// row's identity. The identity is the row's index in the start-up display
+// order and never changes, so whatever refers to a row (the stored selection,
+// the multi-feed lists, the maker's special link) keeps naming the same
+// satellite after the list has been re-sorted.
+
+#include <array>
+#include <string>
+
+namespace korvane {
+
+// Cell indexes of a catalogue row (the name is held apart from the cells).
+enum CatalogueCell : int {
+  kNameCell = -1,           // the name, where a cell index is expected
+  kHemisphereCell = 0,      // "E" or "W"
+  kDegreesCell = 1,         // whole degrees, integer text 0 to 180
+  kTenthsCell = 2,          // tenths, one digit
+  kAzimuthCell = 3,         // degrees, written by the recalculation
+  kElevationCell = 4,       // degrees, written by the recalculation
+  kChartPageCell = 5,       // full address of the satellite's chart page
+  kSecondChartPageCell = 6, // "0": no second chart page is known
+  kRotationCell = 7,        // converter rotation, degrees, written by the recalculation
+  kViewCell = 8,            // the link text "View..."
+  kSunTimeCell = 9,         // time of day at which the sun stands at the satellite's azimuth
+};
+inline constexpr int kCatalogueCellCount = 10;
+
+// Root address of the satellite-chart site; a row's chart page is this root
+// followed by the row's path.
+inline constexpr const char *kChartSiteRoot = "https://charts.example.org";
+// The maker's web site, and the page of it that the "View..." link of the
+// ABS 1 row opens instead of its chart page.
+inline constexpr const char *kMakerSiteRoot = "https://www.example.org";
+inline constexpr const char *kMakerTransponderPath = "/info2/transponders-abs1/";
+inline constexpr int kMakerLinkedRowId = 41; // "ABS 1" 75.0 E
+
+struct TSatelliteEntry {
+  int id = -1; // index in the start-up display order, 0 to 179
+  std::string name;
+  std::array<std::string, kCatalogueCellCount> cells;
+
+  // The name for kNameCell, a cell's text for 0..9, an empty text otherwise.
+  const std::string &cell(int index) const;
+};
+
+// Signed position in decimal degrees, east positive: cell 1 + cell 2 / 10,
+// negated when cell 0 is exactly "W". A cell that is not an integer counts as 0
+// (the shipped rows always hold integers).
+long double satellitePosition(const TSatelliteEntry &row);
+
+// The position as four digits in tenths of a degree counted eastwards: "0130"
+// for 13.0 E, "3592" for 0.8 W. Names the row's transponder file.
+std::string PositionCode(const TSatelliteEntry &row);
+
+// "ABS 1 75.0 E": name, blank, whole degrees, ".", tenths, blank, hemisphere.
+std::string displayLabel(const TSatelliteEntry &row);
+
+// "75.0E": whole degrees, ".", tenths and hemisphere, without blanks.
+std::string positionLabel(const TSatelliteEntry &row);
+
+// The address the row's "View..." cell opens: its chart page, or for the ABS 1
+// row the maker's transponder page.
+std::string viewLinkAddress(const TSatelliteEntry &row);
+
+} // namespace korvane

@@ -1,0 +1,28 @@
+#pragma once
+// Asks a time server for the time over UDP, waiting a bounded time.
+
+#include "common/sntp.h"
+
+#include <string>
+
+namespace korvane {
+
+// Sends one request to host:port and waits up to timeoutMs for the answer.
+// A host that does not resolve, a socket error, no answer in time or an
+// unusable answer all come back as !ok with the reason in `error`.
+SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs);
+
+// The computer's clock, behind an interface: setting it needs the right to
+// change the system time, which an ordinary user does not have.
+class SystemClock {
+public:
+  virtual ~SystemClock() = default;
+  // Moves the clock by `offsetSeconds`; false when the system refuses.
+  virtual bool adjust(double offsetSeconds) = 0;
+};
+
+SystemClock &systemClock();
+
+inline constexpr const char *kTimeServer = "pool.ntp.org";
+
+} // namespace korvane

@@ -1,0 +1,64 @@
+#include "geometry/cell_style.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+const TDaylight kDay{0.25, 0.75}; // 6:00 to 18:00
+const TCellStyle kGreyed{kSilver, kWhite, CellFont::ListDefault};
+
+} // namespace
+
+TEST(CellStyle, RowsOnOrBelowTheHorizonAreGreyedAsAWhole) {
+  for (std::optional<long double> elevation :
+       {std::optional<long double>(0), std::optional<long double>(-30.74), std::optional<long double>()})
+    for (int cell : {kNameCell, kHemisphereCell, kAzimuthCell, kViewCell, kSunTimeCell})
+      EXPECT_EQ(catalogueCellStyle(cell, elevation, 0.5, kDay), kGreyed) << cell;
+}
+
+TEST(CellStyle, VisibleRowsHighlightTheirComputedCells) {
+  struct Case {
+    int cell;
+    TCellStyle style;
+  } cases[] = {
+      {kNameCell, {kTeal, std::nullopt, CellFont::BoldTahoma}},
+      {kHemisphereCell, {}},
+      {kDegreesCell, {}},
+      {kTenthsCell, {}},
+      {kAzimuthCell, {kNavy, kSkyBlue, CellFont::ListDefault}},
+      {kElevationCell, {kNavy, kSkyBlue, CellFont::ListDefault}},
+      {kRotationCell, {kNavy, kSkyBlue, CellFont::ListDefault}},
+      {kViewCell, {kBlue, std::nullopt, CellFont::BoldTahoma}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(catalogueCellStyle(c.cell, 0.01L, 0.5, kDay), c.style) << c.cell;
+}
+
+TEST(CellStyle, SunTimeIsMarkedStrictlyBetweenSunriseAndSunset) {
+  const TCellStyle marked{kNavy, kYellow, CellFont::ListDefault};
+  const TCellStyle unmarked{kWhite, kGrey, CellFont::ListDefault};
+  struct Case {
+    std::optional<double> time;
+    TCellStyle style;
+  } cases[] = {
+      {0.5, marked},
+      {0.25 + 1.0 / 86400, marked}, // one second after sunrise
+      {0.25, unmarked},
+      {0.25 + 1e-12, unmarked}, // the same time read back from its text
+      {0.75, unmarked},
+      {0.1, unmarked},
+      {std::nullopt, unmarked},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(catalogueCellStyle(kSunTimeCell, 17.33L, c.time, kDay), c.style) << c.time.value_or(-1);
+}
+
+TEST(CellStyle, ReadsTheElevationCell) {
+  TSatelliteEntry row;
+  row.cells[kElevationCell] = "-30,74";
+  EXPECT_EQ(rowElevation(row, ','), -30.74L);
+  row.cells[kElevationCell] = "";
+  EXPECT_FALSE(rowElevation(row, ','));
+}

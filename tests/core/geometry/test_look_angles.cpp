@@ -1,0 +1,114 @@
+#include "geometry/catalogue_angles.h"
+#include "geometry/look_angles.h"
+#include "geometry/satellite_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korvane;
+
+namespace {
+
+const TLookSite kDefaultSite{56 + 46 / 60.0L, 37 + 8 / 60.0L, false}; // 56:46 N 37:08 E
+const TLookSite kSydney{-(33 + 52 / 60.0L), 151 + 12 / 60.0L, true};  // 33:52 S 151:12 E
+
+struct Case {
+  const char *what;
+  TLookSite site;
+  long double satellite;
+  double azimuth, elevation, rotation;
+};
+
+void expectAngles(const Case &c) {
+  const TLookAngles a = lookAngles(c.site, c.satellite);
+  EXPECT_EQ(a.azimuth, c.azimuth) << c.what;
+  EXPECT_EQ(a.elevation, c.elevation) << c.what;
+  EXPECT_EQ(a.rotation, c.rotation) << c.what;
+}
+
+} // namespace
+
+TEST(LookAngles, MatchTheReferenceFigures) {
+  const Case cases[] = {
+      {"36.0 E from the default site", kDefaultSite, 36.0L, 181.35, 25.37, -0.74},
+      {"75.0 E from the default site", kDefaultSite, 75.0L, 137.09, 17.33, 21.91},
+      {"99.0 W from the default site", kDefaultSite, -99.0L, 131.03, -30.74, -24.42},
+      {"156.0 E from Sydney", kSydney, 156.0L, 8.57, 50.29, -7.11},
+      {"140.0 E from Sydney, no wrap", kSydney, 140.0L, -19.56, 48.83, 16.14},
+  };
+  for (const Case &c : cases)
+    expectAngles(c);
+}
+
+TEST(LookAngles, AzimuthBranchFollowsTheSelectorNotTheSign) {
+  TLookSite typedNegative = kSydney;
+  typedNegative.southSelector = false;
+  EXPECT_EQ(SatAzimuth(typedNegative, 140.0L), 160.44);
+}
+
+// Where a quotient of the formulas divides by zero, the result is the limit
+// from the visible side (or the meridian's value); figures by hand.
+TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
+  const TLookSite equator{0, 0, false};
+  const TLookSite equatorSouth{0, 0, true};
+  const TLookSite north50{50, 0, false};
+  const TLookSite north45at13{45, 13, false};
+  const TLookSite pole{90, 0, false};
+  const Case cases[] = {
+      {"equator, 10 E", equator, 10, 90, 78.23, 90},
+      {"equator, 10 W", equator, -10, 270, 78.23, 90},
+      {"equator, overhead", equator, 0, 180, 90, 0},
+      {"equator, 90 E", equator, 90, 90, -8.6, 90},
+      {"equator under S, 10 E", equatorSouth, 10, 90, 78.23, 90},
+      {"equator under S, overhead", equatorSouth, 0, 0, 90, 0},
+      {"equator, beneath", equator, 180, 180, -90, 0},
+      {"50 N, 90 W", north50, -90, 270, -8.6, -40},
+      {"50 N, 90 E", north50, 90, 90, -8.6, 40},
+      {"50 N 0 E, 270 E is 90 W", north50, 270, 270, -8.6, -40},
+      {"45 N 13 E, on the meridian", north45at13, 13, 180, 38.17, 0},
+      {"45 N 0 E, antimeridian", {45, 0, false}, 180, 180, -50.52, 0},
+      {"pole, 10 E", pole, 10, 170, -8.6, 0},
+      {"default site, own meridian", kDefaultSite, kDefaultSite.longitudeEast, 180, 25.38, 0},
+  };
+  for (const Case &c : cases)
+    expectAngles(c);
+
+  for (long double lat : {-90.0L, -45.0L, 0.0L, 45.0L, 90.0L})
+    for (long double offset : {-270.0L, -180.0L, -90.0L, 0.0L, 90.0L, 180.0L})
+      for (bool south : {false, true}) {
+        const TLookAngles a = lookAngles({lat, 20, south}, 20 + offset);
+        EXPECT_TRUE(std::isfinite(a.azimuth) && std::isfinite(a.elevation) && std::isfinite(a.rotation))
+            << static_cast<double>(lat) << " " << static_cast<double>(offset);
+        EXPECT_TRUE(a.rotation > -90 && a.rotation <= 90);
+      }
+}
+
+TEST(LookAngles, RowsAndCellTexts) {
+  const SatelliteCatalogue catalogue;
+  const TLookAngles abs1 = lookAnglesOfRow(kDefaultSite, catalogue.row(41));
+  EXPECT_EQ(abs1.azimuth, 137.09);
+  EXPECT_EQ(lookAnglesOfRow(kDefaultSite, catalogue.row(151)).elevation, -30.74); // 99.0 W
+
+  const TLookAngleCells dot = lookAngleCells(lookAngles(kDefaultSite, 36.0L), '.');
+  EXPECT_EQ(dot.azimuth, "181.35");
+  EXPECT_EQ(dot.elevation, "25.37");
+  EXPECT_EQ(dot.rotation, "-0.74");
+  const TLookAngleCells comma = lookAngleCells({180, -3.5, 0}, ',');
+  EXPECT_EQ(comma.azimuth, "180");
+  EXPECT_EQ(comma.elevation, "-3,5");
+  EXPECT_EQ(comma.rotation, "0");
+}
+
+TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
+  SatelliteCatalogue catalogue;
+  catalogue.headerClick(0, '.'); // re-sorted by name: cells must still land on their own rows
+  const std::vector<TLookAngles> angles = applyLookAngles(catalogue, kDefaultSite, ',');
+  ASSERT_EQ(angles.size(), 180u);
+  EXPECT_EQ(angles[41].rotation, 21.91);
+  EXPECT_EQ(catalogue.row(41).cells[kAzimuthCell], "137,09");
+  EXPECT_EQ(catalogue.row(41).cells[kElevationCell], "17,33");
+  EXPECT_EQ(catalogue.row(41).cells[kRotationCell], "21,91");
+  EXPECT_EQ(catalogue.row(20).cells[kAzimuthCell], "181,35");    // 36.0 E
+  EXPECT_EQ(catalogue.row(151).cells[kElevationCell], "-30,74"); // 99.0 W
+}
