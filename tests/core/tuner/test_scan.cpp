@@ -1,0 +1,189 @@
+// Grid rows into the tuner settings, and the scan over the rows.
+
+#include "recording_device.h"
+#include "tuner/lnb.h"
+#include "tuner/scan.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using korvane::test::RecordingDevice;
+
+namespace {
+
+TuneSettings kuBand() {
+  TuneSettings s;
+  s.freqRange = LNBTypeChange("Ku-Band", LNBFields{}).freqRange;
+  return s;
+}
+
+TTransponder row(int freq, int symbol, const char *pol) { return TTransponder{freq, symbol, pol, 0, 0, "34"}; }
+
+TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
+  struct Case {
+    const char *pol;
+    int before, after;
+  } cases[] = {{"V", 1, 0}, {"R", 1, 0}, {"H", 0, 1}, {"L", 0, 1}, {"X", 0, 0}, {"X", 1, 1}, {"v", 1, 1}};
+  for (const Case &c : cases) {
+    TuneSettings s = kuBand();
+    s.polarizationIndex = c.before;
+    SelectTransponderRow(row(11727, 27500, c.pol), s);
+    EXPECT_EQ(s.polarizationIndex, c.after) << c.pol;
+    EXPECT_EQ(s.freqText, "11727");
+    EXPECT_EQ(s.symbolRateText, "27500");
+  }
+}
+
+TEST(SelectTransponderRow, ARowOutsideTheKuRangeIsTunedAtItsNearestEnd) {
+  TuneSettings s = kuBand();
+  SelectTransponderRow(row(3840, 200000, "L"), s);
+  EXPECT_EQ(s.freqText, "10700");
+  EXPECT_EQ(s.symbolRateText, "100000");
+  RecordingDevice device;
+  ASSERT_TRUE(TuneDevice(s, device).ok());
+  EXPECT_EQ(+device.records.at(0).Frequency, 10700000u);
+  EXPECT_EQ(+device.records.at(0).Voltage, 18); // "L" is horizontal
+}
+
+// A window that records what the scan asks of it and can run "events".
+class RecordingView : public ScanView {
+public:
+  void processEvents() override {
+    log.push_back("events");
+    if (onEvents)
+      onEvents();
+  }
+  void setSignalTimer(bool on) override {
+    timer = on;
+    log.push_back(on ? "timer on" : "timer off");
+  }
+  void setTuneButtonEnabled(bool on) override { log.push_back(on ? "button on" : "button off"); }
+  void showTuneRefused(size_t r) override { log.push_back("refused " + std::to_string(r)); }
+  void showStatus(size_t r, int level, int quality) override {
+    log.push_back("status " + std::to_string(r) + " " + std::to_string(level) + " " + std::to_string(quality));
+  }
+  std::vector<std::string> log;
+  std::function<void()> onEvents;
+  bool timer = true;
+};
+
+TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
+  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12380, 27500, "H"), row(3840, 22000, "L")};
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::Completed);
+  EXPECT_EQ(r.rowsMeasured, 3u);
+  for (const TTransponder &t : rows) {
+    EXPECT_EQ(t.Level, 100);
+    EXPECT_EQ(t.Quality, 100);
+  }
+  ASSERT_EQ(device.records.size(), 3u);
+  EXPECT_EQ(+device.records[0].Frequency, 11727000u);
+  EXPECT_EQ(+device.records[1].Voltage, 18);
+  EXPECT_EQ(+device.records[2].Frequency, 10700000u);
+  EXPECT_EQ(view.log.front(), "timer off");
+  EXPECT_EQ(view.log.back(), "timer on");
+  EXPECT_TRUE(view.timer);
+  EXPECT_FALSE(control.running());
+}
+
+TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
+  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  device.tuneResult = 1;
+  device.statusLevel = 0;
+  device.statusQuality = 0;
+  RecordingView view;
+  ScanControl control;
+  EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
+  const std::vector<std::string> perRow = {"timer off", "events", "button off", "refused 0",
+                                           "button on", "events", "events",     "status 0 0 0"};
+  EXPECT_EQ(std::vector<std::string>(view.log.begin() + 1, view.log.begin() + 1 + perRow.size()), perRow);
+  EXPECT_EQ(device.records.size(), 2u);
+}
+
+TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
+  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
+  TuneSettings s;
+  s.lnbType = "Other";
+  s.lof1Text = "";
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::InvalidInput);
+  EXPECT_EQ(r.error, "'' is not a valid integer value");
+  EXPECT_TRUE(device.calls.empty());
+  EXPECT_EQ(view.log.back(), "timer on");
+  EXPECT_EQ(view.log[view.log.size() - 2], "button on");
+}
+
+TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
+  std::vector<TTransponder> rows(5, row(11727, 27500, "V"));
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  int events = 0;
+  // The close arrives with the fourth event processing: after row 0's tune
+  // and status, and row 1's tune.
+  view.onEvents = [&] {
+    if (++events == 5)
+      control.requestStop();
+  };
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::Stopped);
+  EXPECT_EQ(r.rowsMeasured, 1u);
+  EXPECT_EQ(device.records.size(), 2u);
+  EXPECT_EQ(device.calls.back(), "sleep 50"); // row 1's status was never asked
+  EXPECT_EQ(rows[1].Level, 0);
+  EXPECT_FALSE(view.timer); // not restarted after a stop
+  EXPECT_FALSE(control.running());
+}
+
+TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
+  std::vector<TTransponder> rows(2, row(11727, 27500, "V"));
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  ScanOutcome nested = ScanOutcome::Completed;
+  view.onEvents = [&] {
+    if (nested == ScanOutcome::Completed) {
+      RecordingView other;
+      std::vector<TTransponder> more(3, row(12000, 27500, "H"));
+      nested = runScan(more, s, device, other, control).outcome;
+    }
+  };
+  EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
+  EXPECT_EQ(nested, ScanOutcome::AlreadyRunning);
+  EXPECT_EQ(device.records.size(), 2u);
+}
+
+TEST(Scan, RowsReplacedDuringTheScanEndIt) {
+  std::vector<TTransponder> rows(3, row(11727, 27500, "V"));
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  view.onEvents = [&] { rows.clear(); }; // another satellite selected
+  EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Stopped);
+  EXPECT_TRUE(device.calls.empty());
+}
+
+TEST(Scan, AnEmptyGridOnlyTogglesTheTimer) {
+  std::vector<TTransponder> rows;
+  TuneSettings s = kuBand();
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
+  EXPECT_EQ(view.log, (std::vector<std::string>{"timer off", "timer on"}));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Transponder files: the line split rules, the import of a chart page, and
+// the file written and read back.
+
+#include "program_copy.h"
+#include "tuner/transponder_file.h"
+#include "tuner/transponder_import.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace korvane;
+
+namespace korvane {
+void PrintTo(const TTransponder &t, std::ostream *os) {
+  *os << t.FreqMHz << "," << t.Polarization << "," << t.SymbolRateKs << "," << t.FecText << " L" << t.Level << " Q"
+      << t.Quality;
+}
+} // namespace korvane
+
+namespace {
+
+TTransponder row(int freq, const char *pol, int symbol, const char *fec) { return {freq, symbol, pol, 0, 0, fec}; }
+
+TEST(TransponderLine, SplitRules) {
+  struct Case {
+    const char *line;
+    TTransponder row;
+  } cases[] = {
+      {"11727,V,27500,34", row(11727, "V", 27500, "34")},
+      {"11727,V,27500,34,S2", row(11727, "V", 27500, "34,S2")}, // the FEC keeps its comma
+      {"12380,H", row(12380, "H", 0, "auto")},                  // "H" is the symbol-rate text
+      {"11727,V,27500", row(11727, "V", 27500, "auto")},
+      {"-", row(0, "H", 0, "auto")}, // a missing key
+      {",,,", row(0, "H", 0, "")},
+      {"11x27,X,27.5,auto", row(0, "X", 0, "auto")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(transponderFromLine(c.line), c.row) << c.line;
+}
+
+TEST(TransponderFile, RowsFromTheDvbSection) {
+  struct Case {
+    const char *text;
+    size_t rows;
+  } cases[] = {{"[DVB]\n0=abc\n1=11727,V,27500,34\n", 0},
+               {"[DVB]\n0=-2\n1=11727,V,27500,34\n", 0},
+               {"[SATTYPE]\n1=0130\n", 0},
+               {"[DVB]\n0=2\n1=11727,V,27500,34\n", 2}};
+  for (const Case &c : cases)
+    EXPECT_EQ(transpondersFromProfile(IniProfile::parse(c.text)).size(), c.rows) << c.text;
+  const auto rows = transpondersFromProfile(IniProfile::parse(cases[3].text));
+  EXPECT_EQ(rows[1], row(0, "H", 0, "auto")); // key 2 is missing
+}
+
+TEST(TransponderFile, NamedByPositionCode) {
+  EXPECT_EQ(TransponderFile("/opt/korvane/", "3592"), "/opt/korvane/3592.ini");
+}
+
+TEST(TransponderFile, DayNumberCountsFrom2000January5) {
+  EXPECT_EQ(importDayNumber(36530.0), 0); // 2000-01-05 0:00
+  EXPECT_EQ(importDayNumber(36530.5), 0); // a tie goes to the even day
+  EXPECT_EQ(importDayNumber(36531.5), 2);
+  EXPECT_EQ(importDayNumber(46367.25), 9837); // 2026-12-11 6:00
+}
+
+// The lines of one transponder of a chart page, as the site lays them out.
+std::string chartTransponder(const std::string &freqPol, const std::string &system, const std::string &rate,
+                             const std::string &eol = "\r\n") {
+  return "<td align=\"center\"><font face=\"Verdana\" size=2><b>" + freqPol + "</b><br>tp 1</font></td>" + eol +
+         "<td>Astra 1L</td>" + eol + "<td>beam</td>" + eol + "<td>Europe</td>" + eol + "<td>" + system + "</td>" + eol +
+         "<td colspan=2><font face=\"Verdana\" size=1>" + rate + "</font></td>" + eol;
+}
+
+TEST(TransponderImport, PicksRowsByTheMarkers) {
+  const std::string page = "<html>\r\n" + chartTransponder("11727 V", "DVB-S", "27500-3/4") +
+                           chartTransponder("11739 H", "DVB-S2", "27500-2/3") +
+                           chartTransponder("12188 L", "DVB-S", "27500-7/8", "\n") + "</html>";
+  EXPECT_EQ(importTransponderPage(page),
+            (std::vector<TTransponder>{row(11727, "V", 27500, "34"), row(11739, "H", 27500, "23,S2"),
+                                       row(12188, "L", 27500, "78")}));
+  EXPECT_TRUE(importTransponderPage("<html><body>no chart</body></html>").empty());
+}
+
+TEST(TransponderImport, EachTransponderReadsOnlyItsOwnRateLine) {
+  // The second transponder's rate line is missing: it must not take the
+  // first one's symbol rate and FEC.
+  std::string second = chartTransponder("12000 H", "DVB-S2", "x");
+  second.replace(second.find("colspan=2"), 9, "colspan=3");
+  const std::string page = chartTransponder("11727 V", "DVB-S2", "27500-3/4") + second;
+  EXPECT_EQ(importTransponderPage(page),
+            (std::vector<TTransponder>{row(11727, "V", 27500, "34,S2"), row(12000, "H", 0, "")}));
+}
+
+TEST(TransponderImport, AMarkerNearThePageEndCountsMissingLinesAsUnmarked) {
+  const std::string page = chartTransponder("11727 V", "DVB-S", "27500-3/4") +
+                           "<td align=\"center\"><font face=\"Verdana\" size=2><b>12604 H</b><br>tp 2</td>\r\n"
+                           "<td>DVB-S2</td>";
+  EXPECT_EQ(importTransponderPage(page),
+            (std::vector<TTransponder>{row(11727, "V", 27500, "34"), row(12604, "H", 0, "")}));
+}
+
+TEST(TransponderImport, TextsThatAreNoNumbersLeaveTheirCellsAtZero) {
+  const std::string page =
+      chartTransponder("11.7 V", "DVB-S", "2750O-3/4") + chartTransponder("12000 V", "DVB-S", "27500-auto");
+  EXPECT_EQ(importTransponderPage(page),
+            (std::vector<TTransponder>{row(0, "V", 0, "34"), row(12000, "V", 27500, "at")}));
+  // A frequency line without its end marker: the row keeps its defaults there.
+  std::string noEnd = chartTransponder("11727 V", "DVB-S", "27500-3/4");
+  noEnd.replace(noEnd.find("</b><br>tp"), 10, "</b><br>");
+  EXPECT_EQ(importTransponderPage(noEnd), (std::vector<TTransponder>{row(0, "", 27500, "34")}));
+}
+
+TransponderFileHeader header(const char *code) {
+  return {code, "Astra 1L", "11.12.2026", 9837, "https://korvane.example/"};
+}
+
+TEST(TransponderFileWrite, AnImportWrittenAndReadBack) {
+  test::TempFolder folder;
+  const std::string page =
+      chartTransponder("11727 V", "DVB-S", "27500-3/4") + chartTransponder("11727 V", "DVB-S2", "27500-3/4");
+  const auto rows = importTransponderPage(page);
+  const std::string path = TransponderFile(folder.folder(), "0192");
+  ASSERT_TRUE(writeTransponderFile(path, header("0192"), rows));
+  EXPECT_EQ(test::readFile(path), "[SATTYPE]\r\n1=0192\r\n2=Astra 1L\r\n"
+                                  "[DVB]\r\n0=2\r\n1=11727,V,27500,34\r\n2=11727,V,27500,34,S2\r\n"
+                                  "[UPDATE]\r\n0=11.12.2026\r\n1=9837\r\n2=https://korvane.example/\r\n");
+  EXPECT_EQ(LoadTransponderFile(path), rows);
+  EXPECT_TRUE(LoadTransponderFile(TransponderFile(folder.folder(), "0130")).empty()); // no file
+}
+
+TEST(TransponderFileWrite, FortyRowsOverFiftyKeepTheOldKeysButReadForty) {
+  test::TempFolder folder;
+  const std::string path = TransponderFile(folder.folder(), "0130");
+  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<TTransponder>(50, row(11000, "V", 27500, "34"))));
+  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<TTransponder>(40, row(12000, "H", 22000, "56"))));
+  const IniProfile p = IniProfile::parse(test::readFile(path));
+  EXPECT_EQ(p.value("DVB", "0"), "40");
+  EXPECT_EQ(p.value("DVB", "40"), "12000,H,22000,56");
+  EXPECT_EQ(p.value("DVB", "50"), "11000,V,27500,34");
+  const auto rows = LoadTransponderFile(path);
+  ASSERT_EQ(rows.size(), 40u);
+  EXPECT_EQ(rows.back(), row(12000, "H", 22000, "56"));
+}
+
+TEST(TransponderFileWrite, PositionsKeepTheirOwnFiles) {
+  test::TempFolder folder;
+  ASSERT_TRUE(
+      writeTransponderFile(TransponderFile(folder.folder(), "3592"), header("3592"), {row(11000, "V", 1, "a")}));
+  ASSERT_TRUE(
+      writeTransponderFile(TransponderFile(folder.folder(), "3520"), header("3520"), {row(12000, "H", 2, "b")}));
+  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3592.ini"), (std::vector<TTransponder>{row(11000, "V", 1, "a")}));
+  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3520.ini"), (std::vector<TTransponder>{row(12000, "H", 2, "b")}));
+}
+
+TEST(TransponderFileWrite, AReadOnlyFolderGivesTheErrorAndKeepsTheOldFile) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "the superuser writes into read-only folders";
+  test::TempFolder folder;
+  const std::string path = TransponderFile(folder.folder(), "0130");
+  test::writeFile(path, "[DVB]\r\n0=0\r\n");
+  ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+  auto r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  chmod(folder.path().c_str(), 0755);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, "Unable to write to " + path);
+  EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "tuner/lnb.h"
+
+#include "tuner/integer_text.h"
+
+namespace korvane {
+
+const TLNB *findLNBType(const std::string &name) {
+  for (const TLNB &row : LNBTypes)
+    if (name == row.TypeName)
+      return &row;
+  return nullptr;
+}
+
+std::array<std::string, 4> lnbTypeEntries() {
+  return {LNBTypes[0].TypeName, LNBTypes[1].TypeName, LNBTypes[2].TypeName, kOtherLNBType};
+}
+
+LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
+  const TLNB *row = findLNBType(name);
+  if (!row) {
+    fields.lof1Enabled = fields.lof2Enabled = fields.switchEnabled = true;
+    fields.lof2Shown = fields.switchShown = true;
+    return fields;
+  }
+  fields.lof1Enabled = false;
+  if (name == "Ku-Band") {
+    fields.lof2Enabled = fields.switchEnabled = false;
+    fields.lof2Shown = fields.switchShown = true;
+    fields.lof1Text = std::to_string(row->LOF1);
+    fields.lof2Text = std::to_string(row->LOF2);
+    fields.switchText = std::to_string(row->SwitchFreq);
+  } else {
+    // A single oscillator, shown in Lof1; the other two fields are hidden.
+    fields.lof2Shown = fields.switchShown = false;
+    fields.lof1Text = std::to_string(name == "Circular" ? row->LOF2 : row->LOF1);
+  }
+  fields.freqRange = SpinRange{row->MinFreq / 1000, row->MaxFreq / 1000};
+  return fields;
+}
+
+LNBFields LNBTypeChange(const std::string &name, LNBFields fields) {
+  if (name == kOtherLNBType) {
+    fields.lof1Text = "9750000";
+    fields.lof2Text = "10600000";
+    fields.switchText = "11700000";
+    if (auto range = Lof1Change(name, fields.lof1Text, fields.lof2Text, fields.freqRange))
+      fields.freqRange = *range;
+  }
+  return ApplyLNBType(name, fields);
+}
+
+Result<SpinRange> Lof1Change(const std::string &lnbType, const std::string &lof1Text, const std::string &lof2Text,
+                             SpinRange current) {
+  if (lnbType != kOtherLNBType)
+    return Result<SpinRange>::ok(current);
+  auto a = readInteger(lof1Text);
+  if (!a)
+    return Result<SpinRange>::fail(a.error);
+  auto b = readInteger(lof2Text);
+  if (!b)
+    return Result<SpinRange>::fail(b.error);
+  // 64-bit sums: an oscillator typed near the 32-bit limit must not wrap.
+  const int64_t lo = (*a > 0 ? int64_t{*a} : int64_t{*b}) + 950000;
+  const int64_t hi = (*b > 0 ? int64_t{*b} : int64_t{*a}) + 2150000;
+  return Result<SpinRange>::ok(SpinRange{static_cast<int32_t>(lo / 1000), static_cast<int32_t>(hi / 1000)});
+}
+
+bool lnbFieldAcceptsKey(char key) { return (key >= '0' && key <= '9') || key == 8 || key == 13; }
+
+} // namespace korvane

@@ -1,0 +1,88 @@
+#pragma once
+// LNB types and the LNB fields of the Tuner tab: the table of known
+// converters, how a type choice rewrites the three oscillator fields and the
+// frequency range, and the key filter of those fields.
+
+#include "tuner/result.h"
+#include "tuner/spin_field.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// One LNB type; all frequencies in kHz.
+struct TLNB {
+  const char *TypeName;
+  int32_t LOF1;       // low-band oscillator, 0 = none
+  int32_t LOF2;       // high-band oscillator, 0 = none
+  int32_t SwitchFreq; // at or above it the high band is used; 0 = single band
+  int32_t MinFreq;    // lowest frequency offered
+  int32_t MaxFreq;    // highest frequency offered
+};
+
+inline constexpr std::array<TLNB, 3> LNBTypes{{
+    {.TypeName = "Ku-Band",
+     .LOF1 = 9750000,
+     .LOF2 = 10600000,
+     .SwitchFreq = 11700000,
+     .MinFreq = 10700000,
+     .MaxFreq = 12750000},
+    {.TypeName = "Circular",
+     .LOF1 = 0,
+     .LOF2 = 10750000,
+     .SwitchFreq = 11700000,
+     .MinFreq = 10700000,
+     .MaxFreq = 12750000},
+    {.TypeName = "C-Band", .LOF1 = 5150000, .LOF2 = 0, .SwitchFreq = 0, .MinFreq = 3000000, .MaxFreq = 4200000},
+}};
+
+// The fourth entry of the type list, with no row: the typed values are used.
+inline constexpr const char *kOtherLNBType = "Other";
+
+// The row whose TypeName is exactly `name`; null for "Other" or any other text.
+const TLNB *findLNBType(const std::string &name);
+
+// The entries of the type list, in order: the table's names, then "Other".
+std::array<std::string, 4> lnbTypeEntries();
+
+// The LNB fields and the frequency range, as the Tuner tab shows them.
+struct LNBFields {
+  std::string lof1Text = "9750000";
+  std::string lof2Text = "10600000";
+  std::string switchText = "11700000";
+  bool lof1Enabled = true;
+  bool lof2Enabled = true;
+  bool switchEnabled = true;
+  bool lof2Shown = true;   // Lof2 and its label
+  bool switchShown = true; // Switch and its label
+  SpinRange freqRange = kFreqDesignRange;
+};
+
+// The fields after `name` was applied: the known types fill and disable the
+// fields and set the frequency range from the row; any other text enables
+// them all and changes nothing else.
+LNBFields ApplyLNBType(const std::string &name, LNBFields fields);
+
+// The user picked `name` in the type list. "Other" first resets the three
+// texts to the Ku-Band values, which (as a text change of Lof1 and Lof2 does)
+// sets the frequency range by the Lof1Change rule; then ApplyLNBType.
+LNBFields LNBTypeChange(const std::string &name, LNBFields fields);
+
+// The Lof1Change/Lof2Change rule: with type "Other", the frequency range that
+// the receiver's 950 to 2150 MHz input covers above the oscillators, in MHz.
+// Any other type leaves `current` as it is. A text in Lof1 or Lof2 that is not
+// an integer fails with the conversion message (the range then stays).
+Result<SpinRange> Lof1Change(const std::string &lnbType, const std::string &lof1Text, const std::string &lof2Text,
+                             SpinRange current);
+inline Result<SpinRange> Lof2Change(const std::string &lnbType, const std::string &lof1Text,
+                                    const std::string &lof2Text, SpinRange current) {
+  return Lof1Change(lnbType, lof1Text, lof2Text, current);
+}
+
+// The key filter of Lof1, Lof2 and Switch: digits, backspace (8) and carriage
+// return (13) pass; any other key is dropped (and the window beeps).
+bool lnbFieldAcceptsKey(char key);
+
+} // namespace korvane

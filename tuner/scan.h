@@ -1,0 +1,65 @@
+#pragma once
+// The scan: every grid row in turn is selected, tuned and measured.
+
+#include "tuner/transponder.h"
+#include "tuner/tuner_device.h"
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// What the scan asks of the window between its steps.
+class ScanView {
+public:
+  virtual ~ScanView() = default;
+  // Lets the window process pending events (it repaints and takes input).
+  virtual void processEvents() = 0;
+  virtual void setSignalTimer(bool enabled) = 0;
+  // Enabling also gives the "Set Tuner" button the focus.
+  virtual void setTuneButtonEnabled(bool enabled) = 0;
+  // The device refused row `row`'s tune: the modal "Please insert a valid
+  // parameters!" box, returning when the user has dismissed it.
+  virtual void showTuneRefused(size_t row) = 0;
+  // Row `row` was measured: show it on the gauges and in the grid.
+  virtual void showStatus(size_t row, int levelGauge, int qualityGauge) = 0;
+};
+
+// Whether a scan is running, and the request to stop it. The window owns one.
+// The window asks for a stop when it closes and when it replaces the grid's
+// rows; the scan then ends at its next step without another device call.
+class ScanControl {
+public:
+  bool running() const { return running_; }
+  void requestStop() { stopRequested_ = running_; }
+  bool stopRequested() const { return stopRequested_; }
+
+private:
+  friend class ScanRun;
+  bool running_ = false;
+  bool stopRequested_ = false;
+};
+
+enum class ScanOutcome {
+  Completed,     // every row tuned and measured; the signal timer is on again
+  Stopped,       // a stop was requested; the timer is left as the window set it
+  InvalidInput,  // a field text is not a number: `error`; timer and button on again
+  AlreadyRunning // refused: a scan is running already, nothing done
+};
+
+struct ScanResult {
+  ScanOutcome outcome = ScanOutcome::Completed;
+  std::string error;
+  size_t rowsMeasured = 0;
+};
+
+// Scans `rows` (the grid, in grid order; the row count taken once). Each row:
+// select it into `settings`, timer off, events, button off, tune (a refused
+// tune shows its message and the scan goes on), button on, events, status
+// read into the row and the gauges. The signal timer is off for the whole scan
+// and on again at its end. Stop requests are honoured after every event
+// processing, so the device is not called after the window closed.
+ScanResult runScan(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+                   ScanControl &control);
+
+} // namespace korvane

@@ -1,0 +1,30 @@
+#pragma once
+// One row of the transponder grid and the row operations that touch only data.
+
+#include "tuner/tune.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+struct TTransponder {
+  int32_t FreqMHz = 0;      // "Freq"
+  int32_t SymbolRateKs = 0; // "Symbol", ksymbols/s
+  std::string Polarization; // "V", "H", "R", "L" or any other text, kept as it is
+  int32_t Level = 0;        // last measured, 0 until measured
+  int32_t Quality = 0;
+  std::string FecText; // "34", "34,S2", "auto", ...
+  bool operator==(const TTransponder &) const = default;
+};
+
+// A row clicked: its frequency and symbol rate go into the two spin fields
+// (clamped into their current ranges, so a row outside the LNB type's range is
+// taken at the nearest end), and "V" or "R" selects vertical, "H" or "L"
+// horizontal; any other polarization leaves the choice as it is.
+void SelectTransponderRow(const TTransponder &row, TuneSettings &settings);
+
+// The measured status stored in the row (the gauges show it too).
+void ReadStatusIntoRow(TTransponder &row, uint8_t level, uint8_t quality);
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+#include "tuner/tune_dry_run.h"
+
+#include <cstdio>
+
+namespace korvane {
+
+Result<std::vector<std::string>> tuneDryRunLines(const TuneSettings &settings) {
+  auto plan = planTune(settings);
+  if (!plan)
+    return Result<std::vector<std::string>>::fail(plan.error);
+  std::vector<std::string> lines;
+  for (const auto &message : plan->diseqc) {
+    std::string line;
+    for (uint8_t byte : message) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", byte);
+      if (!line.empty())
+        line += ' ';
+      line += hex;
+    }
+    lines.push_back(line);
+  }
+  const TTunerParams &p = plan->params;
+  auto field = [&](const char *name, long long value) {
+    lines.push_back(std::string(name) + "=" + std::to_string(value));
+  };
+  field("Frequency", p.Frequency);
+  field("Mode", p.Mode);
+  field("SymbolRate", p.SymbolRate);
+  field("LOF", p.LOF);
+  field("Tone22k", p.Tone22k);
+  field("Voltage", p.Voltage);
+  field("FEC", p.FEC);
+  field("Modulation", p.Modulation);
+  field("Bandwidth", p.Bandwidth);
+  field("Aux", p.Aux);
+  return Result<std::vector<std::string>>::ok(lines);
+}
+
+} // namespace korvane

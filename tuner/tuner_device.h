@@ -1,0 +1,41 @@
+#pragma once
+// The device calls of tuning, signal reading and scanning, behind a small
+// interface: the program passes the loaded plug-in, tests a recorder.
+
+#include "plugins/api/device_api.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvane {
+
+struct TDevicePlugin;
+
+class TunerDevice {
+public:
+  virtual ~TunerDevice() = default;
+  // DVBSendDiSEqC with the message bytes, their count and `option`.
+  virtual int32_t sendDiSEqC(const std::vector<uint8_t> &message, uint8_t option) = 0;
+  // DVBSetTuner with the record by value; 0 = accepted.
+  virtual int32_t setTuner(const TTunerParams &params) = 0;
+  // DVBGetTunerStatus; both bytes are set to 0 before the call.
+  virtual int32_t getTunerStatus(uint8_t &level, uint8_t &quality) = 0;
+  // A plain sleep of the calling thread.
+  virtual void sleepMs(int ms) = 0;
+};
+
+// The loaded plug-in as a TunerDevice. The plug-in record must stay bound for
+// the life of the adapter.
+class PluginTunerDevice final : public TunerDevice {
+public:
+  explicit PluginTunerDevice(const TDevicePlugin &plugin) : plugin_(plugin) {}
+  int32_t sendDiSEqC(const std::vector<uint8_t> &message, uint8_t option) override;
+  int32_t setTuner(const TTunerParams &params) override;
+  int32_t getTunerStatus(uint8_t &level, uint8_t &quality) override;
+  void sleepMs(int ms) override;
+
+private:
+  const TDevicePlugin &plugin_;
+};
+
+} // namespace korvane
