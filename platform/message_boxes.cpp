@@ -16,6 +16,11 @@ public:
     QMessageBox::information(QApplication::activeWindow(), QString::fromStdString(caption),
                              QString::fromStdString(text), QMessageBox::Ok);
   }
+  void plain(const std::string &text) override {
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
   void beep() override { QApplication::beep(); }
 };
 

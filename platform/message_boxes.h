@@ -12,6 +12,8 @@ public:
   virtual void error(const std::string &text, const std::string &caption) = 0;
   // An information box with an OK button.
   virtual void information(const std::string &text, const std::string &caption) = 0;
+  // A plain box: the text and an OK button, no caption of its own, no icon.
+  virtual void plain(const std::string &text) = 0;
   // A short warning sound (a refused key).
   virtual void beep() = 0;
 };

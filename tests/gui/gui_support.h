@@ -28,6 +28,7 @@ public:
   void information(const std::string &text, const std::string &caption) override {
     shown.push_back({"information", text, caption});
   }
+  void plain(const std::string &text) override { shown.push_back({"plain", text, ""}); }
   void beep() override { ++beeps; }
   std::vector<ShownMessage> shown;
   int beeps = 0;

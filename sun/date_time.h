@@ -1,0 +1,65 @@
+#pragma once
+// The system's date-time scale: days since 30 December 1899, 0 h, as a double,
+// the fraction being the time of day. The scale itself carries no zone: a value
+// is either a local clock time or a UTC time, and every function here says
+// which it takes. The zone (hours east of UTC) stays with the clock layer and
+// is passed in explicitly.
+//
+// Whole days are taken with floor(), so the helpers are meant for dates from
+// 1900 on; earlier dates (negative values) follow the proleptic Gregorian
+// calendar with the fraction always counted forwards from midnight.
+
+namespace korvane {
+
+// Julian date of the scale's origin, 30 December 1899, 0 h.
+inline constexpr long double kJulianDateOfScaleOrigin = 2415018.5L;
+
+struct CivilDate {
+  int year = 1899;
+  int month = 12; // 1..12
+  int day = 30;   // 1..31
+};
+
+struct ClockTime {
+  int hour = 0;        // 0..23
+  int minute = 0;      // 0..59
+  int second = 0;      // 0..59
+  int millisecond = 0; // 0..999
+};
+
+struct CivilDateTime {
+  CivilDate date;
+  ClockTime time;
+};
+
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+
+// Days since the origin for a civil date (proleptic Gregorian calendar).
+double dateValue(int year, int month, int day);
+// Fraction of a day for a clock time.
+double timeValue(int hour, int minute, int second, int millisecond = 0);
+double dateTimeValue(const CivilDateTime &dt);
+
+// The civil date and clock time of x, rounded to the nearest millisecond (a
+// time that rounds to 24:00 moves to 0:00 of the next day).
+CivilDateTime civilDateTime(double x);
+CivilDate civilDate(double x);
+
+// The midnight that starts the day of x, and the time of day of x. A negative
+// sum such as 0.1 - 0.2 wraps to the previous day's clock time (0.9).
+double wholeDay(double x);
+double timeOfDay(double x);
+
+// Day of the week of x, 0 = Sunday .. 6 = Saturday.
+int dayOfWeek(double x);
+
+// Astronomical Julian date of an instant given on the scale in UTC.
+long double julianDateFromUtc(double utc);
+
+// Moving between the local clock and UTC with a zone in hours east of UTC:
+// UTC = local - zone/24, local = UTC + zone/24. Whole date-times, no wrapping.
+double utcFromLocal(double local, long double zoneHours);
+double localFromUtc(double utc, long double zoneHours);
+
+} // namespace korvane

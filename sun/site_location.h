@@ -1,0 +1,30 @@
+#pragma once
+// The observer site in signed decimal degrees, and its assembly from the site
+// fields of the Site tab (whole degrees, minutes, hemisphere).
+
+namespace korvane {
+
+struct TSiteLocation {
+  double LatitudeNorth = 0; // degrees, north positive
+  double LongitudeEast = 0; // degrees, east positive
+};
+
+// The site fields as the user typed them. The spin fields have no bounds and
+// accept fractions and signs; the values enter unrounded.
+struct SiteFields {
+  double latitudeDegrees = 56;
+  double latitudeMinutes = 46;
+  bool south = false; // hemisphere box at "S"
+  double longitudeDegrees = 37;
+  double longitudeMinutes = 8;
+  bool west = false; // hemisphere box at "W"
+};
+
+// degrees + minutes / 60, negated for "S" or "W"; no range checks.
+inline TSiteLocation siteLocation(const SiteFields &f) {
+  const double lat = f.latitudeDegrees + f.latitudeMinutes / 60.0;
+  const double lon = f.longitudeDegrees + f.longitudeMinutes / 60.0;
+  return {f.south ? -lat : lat, f.west ? -lon : lon};
+}
+
+} // namespace korvane

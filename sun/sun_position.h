@@ -1,0 +1,52 @@
+#pragma once
+// The sun's position for the site at a local date-time: low-precision solar
+// coordinates, local mean sidereal time and the equatorial-to-horizontal
+// transformation. Plain functions of their arguments.
+
+#include "sun/site_location.h"
+
+namespace korvane {
+
+struct EquatorialPosition {
+  long double rightAscensionHours = 0; // 0 <= alpha < 24
+  long double declinationDegrees = 0;
+};
+
+struct HorizontalPosition {
+  long double azimuthDegrees = 0;   // from north through east, 0 <= Az < 360
+  long double elevationDegrees = 0; // geometric, no refraction
+};
+
+// Given: T, Julian centuries since J2000.0 on universal time.
+// Returned: the sun's right ascension (hours) and declination (degrees),
+//   mean equinox of date, accurate to about 1 arc minute.
+// Reference: O. Montenbruck, T. Pfleger, Astronomy on the Personal Computer,
+//   ch. 3 (MiniSun).
+EquatorialPosition SunEquatorial(long double t);
+
+// Given: mjd, modified Julian date on universal time; longitudeWest, degrees,
+//   WEST positive.
+// Returned: local mean sidereal time in hours, [0, 24).
+// Notes: GMST from the IAU 1982 expression in the UT1 of the date's 0 h.
+// Reference: Montenbruck and Pfleger, ch. 3 (LMST).
+long double LocalMeanSiderealTime(long double mjd, long double longitudeWest);
+
+// Given: x, local date-time on the system's scale; the sun's declination
+//   (degrees) and right ascension (hours); the site; the zone in hours east
+//   of UTC (x - zone/24 is universal time).
+// Returned: azimuth (degrees from north through east, [0, 360)) and
+//   geometric elevation (degrees).
+// Reference: Montenbruck and Pfleger, ch. 2 (equatorial to horizontal).
+HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
+                                 const TSiteLocation &site, int zoneHours);
+
+// Given: x, local date-time; the site; the zone in hours east of UTC.
+// Returned: the sun's azimuth and elevation at x.
+// Notes: the solar coordinates are taken at the universal time of x,
+//   JD = 2415018.5 + x - zone/24, like the sidereal time.
+HorizontalPosition SunPosition(double x, const TSiteLocation &site, int zoneHours);
+
+// The azimuth of SunPosition, degrees.
+double SunAzimuth(double x, const TSiteLocation &site, int zoneHours);
+
+} // namespace korvane

@@ -1,0 +1,82 @@
+#include "sun/sun_time.h"
+
+#include "common/numbers.h"
+#include "sun/date_time.h"
+#include "sun/system_zone.h"
+
+#include <cmath>
+
+namespace korvane {
+
+TSunTime::TSunTime() : TSunTime(wholeDay(readSystemClock().nowLocal), systemZoneBiasMinutes) {}
+
+TSunTime::TSunTime(double date, ZoneBiasSource zoneSource) : date_(wholeDay(date)), zoneSource_(std::move(zoneSource)) {
+  latitude_.setOnChange([this] { computed_ = false; });
+  longitude_.setOnChange([this] { computed_ = false; });
+  setUseSysTimeZone(true);
+}
+
+void TSunTime::loadSystemZone() {
+  if (zoneSource_)
+    zone_ = -zoneSource_(date_) / 60.0L;
+  computed_ = false;
+}
+
+void TSunTime::setDate(double x) {
+  if (wholeDay(x) == date_)
+    return;
+  date_ = wholeDay(x);
+  if (useSysZone_)
+    loadSystemZone();
+  computed_ = false;
+}
+
+void TSunTime::setTimeZone(long double z) {
+  if (z == zone_ || !(z >= -12 && z <= 12))
+    return;
+  zone_ = z;
+  useSysZone_ = false;
+  computed_ = false;
+}
+
+void TSunTime::setUseSysTimeZone(bool b) {
+  if (b == useSysZone_)
+    return;
+  useSysZone_ = b;
+  if (b)
+    loadSystemZone();
+}
+
+const SunEvents &TSunTime::events() const {
+  if (!computed_) {
+    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), longitude_.DecimalDegrees(), zone_);
+    computed_ = true;
+  }
+  return events_;
+}
+
+namespace {
+
+// A field value as the integer it is used as, kept to the low 16 bits of the
+// unsigned word it is stored in.
+std::uint16_t wordFromField(long double v) {
+  const long double r = roundHalfEven(v);
+  if (!std::isfinite(r) || std::fabs(r) > 2147483647.0L)
+    return 0;
+  return static_cast<std::uint16_t>(static_cast<long>(r));
+}
+
+} // namespace
+
+void driveSunTime(TSunTime &sun, const SunTimeFields &f) {
+  sun.Latitude().setDegrees(wordFromField(f.latitudeDegrees));
+  sun.Latitude().setMinutes(wordFromField(f.latitudeMinutes));
+  sun.Latitude().setDir(f.south ? TLatitudeDir::dSouth : TLatitudeDir::dNorth);
+  sun.Longitude().setDegrees(wordFromField(f.longitudeDegrees));
+  sun.Longitude().setMinutes(wordFromField(f.longitudeMinutes));
+  sun.Longitude().setDir(f.west ? TLongitudeDir::dWest : TLongitudeDir::dEast);
+  sun.setTimeZone(roundHalfEven(f.zone));
+  sun.setDate(f.date);
+}
+
+} // namespace korvane

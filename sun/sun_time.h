@@ -1,0 +1,88 @@
+#pragma once
+// TSunTime: sunrise, sunset and solar noon of one calendar day for a site and
+// a time zone, computed on demand and kept until an input changes.
+
+#include "sun/angle.h"
+#include "sun/sun_events.h"
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+class TSunTime {
+public:
+  // Bias in minutes (UTC = local + bias) of the system zone at a local instant.
+  using ZoneBiasSource = std::function<int(double localInstant)>;
+
+  // Date := today and the system zone loaded (UseSysTimeZone true).
+  TSunTime();
+  // The same for a given day and zone source; no clock or zone is read.
+  TSunTime(double date, ZoneBiasSource zoneSource);
+
+  TSunTime(const TSunTime &) = delete;
+  TSunTime &operator=(const TSunTime &) = delete;
+
+  double Date() const { return date_; }
+  // Another day only: Date := that day's midnight; with UseSysTimeZone the zone
+  // is reloaded for it. Another time of the same day changes nothing.
+  void setDate(double x);
+
+  long double TimeZone() const { return zone_; }
+  // Accepted only when it differs and lies in [-12, 12]; then UseSysTimeZone
+  // goes off. Other values are ignored and the previous zone stays.
+  void setTimeZone(long double z);
+
+  bool UseSysTimeZone() const { return useSysZone_; }
+  // Switching on loads the system zone for Date; switching off keeps the zone.
+  void setUseSysTimeZone(bool b);
+
+  TLatitude &Latitude() { return latitude_; }
+  const TLatitude &Latitude() const { return latitude_; }
+  TLongitude &Longitude() { return longitude_; }
+  const TLongitude &Longitude() const { return longitude_; }
+  // Copy another angle's decimal degrees into the owned one.
+  void setLatitude(const TAngle &a) { latitude_.assign(a); }
+  void setLongitude(const TAngle &a) { longitude_.assign(a); }
+
+  // Local to TimeZone; none in polar day or night.
+  std::optional<double> Sunrise() const { return events().sunrise; }
+  std::optional<double> Sunset() const { return events().sunset; }
+  double Noon() const { return events().noon; }
+  // Polar day or night when sunrise or sunset is none.
+  SunVisibility Visibility() const { return events().visibility; }
+
+  // True while the results match the inputs.
+  bool Computed() const { return computed_; }
+
+private:
+  const SunEvents &events() const;
+  void loadSystemZone();
+
+  double date_ = 0;
+  long double zone_ = 0;
+  bool useSysZone_ = false;
+  TLatitude latitude_;
+  TLongitude longitude_;
+  ZoneBiasSource zoneSource_;
+  mutable bool computed_ = false;
+  mutable SunEvents events_;
+};
+
+// The main window's drive of its sun-time component on every recalculation,
+// in its order: latitude degrees, minutes, hemisphere; longitude degrees,
+// minutes, hemisphere; zone; date. The numeric fields are rounded to integers
+// (ties to even); degrees and minutes then keep their low 16 bits.
+struct SunTimeFields {
+  long double latitudeDegrees = 0;
+  long double latitudeMinutes = 0;
+  bool south = false;
+  long double longitudeDegrees = 0;
+  long double longitudeMinutes = 0;
+  bool west = false;
+  long double zone = 0;
+  double date = 0;
+};
+void driveSunTime(TSunTime &sun, const SunTimeFields &fields);
+
+} // namespace korvane

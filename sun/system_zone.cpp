@@ -1,0 +1,116 @@
+#include "sun/system_zone.h"
+
+#include <ctime>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+constexpr long kUnixEpochOnScale = 25569;
+
+struct ZoneState {
+  long offsetSeconds; // seconds east of UTC
+  bool daylight;
+  bool operator==(const ZoneState &) const = default;
+};
+
+ZoneState zoneStateAt(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_gmtoff, tm.tm_isdst > 0};
+}
+
+std::time_t unixTimeOfDate(int year, int month, int day) {
+  return static_cast<std::time_t>((static_cast<long>(dateValue(year, month, day)) - kUnixEpochOnScale) * 86400L);
+}
+
+struct Transition {
+  std::time_t at; // first second of the new state
+  ZoneState before, after;
+};
+
+// Transition rule of a change, on the local clock in force before it.
+TransitionRule ruleOf(const Transition &tr) {
+  const double local = static_cast<double>(tr.at + tr.before.offsetSeconds) / 86400.0 + kUnixEpochOnScale;
+  const CivilDateTime c = civilDateTime(local);
+  TransitionRule r;
+  r.year = c.date.year;
+  r.month = c.date.month;
+  r.day = c.date.day;
+  r.dayOfWeek = dayOfWeek(local);
+  r.hour = c.time.hour;
+  r.minute = c.time.minute;
+  r.second = c.time.second;
+  return r;
+}
+
+} // namespace
+
+TimeZoneRule systemZoneRule(int year) {
+  tzset();
+  const std::time_t begin = unixTimeOfDate(year, 1, 1);
+  const std::time_t end = unixTimeOfDate(year + 1, 1, 1);
+  std::vector<Transition> changes;
+  ZoneState state = zoneStateAt(begin);
+  for (std::time_t t = begin; t < end;) {
+    const std::time_t next = t + 86400 < end ? t + 86400 : end;
+    const ZoneState nextState = zoneStateAt(next);
+    if (!(nextState == state)) {
+      // The first second of the new state lies in (t, next].
+      std::time_t lo = t, hi = next;
+      while (hi - lo > 1) {
+        const std::time_t mid = lo + (hi - lo) / 2;
+        if (zoneStateAt(mid) == state)
+          lo = mid;
+        else
+          hi = mid;
+      }
+      changes.push_back({hi, state, zoneStateAt(hi)});
+      state = zoneStateAt(hi);
+      t = hi;
+      continue;
+    }
+    t = next;
+  }
+
+  TimeZoneRule rule;
+  const Transition *into = nullptr, *outOf = nullptr;
+  for (const Transition &c : changes) {
+    if (!c.before.daylight && c.after.daylight)
+      into = into ? nullptr : &c;
+    else if (c.before.daylight && !c.after.daylight)
+      outOf = outOf ? nullptr : &c;
+  }
+  if (changes.size() == 2 && into && outOf && into->before.offsetSeconds == outOf->after.offsetSeconds) {
+    const long standard = into->before.offsetSeconds;
+    rule.biasMinutes = static_cast<int>(-standard / 60);
+    rule.daylightBiasMinutes = static_cast<int>(-(into->after.offsetSeconds - standard) / 60);
+    rule.daylightDate = ruleOf(*into);
+    rule.standardDate = ruleOf(*outOf);
+    return rule;
+  }
+  rule.biasMinutes = static_cast<int>(-zoneStateAt(end - 1).offsetSeconds / 60);
+  return rule;
+}
+
+int systemZoneBiasMinutes(double x) { return zoneBiasMinutes(systemZoneRule(civilDate(x).year), x); }
+
+SystemClockReading readSystemClock() {
+  std::timespec ts{};
+  std::timespec_get(&ts, TIME_UTC);
+  tzset();
+  std::tm tm{};
+  localtime_r(&ts.tv_sec, &tm);
+  SystemClockReading out;
+  out.nowLocal = dateValue(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + timeValue(tm.tm_hour, tm.tm_min, tm.tm_sec) +
+                 static_cast<double>(ts.tv_nsec) / 86400e9;
+  out.daylightInEffect = tm.tm_isdst > 0;
+  const TimeZoneRule rule = systemZoneRule(tm.tm_year + 1900);
+  // The base bias is the standard one; while daylight time is in effect the
+  // current offset includes the daylight shift.
+  out.baseBiasMinutes = rule.biasMinutes;
+  return out;
+}
+
+} // namespace korvane

@@ -1,0 +1,114 @@
+#include "sun/sun_azimuth_time.h"
+
+#include "sun_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace korvane;
+using namespace sun_test;
+
+namespace {
+
+// Minutes since midnight of a whole-minute time of day.
+int minutesOf(double timeOfDay) { return static_cast<int>(std::lround(timeOfDay * 1440.0)); }
+
+struct TargetRow {
+  const char *name;
+  TSiteLocation site;
+  int zone;
+  int y, m, d;
+  double azimuth;
+  int minutes; // expected start of the crossing minute, -1 for none
+};
+
+const TargetRow kTargets[] = {
+    {"south", kDefaultSite, 3, 2009, 3, 17, 180, 12 * 60 + 39},
+    {"morning", kDefaultSite, 3, 2009, 3, 17, 150, 10 * 60 + 55},
+    {"afternoon", kDefaultSite, 3, 2009, 3, 17, 200, 13 * 60 + 48},
+    {"late evening, last hour", kDefaultSite, 3, 2009, 3, 17, 340, 23 * 60 + 32},
+    {"crossing late in its minute", kDefaultSite, 3, 2009, 3, 17, 185.66, 12 * 60 + 59},
+    {"negative azimuth taken on the circle (-20 is 340)", kDefaultSite, 3, 2009, 3, 17, -20, 23 * 60 + 32},
+    {"before the seam", kDefaultSite, 3, 2009, 3, 17, 355, 23},
+    {"after the seam", kDefaultSite, 3, 2009, 3, 17, 2, 46},
+    {"southern site, falling crossing", kSydney, 10, 2009, 3, 17, 8.57, 11 * 60 + 45},
+    {"southern summer, falling crossing", kSydney, 10, 2009, 12, 21, 30, 11 * 60 + 27},
+    {"tropics, azimuth never reaches south", {10, 0}, 0, 2009, 6, 21, 180, -1},
+};
+
+class SunAzimuthTimeTargets : public testing::TestWithParam<TargetRow> {};
+
+} // namespace
+
+TEST_P(SunAzimuthTimeTargets, FindsTheCrossingMinute) {
+  const TargetRow &r = GetParam();
+  const double day = dateValue(r.y, r.m, r.d);
+  const SunDay sunDay(day, r.site, r.zone);
+  const auto cached = SunAzimuthTime(sunDay, r.azimuth);
+  const auto direct = SunAzimuthTime(r.azimuth, day, r.site, r.zone);
+  EXPECT_EQ(cached, direct);
+  if (r.minutes < 0) {
+    EXPECT_FALSE(cached.has_value());
+    return;
+  }
+  ASSERT_TRUE(cached.has_value());
+  EXPECT_EQ(minutesOf(*cached), r.minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SunAzimuthTimeTargets, testing::ValuesIn(kTargets), sun_test::rowName<TargetRow>);
+
+// Where the azimuth rises through A once a day (outside the tropics, away
+// from the seam) the minute search and the hour-then-minute search agree.
+TEST(SunAzimuthTime, AgreesWithTheHourScanWhereTheAzimuthRisesOnce) {
+  const SunDay day(march17(), kDefaultSite, 3);
+  for (double a = 20; a <= 340; a += 4.37) {
+    SCOPED_TRACE(a);
+    const auto hourScan = SunAzimuthTimeHourScan(a, march17(), kDefaultSite, 3);
+    ASSERT_TRUE(hourScan.has_value());
+    EXPECT_EQ(SunAzimuthTime(day, a), hourScan);
+  }
+  // The hour scan cannot see the seam.
+  EXPECT_FALSE(SunAzimuthTimeHourScan(355, march17(), kDefaultSite, 3).has_value());
+}
+
+// The cached day and the direct evaluation give identical answers for every
+// target, on sites with rising, falling and no crossings.
+TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
+  const struct {
+    TSiteLocation site;
+    int zone;
+    double day;
+  } days[] = {{kDefaultSite, 3, march17()},
+              {kSydney, 10, dateValue(2009, 12, 21)},
+              {{10, 0}, 0, dateValue(2009, 6, 21)},
+              {{80, 20}, 2, dateValue(2009, 6, 21)}};
+  for (const auto &d : days) {
+    const SunDay cached(d.day, d.site, d.zone);
+    for (double a = 0; a < 360; a += 11.3) {
+      SCOPED_TRACE(a);
+      EXPECT_EQ(SunAzimuthTime(cached, a), SunAzimuthTime(a, d.day, d.site, d.zone));
+    }
+  }
+}
+
+// Where the sun passes the azimuth twice, the crossing with the sun up wins:
+// at 10 N in June the azimuth stays within about 69 degrees of north, rising
+// through 30 before sunrise and falling back through it in the morning.
+TEST(SunAzimuthTime, PrefersTheCrossingAboveTheHorizon) {
+  const TSiteLocation site{10, 0};
+  const double day = dateValue(2009, 6, 21);
+  const auto t = SunAzimuthTime(30, day, site, 0);
+  ASSERT_TRUE(t.has_value());
+  const HorizontalPosition start = SunPosition(day + *t, site, 0);
+  const HorizontalPosition end = SunPosition(day + *t + 1 / 1440.0, site, 0);
+  EXPECT_GT(start.elevationDegrees, 0);
+  EXPECT_GT(start.azimuthDegrees, 30);
+  EXPECT_LT(end.azimuthDegrees, 30);
+
+  const auto rising = SunAzimuthTimeHourScan(30, day, site, 0);
+  ASSERT_TRUE(rising.has_value());
+  EXPECT_LT(*rising, *t);
+  EXPECT_LT(SunPosition(day + *rising, site, 0).elevationDegrees, 0);
+}

@@ -1,0 +1,142 @@
+#include "sun/sun_time.h"
+
+#include "sun_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace sun_test;
+
+namespace {
+
+struct EventRow {
+  const char *name;
+  int latDeg, latMin;
+  bool south;
+  int lonDeg, lonMin;
+  bool west;
+  int zone;
+  int y, m, d;
+  double sunrise, sunset, noon; // seconds of the local day; < 0 for none
+};
+
+// Figures of the NOAA method for these sites and days (to 0.1 s).
+const EventRow kEventRows[] = {
+    {"default site, 17 March 2009", 56, 46, false, 37, 8, false, 3, 2009, 3, 17, hms(6, 41, 49.4), hms(18, 38, 56.9),
+     hms(12, 39, 47.2)},
+    {"Sydney, 21 December 2009", 33, 52, true, 151, 12, false, 10, 2009, 12, 21, hms(4, 40, 46.9), hms(19, 5, 33.8),
+     -1},
+    {"polar day, 80 N 20 E, 21 June 2009", 80, 0, false, 20, 0, false, 2, 2009, 6, 21, -1, -1, hms(12, 41, 47.9)},
+};
+
+class SunTimeEvents : public testing::TestWithParam<EventRow> {};
+
+} // namespace
+
+TEST_P(SunTimeEvents, MatchTheReferenceFigures) {
+  const EventRow &r = GetParam();
+  TSunTime sun(dateValue(r.y, r.m, r.d), [](double) { return 0; });
+  driveSunTime(sun, {static_cast<long double>(r.latDeg), static_cast<long double>(r.latMin), r.south,
+                     static_cast<long double>(r.lonDeg), static_cast<long double>(r.lonMin), r.west,
+                     static_cast<long double>(r.zone), dateValue(r.y, r.m, r.d)});
+  constexpr double kTenth = 0.05;
+  if (r.sunrise < 0) {
+    EXPECT_FALSE(sun.Sunrise().has_value());
+    EXPECT_FALSE(sun.Sunset().has_value());
+    EXPECT_EQ(sun.Visibility(), SunVisibility::PolarDay);
+  } else {
+    EXPECT_EQ(sun.Visibility(), SunVisibility::RisesAndSets);
+    ASSERT_TRUE(sun.Sunrise() && sun.Sunset());
+    EXPECT_NEAR(secondsOfDay(*sun.Sunrise()), r.sunrise, kTenth);
+    EXPECT_NEAR(secondsOfDay(*sun.Sunset()), r.sunset, kTenth);
+  }
+  if (r.noon >= 0) {
+    EXPECT_NEAR(secondsOfDay(sun.Noon()), r.noon, kTenth);
+  }
+}
+
+// In December at 80 N the sun stays below the horizon; noon is still given.
+TEST(SunTime, PolarNightHasNoSunriseOrSunset) {
+  const SunEvents e = sunEventsForDay(dateValue(2009, 12, 21), 80, -20, 2);
+  EXPECT_FALSE(e.sunrise || e.sunset);
+  EXPECT_EQ(e.visibility, SunVisibility::PolarNight);
+  // 20 E with zone +2 gives 12:40 mean solar noon, less the equation of time
+  // of about 2 minutes on 21 December.
+  EXPECT_NEAR(secondsOfDay(e.noon), hms(12, 38, 0), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, SunTimeEvents, testing::ValuesIn(kEventRows), sun_test::rowName<EventRow>);
+
+TEST(SunTime, ZoneAcceptsOnlyMinus12To12AndSwitchesTheSystemZoneOff) {
+  TSunTime sun(march17(), [](double) { return -120; });
+  EXPECT_TRUE(sun.UseSysTimeZone());
+  EXPECT_EQ(sun.TimeZone(), 2);
+
+  struct Row {
+    long double set, zone;
+  } rows[] = {{3, 3}, {13, 3}, {-12, -12}, {-12.5L, -12}, {12, 12}, {12.01L, 12}};
+  for (const Row &r : rows) {
+    sun.setTimeZone(r.set);
+    EXPECT_EQ(sun.TimeZone(), r.zone) << static_cast<double>(r.set);
+  }
+  EXPECT_FALSE(sun.UseSysTimeZone());
+}
+
+TEST(SunTime, SystemZoneFollowsTheDate) {
+  // Daylight time (bias -240) from 1 April, standard (-180) before.
+  TSunTime sun(march17(), [](double d) { return d >= dateValue(2009, 4, 1) ? -240 : -180; });
+  EXPECT_EQ(sun.TimeZone(), 3);
+  sun.setDate(dateValue(2009, 4, 2) + 0.5);
+  EXPECT_EQ(sun.Date(), dateValue(2009, 4, 2));
+  EXPECT_EQ(sun.TimeZone(), 4);
+  sun.setUseSysTimeZone(false);
+  sun.setDate(march17());
+  EXPECT_EQ(sun.TimeZone(), 4); // switching off keeps the last zone
+  sun.setUseSysTimeZone(true);
+  EXPECT_EQ(sun.TimeZone(), 3);
+}
+
+TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
+  TSunTime sun(march17(), [](double) { return -180; });
+  sun.Latitude().setDegrees(56);
+  (void)sun.Noon();
+  EXPECT_TRUE(sun.Computed());
+
+  sun.setDate(march17() + 0.7); // another time of the same day
+  EXPECT_TRUE(sun.Computed());
+
+  const double before = sun.Noon();
+  sun.setDate(march17() + 1);
+  EXPECT_FALSE(sun.Computed());
+  EXPECT_NE(sun.Noon(), before);
+
+  (void)sun.Noon();
+  sun.Longitude().setMinutes(8);
+  EXPECT_FALSE(sun.Computed());
+  (void)sun.Noon();
+  sun.setTimeZone(20); // ignored: nothing changes
+  EXPECT_TRUE(sun.Computed());
+  sun.setTimeZone(4);
+  EXPECT_FALSE(sun.Computed());
+}
+
+TEST(SunTime, AssigningAnAngleCopiesItsDecimalDegrees) {
+  TSunTime sun(march17(), [](double) { return 0; });
+  TLatitude other;
+  other.setDecimalDegrees(-33.5L);
+  sun.setLatitude(other);
+  EXPECT_EQ(sun.Latitude().Dir(), TLatitudeDir::dSouth);
+  EXPECT_EQ(sun.Latitude().Degrees(), 33);
+  EXPECT_EQ(sun.Latitude().Minutes(), 30);
+}
+
+TEST(SunTime, DriveRoundsTheFieldsHalvesToEven) {
+  TSunTime sun(march17(), [](double) { return 0; });
+  driveSunTime(sun, {56.5L, 46.4L, false, 37.5L, 7.6L, false, 2.5L, march17()});
+  EXPECT_EQ(sun.Latitude().Degrees(), 56);
+  EXPECT_EQ(sun.Latitude().Minutes(), 46);
+  EXPECT_EQ(sun.Longitude().Degrees(), 38);
+  EXPECT_EQ(sun.Longitude().Minutes(), 8);
+  EXPECT_EQ(sun.Longitude().Dir(), TLongitudeDir::dEast);
+  EXPECT_EQ(sun.TimeZone(), 2);
+}
