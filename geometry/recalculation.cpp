@@ -1,0 +1,71 @@
+#include "geometry/recalculation.h"
+
+#include "common/numbers.h"
+#include "geometry/catalogue_angles.h"
+#include "sun/clock_fields.h"
+#include "sun/date_time.h"
+#include "sun/sun_azimuth_time.h"
+#include "sun/sun_position.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace korvane {
+
+std::string sunTimeCellText(double timeOfDay) {
+  // The search gives whole minutes; a time read back from its text may sit a
+  // hair below one.
+  long minutes = static_cast<long>(std::floor(timeOfDay * 1440.0 + 1e-6));
+  minutes = ((minutes % 1440) + 1440) % 1440;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%ld:%02ld", minutes / 60, minutes % 60);
+  return buf;
+}
+
+TLookSite lookSite(const RecalculationInput &input) {
+  const TSiteLocation s = siteLocation(input.site);
+  return {s.LatitudeNorth, s.LongitudeEast, input.site.south};
+}
+
+RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &in) {
+  RecalculationResult r;
+  r.site = siteLocation(in.site);
+  r.localDateTime = observationMoment(in.date, in.localTimeOfDay);
+  r.zone = static_cast<int>(roundHalfEven(in.zoneField));
+
+  // The look angles of every row, then the minute at which the sun stands at
+  // each row's rounded azimuth. The day's sun positions are the same for all
+  // rows, so they are computed once.
+  const std::vector<TLookAngles> angles = applyLookAngles(catalogue, lookSite(in), in.separator);
+  const SunDay day(in.date, r.site, r.zone);
+  for (int id : catalogue.displayOrder()) {
+    const double azimuth = angles[static_cast<size_t>(id)].azimuth;
+    r.lastSatelliteAzimuth = azimuth;
+    const std::optional<double> at = SunAzimuthTime(day, azimuth);
+    catalogue.setComputedCell(id, kSunTimeCell, at ? sunTimeCellText(*at) : std::string());
+  }
+
+  // Sunrise and sunset from the sun-time component, driven by the same fields.
+  SunTimeFields fields;
+  fields.latitudeDegrees = in.site.latitudeDegrees;
+  fields.latitudeMinutes = in.site.latitudeMinutes;
+  fields.south = in.site.south;
+  fields.longitudeDegrees = in.site.longitudeDegrees;
+  fields.longitudeMinutes = in.site.longitudeMinutes;
+  fields.west = in.site.west;
+  fields.zone = in.zoneField;
+  fields.date = in.date;
+  driveSunTime(sunTime, fields);
+  if (auto rise = sunTime.Sunrise()) {
+    r.sunrise = timeOfDay(*rise);
+    r.sunriseAzimuth = SunAzimuth(*rise, r.site, r.zone);
+  }
+  if (auto set = sunTime.Sunset()) {
+    r.sunset = timeOfDay(*set);
+    r.sunsetAzimuth = SunAzimuth(*set, r.site, r.zone);
+  }
+  r.sunAzimuth = SunAzimuth(r.localDateTime, r.site, r.zone);
+  return r;
+}
+
+} // namespace korvane

@@ -1,0 +1,83 @@
+// The recalculation cycle over the whole catalogue.
+
+#include "geometry/recalculation.h"
+#include "sun/date_time.h"
+#include "sun/sun_azimuth_time.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+
+namespace {
+
+// 17 March 2009, 12:43:30 local, zone +3.
+RecalculationInput defaultSite() {
+  RecalculationInput in;
+  in.date = dateValue(2009, 3, 17);
+  in.localTimeOfDay = timeValue(12, 43, 30);
+  in.zoneField = 3;
+  return in;
+}
+
+
+} // namespace
+
+TEST(Recalculation, FillsEveryRowAndTheSunValues) {
+  SatelliteCatalogue catalogue;
+  auto sun = std::make_unique<TSunTime>(dateValue(2009, 3, 17), [](double) { return -180; });
+  const RecalculationResult r = recalculate(catalogue, *sun, defaultSite());
+
+  const TSatelliteEntry &w4 = catalogue.row(20); // 36.0 E
+  EXPECT_EQ(w4.cells[kAzimuthCell], "181.35");
+  EXPECT_EQ(w4.cells[kElevationCell], "25.37");
+  EXPECT_EQ(w4.cells[kRotationCell], "-0.74");
+  const TSatelliteEntry &abs1 = catalogue.row(41); // 75.0 E
+  EXPECT_EQ(abs1.cells[kAzimuthCell], "137.09");
+  EXPECT_EQ(abs1.cells[kRotationCell], "21.91");
+
+  ASSERT_TRUE(r.sunrise && r.sunset);
+  EXPECT_NEAR(*r.sunrise * 86400, 6 * 3600 + 41 * 60 + 49.4, 0.06);
+  EXPECT_NEAR(*r.sunset * 86400, 18 * 3600 + 38 * 60 + 56.9, 0.06);
+  EXPECT_NEAR(static_cast<double>(r.sunAzimuth), 181.08, 0.005);
+  EXPECT_NEAR(static_cast<double>(*r.sunriseAzimuth), 91.12, 0.005);
+  EXPECT_NEAR(static_cast<double>(*r.sunsetAzimuth), 269.22, 0.005);
+
+  // Every row's sun time is the search's answer for its rounded azimuth.
+  const TSiteLocation site = siteLocation(defaultSite().site);
+  for (const TSatelliteEntry &row : catalogue.rows()) {
+    const auto at = SunAzimuthTime(std::stold(row.cells[kAzimuthCell]), dateValue(2009, 3, 17), site, 3);
+    EXPECT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "") << row.name;
+  }
+}
+
+TEST(Recalculation, SouthernSiteUsesTheSelectorAndTheMendedSearch) {
+  SatelliteCatalogue catalogue;
+  RecalculationInput in = defaultSite();
+  in.site = {33, 52, true, 151, 12, false};
+  in.zoneField = 10;
+  auto sun = std::make_unique<TSunTime>(in.date, [](double) { return -600; });
+  recalculate(catalogue, *sun, in);
+  const TSatelliteEntry &optus = catalogue.row(85); // 156.0 E
+  EXPECT_EQ(optus.cells[kAzimuthCell], "8.57");
+  EXPECT_EQ(optus.cells[kSunTimeCell], "11:45");
+  EXPECT_EQ(catalogue.row(78).cells[kAzimuthCell], "-19.56"); // 140.0 E, no wrap
+}
+
+TEST(Recalculation, PolarNightHasNoSunriseOrSunset) {
+  SatelliteCatalogue catalogue;
+  RecalculationInput in = defaultSite();
+  in.site = {80, 0, false, 20, 0, false};
+  in.date = dateValue(2009, 12, 21);
+  auto sun = std::make_unique<TSunTime>(in.date, [](double) { return -180; });
+  const RecalculationResult r = recalculate(catalogue, *sun, in);
+  EXPECT_FALSE(r.sunrise);
+  EXPECT_FALSE(r.sunset);
+  EXPECT_FALSE(r.sunriseAzimuth);
+}
+
+TEST(Recalculation, SunTimeCellText) {
+  EXPECT_EQ(sunTimeCellText(0), "0:00");
+  EXPECT_EQ(sunTimeCellText(timeValue(0, 23, 0)), "0:23");
+  EXPECT_EQ(sunTimeCellText(timeValue(12, 39, 0)), "12:39");
+  EXPECT_EQ(sunTimeCellText(timeValue(23, 59, 59)), "23:59");
+}
