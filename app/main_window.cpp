@@ -7,6 +7,9 @@
 #include "app/tabs/sun_tab.h"
 #include "app/tabs/tuner_tab.h"
 #include "app/version.h"
+#include "app/views/catalogue_model.h"
+#include "app/views/sun_shadow.h"
+#include "geometry/recalculation.h"
 #include "app/widgets/number_edit.h"
 
 #include <QApplication>
@@ -57,6 +60,17 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
 
   createStatusBar();
   createMenus();
+
+  connect(siteTab_, &SiteTab::siteChanged, this, &TForm1::Recalculate);
+  connect(siteTab_, &SiteTab::statusPanelText, this, [this](int panel, const QString &t) {
+    if (QLabel *l = statusPanel(panel))
+      l->setText(t);
+  });
+  connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &TForm1::SelectSatellite);
+  connect(satellitesTab_, &SatellitesTab::dishChanged, this, [this] {
+    if (satellitesTab_->selectedRow() >= 0)
+      SelectSatellite(satellitesTab_->selectedRow());
+  });
 
   // Creation steps that belong to the tabs, in their order:
   // the converter-type list, the city table's sort, the catalogue's sort and
@@ -181,6 +195,8 @@ void TForm1::FormActivate() {
   AdvPageControl1->setCurrentIndex(0);
   restoreSettings();
   // The date, the zone and the clock from the computer; the city list.
+  siteTab_->setClockFromComputer();
+  siteTab_->loadCityList();
   // The stored catalogue row; a missing or unknown one is row 0. It is the
   // row highlighted in the list as well as the one whose panel is shown.
   int stored = settingDefault("sat");
@@ -195,6 +211,49 @@ void TForm1::FormActivate() {
   // The multi-feed picture's centre mark.
   InitialisedFlag = true;
   // The first recalculation, then the stored row's panel.
+  Recalculate();
+  SelectSatellite(stored);
+}
+
+void TForm1::Recalculate() {
+  if (!InitialisedFlag)
+    return;
+  RecalculationInput in;
+  in.site = siteTab_->siteFields();
+  in.date = siteTab_->date();
+  in.localTimeOfDay = siteTab_->localTimeOfDay();
+  in.zoneField = siteTab_->zoneField();
+  in.separator = NumberEdit::decimalSeparator();
+  const RecalculationResult r = recalculate(catalogue_, sunTime_, in);
+
+  sun_.sunrise = r.sunrise;
+  sun_.sunset = r.sunset;
+  sun_.sunriseAzimuth = r.sunriseAzimuth;
+  sun_.sunsetAzimuth = r.sunsetAzimuth;
+  sun_.azimuth = r.sunAzimuth;
+  TDaylight daylight;
+  daylight.sunrise = r.sunrise.value_or(0);
+  daylight.sunset = r.sunset.value_or(0);
+  satellitesTab_->model()->setDaylight(daylight);
+  satellitesTab_->alignPanel()->showSun(sun_);
+
+  const int selected = satellitesTab_->selectedRow();
+  if (selected >= 0)
+    SelectSatellite(selected);
+}
+
+void TForm1::SelectSatellite(int id) {
+  if (!InitialisedFlag)
+    return;
+  const TSatelliteEntry *row = catalogue_.find(id);
+  if (row == nullptr)
+    return;
+  // The multi-feed centre follows the selection.
+  statusPanel(0)->setText(QString::fromStdString(row->name));
+  satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, sun_);
+  const QString legend = QString::fromStdString(sunShadowLegend(*row, siteTab_->localTimeText().toStdString()));
+  sunShadow_ = drawSunShadow(context_.programFolder, satSun_, legend);
+  // The satellite's transponders into the Tuner tab's grid.
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -5,7 +5,9 @@
 // menus, and closing (which closes the device).
 
 #include "app/app_context.h"
+#include "app/views/align_dish_panel.h"
 #include "geometry/satellite_catalogue.h"
+#include "sun/sun_time.h"
 
 #include <QMainWindow>
 
@@ -39,6 +41,15 @@ public:
   const AppContext &context() const { return context_; }
   SatelliteCatalogue &catalogue() { return catalogue_; }
 
+  // Recomputes everything derived from the site and the clock, then shows
+  // the selected satellite. Does nothing before the first activation.
+  void Recalculate();
+  // Fills the panels for the catalogue row with this identity.
+  void SelectSatellite(int id);
+  // "Sat - Sun" of the last selection.
+  long double satSunDifference() const { return satSun_; }
+  QImage sunShadow() const { return sunShadow_; }
+
   // The menu actions, for the tests and the keyboard.
   void WWW1Click();
   void Email1Click();
@@ -64,6 +75,10 @@ private:
 
   AppContext context_;
   SatelliteCatalogue catalogue_;
+  TSunTime sunTime_;
+  PanelSun sun_;
+  long double satSun_ = 0;
+  QImage sunShadow_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<HelpViewer> ownHelp_;
   QTabWidget *AdvPageControl1 = nullptr;

@@ -1,13 +1,12 @@
 #include "app/tabs/satellites_tab.h"
 
 #include "app/settings_table.h"
+#include "app/views/align_dish_panel.h"
 #include "app/views/catalogue_model.h"
 #include "app/widgets/number_edit.h"
 #include "geometry/satellite_catalogue.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -17,7 +16,7 @@ namespace korvane {
 SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue, QWidget *parent)
     : QWidget(parent), context_(context), catalogue_(catalogue) {
   setObjectName("AdvTabSheet1");
-  auto *layout = new QHBoxLayout(this);
+  auto *layout = new QVBoxLayout(this);
 
   model_ = new CatalogueModel(catalogue_, this);
   ListView1 = new QTableView(this);
@@ -42,30 +41,19 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   }
   layout->addWidget(ListView1, 1);
 
-  GroupBox3 = new QGroupBox(tr("Align dish"), this);
-  GroupBox3->setObjectName("GroupBox3");
-  auto *form = new QFormLayout(GroupBox3);
-  NxSpinEdit7 = new NumberEdit("NxSpinEdit7", settingDefault("w"), GroupBox3);
-  NxSpinEdit6 = new NumberEdit("NxSpinEdit6", settingDefault("h"), GroupBox3);
-  form->addRow(tr("W:"), NxSpinEdit7);
-  form->addRow(tr("H:"), NxSpinEdit6);
-  layout->addWidget(GroupBox3);
+  GroupBox3 = new AlignDishPanel(context_, this);
+  layout->addWidget(GroupBox3, 0);
+  connect(GroupBox3, &AlignDishPanel::dishSizeChanged, this, &SatellitesTab::dishChanged);
 
   connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, model_, &CatalogueModel::headerClick);
   connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &SatellitesTab::ListView1Change);
   connect(ListView1, &QTableView::clicked, this, &SatellitesTab::ListView1LeftClickCell);
 
-  auto storing = [this](NumberEdit *edit, const char *name) {
-    connect(edit, &NumberEdit::valueChanged, this, [this, edit, name] {
-      if (context_.siteSettings != nullptr)
-        context_.siteSettings->writeInt(name, edit->intValue());
-      emit dishChanged();
-    });
-  };
-  storing(NxSpinEdit7, "w");
-  storing(NxSpinEdit6, "h");
 }
+
+NumberEdit *SatellitesTab::dishWidth() const { return GroupBox3->dishWidth(); }
+NumberEdit *SatellitesTab::dishHeight() const { return GroupBox3->dishHeight(); }
 
 int SatellitesTab::selectedRow() const {
   const QModelIndex current = ListView1->selectionModel()->currentIndex();

@@ -5,11 +5,11 @@
 
 #include <QWidget>
 
-class QGroupBox;
 class QTableView;
 
 namespace korvane {
 
+class AlignDishPanel;
 class CatalogueModel;
 class NumberEdit;
 class SatelliteCatalogue;
@@ -19,8 +19,9 @@ class SatellitesTab : public QWidget {
 public:
   SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue, QWidget *parent = nullptr);
 
-  NumberEdit *dishWidth() const { return NxSpinEdit7; }
-  NumberEdit *dishHeight() const { return NxSpinEdit6; }
+  NumberEdit *dishWidth() const;
+  NumberEdit *dishHeight() const;
+  AlignDishPanel *alignPanel() const { return GroupBox3; }
   QTableView *list() const { return ListView1; }
   CatalogueModel *model() const { return model_; }
 
@@ -43,9 +44,7 @@ private:
   SatelliteCatalogue &catalogue_;
   CatalogueModel *model_ = nullptr;
   QTableView *ListView1 = nullptr;
-  QGroupBox *GroupBox3 = nullptr;
-  NumberEdit *NxSpinEdit7 = nullptr; // width, mm
-  NumberEdit *NxSpinEdit6 = nullptr; // height, mm
+  AlignDishPanel *GroupBox3 = nullptr;
 };
 
 } // namespace korvane

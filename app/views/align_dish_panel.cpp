@@ -1,0 +1,302 @@
+#include "app/views/align_dish_panel.h"
+
+#include "app/settings_table.h"
+#include "app/views/picture_files.h"
+#include "app/widgets/number_edit.h"
+#include "common/numbers.h"
+#include "sun/date_time.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace korvane {
+namespace {
+
+QString text(const std::string &s) { return QString::fromStdString(s); }
+
+QPoint toQt(TPoint p) { return QPoint(p.x, p.y); }
+
+// A time of day as the sunrise and sunset labels show it.
+QString timeText(double timeOfDayValue) {
+  const CivilDateTime c = civilDateTime(timeOfDayValue);
+  return QTime(c.time.hour, c.time.minute, c.time.second).toString("HH:mm:ss");
+}
+
+QString tenthsText(long double azimuth, char sep) {
+  return text(numberText(roundHalfEven(azimuth * 10) / 10, sep) + kDegreeSuffix);
+}
+
+// A red text written onto a picture at (x, y), the text's top-left corner.
+void writeRed(QImage &image, const TPanelPicture &picture) {
+  QPainter p(&image);
+  p.setPen(Qt::red);
+  QFont f = p.font();
+  f.setPixelSize(12);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(QRect(picture.x, picture.y, image.width() - picture.x, 16), Qt::AlignLeft | Qt::AlignTop,
+             text(picture.text));
+}
+
+// The screen angle (degrees counter-clockwise from the right) of a point seen
+// from the centre, as an arc on the screen counts it.
+double screenAngle(QPoint centre, QPoint p) {
+  return std::atan2(static_cast<double>(centre.y() - p.y()), static_cast<double>(p.x() - centre.x())) * 180.0 /
+         M_PI;
+}
+
+} // namespace
+
+QColor inactiveCaptionColour() { return QColor(157, 185, 235); }
+
+AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
+    : QGroupBox(tr("Align dish"), parent), context_(context) {
+  setObjectName("GroupBox3");
+  auto *row = new QHBoxLayout(this);
+
+  // The compass and its "?".
+  auto *compassColumn = new QVBoxLayout;
+  Image2 = new QLabel(this);
+  Image2->setObjectName("Image2");
+  Image2->setFixedSize(201, 201);
+  compassColumn->addWidget(Image2);
+  row->addLayout(compassColumn);
+
+  // The azimuth panels and the sunrise and sunset lines.
+  auto *sunColumn = new QVBoxLayout;
+  auto panel = [this](const char *name, const QString &caption, const char *valueName, const QColor &background,
+                      const QColor &valueColour) {
+    auto *box = new QLabel(this);
+    box->setObjectName(name);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 3, 6, 3);
+    auto *cap = new QLabel(caption, box);
+    QLabel *value = valueLabel(valueName, "0");
+    value->setParent(box);
+    value->setStyleSheet(QString("font-weight: bold; color: %1;").arg(valueColour.name()));
+    layout->addWidget(cap);
+    layout->addStretch();
+    layout->addWidget(value);
+    box->setAutoFillBackground(true);
+    box->setStyleSheet(QString("QLabel#%1 { background: %2; border-radius: 3px; }").arg(name, background.name()));
+    return box;
+  };
+  sunColumn->addWidget(panel("Panel3", tr("Sat  azimuth :"), "Label16", QColor(255, 110, 110), Qt::black));
+  sunColumn->addWidget(panel("Panel4", tr("Sun azimuth:"), "Label17", QColor(255, 255, 120), QColor(128, 128, 0)));
+  sunColumn->addWidget(panel("Panel5", tr("Sat - Sun    ="), "Label20", inactiveCaptionColour(), QColor(0, 128, 128)));
+  auto *times = new QGridLayout;
+  times->addWidget(valueLabel("Label6", tr("Sunrise:")), 0, 0);
+  times->addWidget(valueLabel("Label7", "0"), 0, 1);
+  times->addWidget(valueLabel("Label8", "0"), 0, 2);
+  times->addWidget(valueLabel("Label9", tr("Sunset:")), 1, 0);
+  times->addWidget(valueLabel("Label10", "0"), 1, 1);
+  times->addWidget(valueLabel("Label11", "0"), 1, 2);
+  sunColumn->addLayout(times);
+  auto *help = new QHBoxLayout;
+  for (const char *name : {"Button8", "Button9", "Button10"}) {
+    auto *b = new QPushButton("?", this);
+    b->setObjectName(name);
+    b->setFixedWidth(28);
+    b->setToolTip(tr("Help on aligning the dish"));
+    connect(b, &QPushButton::clicked, this, [this] {
+      if (context_.help != nullptr)
+        context_.help->showContents();
+    });
+    help->addWidget(b);
+  }
+  help->addStretch();
+  sunColumn->addLayout(help);
+  sunColumn->addStretch();
+  row->addLayout(sunColumn);
+
+  // The converter and the offset pictures.
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setFixedSize(153, 201);
+  row->addWidget(Image1, 0, Qt::AlignTop);
+  Image4 = new QLabel(this);
+  Image4->setObjectName("Image4");
+  Image4->setFixedSize(105, 201);
+  row->addWidget(Image4, 0, Qt::AlignTop);
+
+  // The dish size and its geometry.
+  auto *dish = new QGridLayout;
+  NxSpinEdit7 = new NumberEdit("NxSpinEdit7", settingDefault("w"), this);
+  NxSpinEdit6 = new NumberEdit("NxSpinEdit6", settingDefault("h"), this);
+  NxSpinEdit7->setMaximumWidth(70);
+  NxSpinEdit6->setMaximumWidth(70);
+  NxSpinEdit7->setToolTip(tr("Width of the dish in mm"));
+  NxSpinEdit6->setToolTip(tr("Height of the dish in mm"));
+  dish->addWidget(valueLabel("Label35", tr("W:")), 0, 0);
+  dish->addWidget(NxSpinEdit7, 0, 1);
+  dish->addWidget(valueLabel("Label33", tr("H:")), 1, 0);
+  dish->addWidget(NxSpinEdit6, 1, 1);
+  const char *rows[][3] = {{"Label31", "Elevation:", "Label32"},
+                           {"Label37", "Offset:", "Label38"},
+                           {"Label34", "R:", "Label36"},
+                           {"Label39", "L:", "Label40"},
+                           {"Label41", "X:", "Label42"}};
+  int r = 2;
+  for (auto &line : rows) {
+    dish->addWidget(valueLabel(line[0], tr(line[1])), r, 0);
+    QLabel *value = valueLabel(line[2], "0");
+    if (r >= 4)
+      value->setStyleSheet("font-weight: bold;");
+    dish->addWidget(value, r, 1);
+    ++r;
+  }
+  Button4 = new QPushButton(tr("Print"), this);
+  Button4->setObjectName("Button4");
+  dish->addWidget(Button4, r, 0, 1, 2);
+  dish->setRowStretch(r + 1, 1);
+  row->addLayout(dish);
+  row->addStretch();
+
+  // The design pictures until the first selection.
+  compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
+  converter_ = loadPicture(context_.programFolder, "tarelplus.bmp", QSize(153, 201));
+  offset_ = loadPicture(context_.programFolder, "ugolplus.bmp", QSize(105, 201));
+  showImage(Image2, compass_);
+  showImage(Image1, converter_);
+  showImage(Image4, offset_);
+
+  connect(NxSpinEdit7, &NumberEdit::valueChanged, this, [this] {
+    if (context_.siteSettings != nullptr)
+      context_.siteSettings->writeInt("w", NxSpinEdit7->intValue());
+    emit dishSizeChanged();
+  });
+  connect(NxSpinEdit6, &NumberEdit::valueChanged, this, [this] {
+    if (context_.siteSettings != nullptr)
+      context_.siteSettings->writeInt("h", NxSpinEdit6->intValue());
+    emit dishSizeChanged();
+  });
+  connect(Button4, &QPushButton::clicked, this, &AlignDishPanel::Button4Click);
+}
+
+QLabel *AlignDishPanel::valueLabel(const char *name, const QString &t) {
+  auto *label = new QLabel(t, this);
+  label->setObjectName(name);
+  return label;
+}
+
+QString AlignDishPanel::labelText(const char *name) const {
+  const QLabel *l = findChild<QLabel *>(name);
+  return l != nullptr ? l->text() : QString();
+}
+
+void AlignDishPanel::showImage(QLabel *where, const QImage &image) { where->setPixmap(QPixmap::fromImage(image)); }
+
+QImage AlignDishPanel::drawCompassBase(const PanelSun &sun, Qt::PenStyle style) {
+  QImage image = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPoint centre = toQt(kCompassCentre);
+  p.setPen(QPen(QColor(255, 255, 0), 1, style));
+  for (const auto &az : {sun.sunriseAzimuth, sun.sunsetAzimuth})
+    if (az) // no direction where the sun does not rise or set
+      p.drawLine(centre, toQt(compassEndpoint(*az, kCompassCentre, kCompassLengthFactor)));
+  return image;
+}
+
+void AlignDishPanel::showSun(const PanelSun &sun) {
+  const char sep = NumberEdit::decimalSeparator();
+  auto set = [this](const char *name, const QString &t) {
+    if (QLabel *l = findChild<QLabel *>(name))
+      l->setText(t);
+  };
+  set("Label7", sun.sunriseAzimuth ? tenthsText(*sun.sunriseAzimuth, sep) : tr("none"));
+  set("Label10", sun.sunsetAzimuth ? tenthsText(*sun.sunsetAzimuth, sep) : tr("none"));
+  set("Label8", sun.sunrise ? timeText(*sun.sunrise) : tr("none"));
+  set("Label11", sun.sunset ? timeText(*sun.sunset) : tr("none"));
+
+  compass_ = drawCompassBase(sun, Qt::SolidLine);
+  {
+    QPainter p(&compass_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 0), 3));
+    p.drawLine(toQt(kCompassCentre), toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor)));
+  }
+  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
+  showImage(Image2, compass_);
+}
+
+long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const PanelSun &sun) {
+  const char sep = NumberEdit::decimalSeparator();
+  auto set = [this](const char *name, const QString &t) {
+    if (QLabel *l = findChild<QLabel *>(name))
+      l->setText(t);
+  };
+  setTitle(text(row.name));
+
+  // The converter, turned as the rotation says.
+  const TPanelPicture conv = converterPicture(row.cells[kRotationCell], sep);
+  converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
+  writeRed(converter_, conv);
+  set("Label36", text(row.cells[kRotationCell] + kDegreeSuffix));
+  showImage(Image1, converter_);
+
+  // The offset dish for the entered size.
+  long double elevation = 0;
+  parseNumber(row.cells[kElevationCell], elevation, sep);
+  set("Label32", text(row.cells[kElevationCell] + kDegreeSuffix));
+  if (auto dish = offsetDish(NxSpinEdit7->value(), NxSpinEdit6->value(), elevation)) {
+    const TOffsetDishTexts t = offsetDishTexts(*dish, sep);
+    set("Label38", text(t.offset));
+    set("Label40", text(t.tilt));
+    set("Label42", text(t.plumb));
+    const TPanelPicture off = korvane::offsetPicture(*dish);
+    offset_ = loadPicture(context_.programFolder, off.file.c_str(), QSize(105, 201));
+    writeRed(offset_, off);
+  } else {
+    // No offset geometry for a dish without a positive width and height.
+    for (const char *name : {"Label38", "Label40", "Label42"})
+      set(name, tr("size?"));
+    offset_ = loadPicture(context_.programFolder, "ugolminus.bmp", QSize(105, 201));
+  }
+  showImage(Image4, offset_);
+
+  // The compass with the satellite, the sun and the arc between them.
+  long double satAzimuth = 0;
+  parseNumber(row.cells[kAzimuthCell], satAzimuth, sep);
+  set("Label16", text(row.cells[kAzimuthCell]));
+  compass_ = drawCompassBase(sun, Qt::DashDotLine);
+  const QPoint centre = toQt(kCompassCentre);
+  const QPoint satEnd = toQt(compassEndpoint(satAzimuth, kCompassCentre, kCompassLengthFactor));
+  const QPoint sunEnd = toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor));
+  const long double difference = satSunDifference(sun.azimuth, satAzimuth);
+  {
+    QPainter p(&compass_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 0, 0), 3, Qt::DashDotLine));
+    p.drawLine(centre, satEnd);
+    p.setPen(QPen(QColor(255, 255, 0), 3));
+    p.drawLine(centre, sunEnd);
+    // Counter-clockwise on the screen from the sun's ray to the satellite's.
+    const double start = screenAngle(centre, sunEnd);
+    double span = screenAngle(centre, satEnd) - start;
+    while (span < 0)
+      span += 360;
+    p.setPen(QPen(inactiveCaptionColour(), 3));
+    p.drawArc(QRect(0, 0, 200, 200), static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+  }
+  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
+  set("Label20", text(numberText(difference, sep)));
+  showImage(Image2, compass_);
+  return difference;
+}
+
+QImage AlignDishPanel::snapshot() { return grab().toImage(); }
+
+void AlignDishPanel::Button4Click() {
+  if (context_.printDialogs != nullptr)
+    printPicture(snapshot(), *context_.printDialogs, this);
+}
+
+} // namespace korvane

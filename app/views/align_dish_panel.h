@@ -1,0 +1,74 @@
+#pragma once
+// The "Align dish" group of the Satellites tab: the compass with the
+// directions of the satellite and the sun, the sun's azimuth and its distance
+// from the satellite's, the converter picture, and the offset dish geometry for
+// the entered width and height. It only draws what it is given.
+
+#include "app/app_context.h"
+#include "geometry/dish_panel.h"
+#include "geometry/satellite_entry.h"
+
+#include <QGroupBox>
+#include <QImage>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class NumberEdit;
+
+// The sun as the last recalculation left it.
+struct PanelSun {
+  std::optional<long double> sunriseAzimuth, sunsetAzimuth;
+  std::optional<double> sunrise, sunset; // times of day
+  long double azimuth = 0;               // now
+};
+
+class AlignDishPanel : public QGroupBox {
+  Q_OBJECT
+public:
+  AlignDishPanel(AppContext &context, QWidget *parent = nullptr);
+
+  NumberEdit *dishWidth() const { return NxSpinEdit7; }
+  NumberEdit *dishHeight() const { return NxSpinEdit6; }
+
+  // The compass's base drawing of a recalculation: sunrise and sunset
+  // directions, then the sun's current direction; and the sun labels.
+  void showSun(const PanelSun &sun);
+  // Everything for the selected row; returns the "Sat - Sun" difference.
+  long double showSatellite(const TSatelliteEntry &row, const PanelSun &sun);
+
+  QImage compass() const { return compass_; }
+  QImage converter() const { return converter_; }
+  QImage offsetPicture() const { return offset_; }
+  QString labelText(const char *name) const;
+
+  // What "Print" prints: the group as it is shown.
+  QImage snapshot();
+  void Button4Click();
+
+signals:
+  void dishSizeChanged();
+
+private:
+  QLabel *valueLabel(const char *name, const QString &text);
+  void showImage(QLabel *where, const QImage &image);
+  QImage drawCompassBase(const PanelSun &sun, Qt::PenStyle sunriseStyle);
+
+  AppContext &context_;
+  QLabel *Image2 = nullptr; // compass
+  QLabel *Image1 = nullptr; // converter
+  QLabel *Image4 = nullptr; // offset
+  NumberEdit *NxSpinEdit7 = nullptr;
+  NumberEdit *NxSpinEdit6 = nullptr;
+  QPushButton *Button4 = nullptr;
+  QImage compass_, converter_, offset_;
+};
+
+// The colour the Sat - Sun panel, arc and sun-shadow line are drawn in.
+QColor inactiveCaptionColour();
+
+} // namespace korvane

@@ -1,0 +1,14 @@
+#pragma once
+// The program's pictures, loaded from the program folder.
+
+#include <QImage>
+#include <QString>
+
+namespace korvane {
+
+// The picture `file` from `folder`, as a 32-bit image to draw on. A missing
+// or unreadable file gives a plain white image of the given size with the
+// picture's name written on it, so the program carries on and draws on it.
+QImage loadPicture(const std::string &folder, const char *file, QSize size);
+
+} // namespace korvane

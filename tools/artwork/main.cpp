@@ -1,0 +1,79 @@
+// Writes the program's pictures as 24-bit BMP files into the folder given on
+// the command line. Exits non-zero when a picture cannot be written exactly.
+#include "artwork.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Picture {
+  const char *fileName;
+  int width;
+  int height;
+  std::function<QImage()> draw;
+};
+
+bool writePicture(const QDir &folder, const Picture &picture) {
+  const QString path = folder.filePath(QString::fromLatin1(picture.fileName));
+  const QImage image = picture.draw().convertToFormat(QImage::Format_RGB888);
+  if (image.width() != picture.width || image.height() != picture.height) {
+    std::fprintf(stderr, "korvane_artwork: %s drawn at %dx%d, expected %dx%d\n", picture.fileName, image.width(),
+                 image.height(), picture.width, picture.height);
+    return false;
+  }
+  if (!image.save(path, "BMP")) {
+    std::fprintf(stderr, "korvane_artwork: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  // Read the file back: a 24-bit BMP of the exact size holding the same picture.
+  QFile file(path);
+  const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(30) : QByteArray();
+  const auto field = [&header](int offset, int size) {
+    qint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+      value = value * 256 + static_cast<unsigned char>(header[offset + i]);
+    return value;
+  };
+  const bool headerOk = header.size() == 30 && header.startsWith("BM") && field(18, 4) == picture.width &&
+                        field(22, 4) == picture.height && field(28, 2) == 24;
+  const QImage written(path, "BMP");
+  if (!headerOk || written.convertToFormat(QImage::Format_RGB888) != image) {
+    std::fprintf(stderr, "korvane_artwork: %s does not read back as a 24-bit %dx%d picture\n", qPrintable(path),
+                 picture.width, picture.height);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: korvane_artwork <output folder>\n");
+    return 2;
+  }
+  QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!folder.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "korvane_artwork: cannot create folder %s\n", argv[1]);
+    return 1;
+  }
+
+  using namespace artwork;
+  const Picture pictures[] = {
+      {"compas.bmp", 201, 201, compassPicture},
+      {"tarelplus.bmp", 153, 201, [] { return converterPicture(true); }},
+      {"tarelminus.bmp", 153, 201, [] { return converterPicture(false); }},
+      {"ugolplus.bmp", 105, 201, [] { return offsetPicture(true); }},
+      {"ugolminus.bmp", 105, 201, [] { return offsetPicture(false); }},
+      {"blank.bmp", 409, 409, shadowPicture},
+      {"tarelbig.bmp", 600, 400, dishFrontPicture},
+  };
+  bool ok = true;
+  for (const Picture &picture : pictures)
+    ok = writePicture(folder, picture) && ok;
+  return ok ? 0 : 1;
+}
