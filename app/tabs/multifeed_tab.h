@@ -1,18 +1,81 @@
 #pragma once
+// The MultiFeed tab: where the second converter of a multi-feed dish sits
+// relative to the central one, drawn on a picture of the dish at one pixel
+// per millimetre.
 
 #include "app/app_context.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+
 namespace korvane {
+
+class NumberEdit;
+class SatelliteCatalogue;
+struct TConverterMark;
 
 class MultiFeedTab : public QWidget {
   Q_OBJECT
 public:
+  // Fills both satellite lists with every catalogue row's display label, in
+  // identity order, so that a list index is a row identity. The catalogue's
+  // computed cells are read at each "Calculate".
+  MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalogue, QWidget *parent = nullptr);
+  // Transitional, until the main window passes its catalogue: the shipped
+  // catalogue with its initial cells. To be removed.
   explicit MultiFeedTab(AppContext &context, QWidget *parent = nullptr);
 
+  // Chooses the centre satellite (the selected catalogue row follows here);
+  // an unknown identity clears the choice.
+  void selectCentre(int rowId);
+  // Draws the central converter at its default size, with the picture's
+  // default pen and brush.
+  void drawCentreMark();
+  // What the picture shows now.
+  QImage picture() const { return image_; }
+
+  QComboBox *centreList() const { return NxComboBox4; }
+  QComboBox *feedList() const { return NxComboBox5; }
+  NumberEdit *focusField() const { return NxSpinEdit8; }
+  NumberEdit *converterField() const { return NxSpinEdit9; }
+
+public slots:
+  void Button12Click(); // "Calculate"
+  void Button13Click(); // "Print"
+  void Button14Click(); // "Clear"
+
 private:
+  // The dish picture from its file; a plain sheet naming the file when it
+  // cannot be read, so that drawing goes on.
+  QImage loadDishPicture() const;
+  void showPicture();
+  static void drawConverter(QPainter &painter, const TConverterMark &mark);
+  static void drawText(QPainter &painter, int x, int y, const QString &text);
+  static std::optional<int> chosenRow(const QComboBox *list);
+  // Reports a field or cell that does not read as a number; false then.
+  bool checkNumbers(std::optional<int> centre, std::optional<int> feed);
+
   AppContext &context_;
+  const SatelliteCatalogue &catalogue_;
+  QImage image_;
+
+  NumberEdit *NxSpinEdit8 = nullptr; // focus, mm
+  QComboBox *NxComboBox4 = nullptr;  // centre satellite
+  QComboBox *NxComboBox5 = nullptr;  // feed satellite
+  NumberEdit *NxSpinEdit9 = nullptr; // converter size, mm
+  QPushButton *Button12 = nullptr;
+  QLabel *Label28 = nullptr; // horizontal offset
+  QLabel *Label44 = nullptr; // vertical offset
+  QPushButton *Button13 = nullptr;
+  QPushButton *Button14 = nullptr;
+  QLabel *Image5 = nullptr;
 };
 
 } // namespace korvane

@@ -6,10 +6,10 @@
 #include "app/widgets/number_edit.h"
 #include "geometry/satellite_catalogue.h"
 
-#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace korvane {
 
@@ -46,10 +46,8 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   connect(GroupBox3, &AlignDishPanel::dishSizeChanged, this, &SatellitesTab::dishChanged);
 
   connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, model_, &CatalogueModel::headerClick);
-  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &SatellitesTab::ListView1Change);
+  connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SatellitesTab::ListView1Change);
   connect(ListView1, &QTableView::clicked, this, &SatellitesTab::ListView1LeftClickCell);
-
 }
 
 NumberEdit *SatellitesTab::dishWidth() const { return GroupBox3->dishWidth(); }
@@ -65,8 +63,7 @@ void SatellitesTab::selectRow(int id) {
   if (displayRow < 0)
     return;
   const QModelIndex index = model_->index(displayRow, 0);
-  ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
+  ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ListView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 

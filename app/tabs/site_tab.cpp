@@ -217,17 +217,18 @@ void SiteTab::Button5Click() {
   emit statusPanelText(1, tr("Asking %1 for the time").arg(QString::fromStdString(timeServer_)));
   const SntpAnswer answer = querySntp(timeServer_, timePort_, 3000);
   if (!answer.ok) {
-    emit statusPanelText(1, tr("No time from %1: %2")
-                                .arg(QString::fromStdString(timeServer_), QString::fromStdString(answer.error)));
+    emit statusPanelText(
+        1, tr("No time from %1: %2").arg(QString::fromStdString(timeServer_), QString::fromStdString(answer.error)));
     return;
   }
   // The server's time goes into the fields whether or not the computer's
   // clock may be set; the user is told which.
   const bool set = clock_ != nullptr && clock_->adjust(answer.offsetSeconds);
   NxTimeEdit2->setTime(toQTime(utcTimeFromSntpAnswer(localDateTimeOf(answer.serverUnixTime), zone())));
-  emit statusPanelText(1, set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
-                              : tr("Time taken from %1; the computer's clock was left unchanged")
-                                    .arg(QString::fromStdString(timeServer_)));
+  emit statusPanelText(
+      1,
+      set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
+          : tr("Time taken from %1; the computer's clock was left unchanged").arg(QString::fromStdString(timeServer_)));
 }
 
 void SiteTab::loadCityList() {

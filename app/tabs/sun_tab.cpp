@@ -1,7 +1,157 @@
 #include "app/tabs/sun_tab.h"
 
+#include "platform/help_viewer.h"
+#include "platform/printing.h"
+#include "sun/report_file.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace korvane {
 
-SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_(context) { setObjectName("AdvTabSheet2"); }
+namespace {
+
+class QtSaveDialogs final : public SaveDialogs {
+public:
+  std::optional<std::string> chooseFile(QWidget *parent, const std::string &defaultName) override {
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QObject::tr("Save"), QString::fromStdString(defaultName),
+                                     QObject::tr("txt (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (file.isEmpty())
+      return std::nullopt;
+    return file.toStdString();
+  }
+};
+
+// The picture shown until the first satellite is chosen: the blank artwork,
+// or a white square when it is missing.
+QImage designPicture(const std::string &programFolder) {
+  QImage blank(QString::fromStdString(programFolder + "blank.bmp"));
+  if (!blank.isNull())
+    return blank;
+  QImage white(SunTab::kPictureSize, SunTab::kPictureSize, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  return white;
+}
+
+} // namespace
+
+SaveDialogs &systemSaveDialogs() {
+  static QtSaveDialogs dialogs;
+  return dialogs;
+}
+
+SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_(context) {
+  setObjectName("AdvTabSheet2");
+
+  Image3 = new QLabel(this);
+  Image3->setObjectName("Image3");
+  Image3->setFixedSize(kPictureSize, kPictureSize);
+  Image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  // The report stays editable: what the box holds is what "Save" writes.
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  Button7 = new QPushButton(tr("Generate"), this);
+  Button7->setObjectName("Button7");
+  Button6 = new QPushButton(tr("Save"), this);
+  Button6->setObjectName("Button6");
+  Button1 = new QPushButton(tr("Print"), this);
+  Button1->setObjectName("Button1");
+  Button11 = new QPushButton(tr("?"), this);
+  Button11->setObjectName("Button11");
+
+  auto *pictureColumn = new QVBoxLayout;
+  pictureColumn->addWidget(Image3);
+  pictureColumn->addWidget(Button1, 0, Qt::AlignLeft);
+  pictureColumn->addStretch(1);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(Button7);
+  buttons->addWidget(Button6);
+  buttons->addStretch(1);
+  buttons->addWidget(Button11);
+  auto *reportColumn = new QVBoxLayout;
+  reportColumn->addWidget(Memo1, 1);
+  reportColumn->addLayout(buttons);
+
+  auto *layout = new QHBoxLayout(this);
+  layout->addLayout(pictureColumn);
+  layout->addLayout(reportColumn, 1);
+
+  setSunShadow(designPicture(context_.programFolder));
+
+  connect(Button7, &QPushButton::clicked, this, &SunTab::Button7Click);
+  connect(Button6, &QPushButton::clicked, this, &SunTab::Button6Click);
+  connect(Button1, &QPushButton::clicked, this, &SunTab::Button1Click);
+  connect(Button11, &QPushButton::clicked, this, &SunTab::Button11Click);
+}
+
+SunTab::~SunTab() = default;
+
+void SunTab::setSunShadow(const QImage &picture) {
+  picture_ = picture;
+  Image3->setPixmap(QPixmap::fromImage(picture_));
+}
+
+std::vector<std::string> SunTab::reportLines() const {
+  const QString text = Memo1->toPlainText();
+  std::vector<std::string> lines;
+  if (text.isEmpty())
+    return lines;
+  QStringList parts = text.split('\n');
+  // A final line break ends the last line; it does not start another.
+  if (parts.size() > 1 && parts.back().isEmpty())
+    parts.removeLast();
+  lines.reserve(static_cast<std::size_t>(parts.size()));
+  for (const QString &line : parts)
+    lines.push_back(line.toStdString());
+  return lines;
+}
+
+void SunTab::Button7Click() {
+  if (!source_)
+    return;
+  const SunReport report = buildSunReport(source_());
+  QStringList lines;
+  for (const std::string &line : report.lines)
+    lines.push_back(QString::fromStdString(line));
+  Memo1->setPlainText(lines.join('\n'));
+  if (report.error && context_.messages != nullptr)
+    context_.messages->error(*report.error, tr("Error").toStdString());
+}
+
+void SunTab::Button6Click() {
+  SaveDialogs &dialogs = saveDialogs_ != nullptr ? *saveDialogs_ : systemSaveDialogs();
+  const auto file = dialogs.chooseFile(this, saveName_);
+  if (!file)
+    return;
+  saveName_ = *file;
+  if (const auto error = saveReportFile(*file, reportLines()); error && context_.messages != nullptr)
+    context_.messages->error(*error, tr("Error").toStdString());
+}
+
+void SunTab::Button1Click() {
+  PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
+  printPicture(sunShadow(), dialogs, this);
+}
+
+void SunTab::Button11Click() {
+  HelpViewer *help = context_.help;
+  if (help == nullptr) {
+    if (!ownHelp_)
+      ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
+    help = ownHelp_.get();
+  }
+  help->showTopic(1070);
+}
 
 } // namespace korvane

@@ -1,18 +1,78 @@
 #pragma once
+// The Sun tab: the sun-shadow picture and the sun report with its buttons
+// "Generate", "Save", "Print" and "?".
 
 #include "app/app_context.h"
+#include "sun/sun_report.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace korvane {
+
+// Asks the user for the file to save the report into. Behind an interface so
+// tests can give a path instead of clicking.
+class SaveDialogs {
+public:
+  virtual ~SaveDialogs() = default;
+  // Offers `defaultName` (a name or a whole path, UTF-8); none when cancelled.
+  // An existing file is chosen without an overwrite question.
+  virtual std::optional<std::string> chooseFile(QWidget *parent, const std::string &defaultName) = 0;
+};
+
+// The system's save dialog, with the one filter "txt" (*.txt).
+SaveDialogs &systemSaveDialogs();
 
 class SunTab : public QWidget {
   Q_OBJECT
 public:
+  static constexpr int kPictureSize = 409;
+
   explicit SunTab(AppContext &context, QWidget *parent = nullptr);
+  ~SunTab() override;
+
+  // The sun-shadow picture, drawn by the Satellites tab's refresh.
+  void setSunShadow(const QImage &picture);
+  QImage sunShadow() const { return picture_; }
+
+  // Where "Generate" reads the program's shown state from.
+  void setReportSource(std::function<ReportInputs()> source) { source_ = std::move(source); }
+  // The save dialog; null for the system's own.
+  void setSaveDialogs(SaveDialogs *dialogs) { saveDialogs_ = dialogs; }
+
+  QPlainTextEdit *report() const { return Memo1; }
+  // The report as the box holds it now, one entry per line.
+  std::vector<std::string> reportLines() const;
+
+  // The buttons' handlers.
+  void Button7Click();  // "Generate"
+  void Button6Click();  // "Save"
+  void Button1Click();  // "Print"
+  void Button11Click(); // "?"
 
 private:
   AppContext &context_;
+  QImage picture_;
+  std::function<ReportInputs()> source_;
+  SaveDialogs *saveDialogs_ = nullptr;
+  std::unique_ptr<HelpViewer> ownHelp_;
+  std::string saveName_ = "korvane.txt"; // the dialog offers the last chosen file again
+  QLabel *Image3 = nullptr;
+  QPlainTextEdit *Memo1 = nullptr;
+  QPushButton *Button7 = nullptr;
+  QPushButton *Button6 = nullptr;
+  QPushButton *Button1 = nullptr;
+  QPushButton *Button11 = nullptr;
 };
 
 } // namespace korvane

@@ -1,0 +1,218 @@
+#pragma once
+// What the two library card plug-ins share: the filter object that hands the
+// library's data to the caller's callback, the channel record built from a
+// tuning, and the plug-in state with the exports that work alike on both
+// cards. Each plug-in adds its own opening sequence, name, filter count and
+// quality scale.
+
+#include "device_api.h"
+#include "dvb_card_api.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace korvane::cards {
+
+// A filter slot: the library's filter plus the in-use flag, the handle and the
+// callback. The library calls OnDataArrival on its own thread; the flag and
+// the callback are atomic because the caller's thread sets and clears them
+// meanwhile.
+class TCardFilter : public CDVBTSFilter {
+public:
+  explicit TCardFilter(int32_t handle) : Handle(handle) {}
+  ~TCardFilter() override = default;
+
+  int32_t OnDataArrival(const uint8_t *data, int32_t size) override {
+    if (InUse.load(std::memory_order_acquire) == 0)
+      return 0;
+    const TFilterCallback callback = Callback.load(std::memory_order_acquire);
+    return callback == nullptr ? 0 : callback(data, size, Handle);
+  }
+
+  std::atomic<int32_t> InUse{0};
+  const int32_t Handle;
+  std::atomic<TFilterCallback> Callback{nullptr};
+};
+
+// Where the tuner is sent on close: 11 000 000 kHz, mode 2, 27 500 000
+// symbols/s, oscillator 9 750 000 kHz, tone off, supply off, code rate 0.
+inline constexpr _CHANNEL_TYPE kParkChannel = {11000000, 2, 27500000, 9750000, 0, 0, 0};
+
+inline uint32_t magnitude(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
+
+// The channel record for tuning `p` on a frontend of `frontendType`; false
+// for a type the card does not tune (the record is then untouched).
+inline bool channelFor(const TTunerParams &p, int32_t frontendType, _CHANNEL_TYPE &c) {
+  c = _CHANNEL_TYPE{};
+  c.Frequency = p.Frequency;
+  c.Mode = p.Mode;
+  switch (frontendType) {
+  case FE_SATELLITE:
+    c.SymbolRate = p.SymbolRate;
+    c.LOF = p.LOF;
+    c.Tone = magnitude(p.Tone22k);
+    c.Voltage = p.Voltage;
+    c.FEC = p.FEC;
+    return true;
+  case FE_CABLE:
+    c.SymbolRate = p.SymbolRate;
+    c.LOF = p.Modulation;
+    c.Tone = p.Bandwidth;
+    return true;
+  case FE_TERRESTRIAL:
+    c.SymbolRate = magnitude(p.Aux);
+    c.LOF = p.Bandwidth;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The module state of a library card plug-in with N filter slots, and the
+// exports both cards share. Used on the caller's thread only.
+template <int N> struct CardPlugin {
+  bool libraryReady = false;
+  CDVBBoardControl *board = nullptr;
+  CDVBFrontend *frontend = nullptr;
+  TCardFilter *filters[N] = {};
+  int32_t frontendType = 0;
+
+  CardPlugin() = default;
+  CardPlugin(const CardPlugin &) = delete;
+  CardPlugin &operator=(const CardPlugin &) = delete;
+  // As the plug-in is unloaded: the card stays as DVBClose left it, but no
+  // filter thread may outlive the plug-in, and the objects go with it.
+  ~CardPlugin() {
+    for (auto *filter : filters) {
+      if (filter == nullptr)
+        continue;
+      filter->InUse.store(0, std::memory_order_release);
+      filter->ResetFilter();
+      delete filter;
+    }
+    delete frontend;
+    delete board;
+  }
+
+  void initLibrary() {
+    if (!libraryReady) {
+      InitDvbApiDll();
+      libraryReady = true;
+    }
+  }
+
+  // The board, frontend and filter objects, each made once and kept; filters
+  // are made again after a close destroyed them.
+  void allocate() {
+    if (board == nullptr)
+      board = new CDVBBoardControl;
+    if (frontend == nullptr)
+      frontend = new CDVBFrontend;
+    for (int i = 0; i < N; ++i)
+      if (filters[i] == nullptr)
+        filters[i] = new TCardFilter(i + 1);
+  }
+
+  // A failed opening: the card was opened, so stop its data transfer and
+  // close it again, then report the failure.
+  int32_t failedOpen() {
+    board->EnableDataDMA(0);
+    CDVBCommon::CloseDevice();
+    return 0;
+  }
+
+  void close() {
+    for (auto &filter : filters) {
+      if (filter == nullptr)
+        continue;
+      filter->InUse.store(0, std::memory_order_release);
+      filter->ResetFilter();
+      delete filter; // through the library filter's virtual destructor
+      filter = nullptr;
+    }
+    if (board == nullptr)
+      return; // never opened
+    if (frontendType == FE_SATELLITE)
+      frontend->SetChannel(kParkChannel, 0);
+    board->EnableDataDMA(0);
+    CDVBCommon::CloseDevice();
+  }
+
+  void getInfo(TDeviceInfo *info, const char *name) {
+    initLibrary();
+    if (info == nullptr)
+      return;
+    info->Signature = KV_DEVICE_SIGNATURE;
+    std::memcpy(info->Name, name, std::strlen(name) + 1);
+    info->DeviceCount = static_cast<uint8_t>(CDVBCommon::GetNumberOfDevices() & 0xFF);
+    info->FrontendType = static_cast<uint8_t>(frontendType);
+    info->FilterCount = N;
+  }
+
+  int32_t setTuner(const TTunerParams &p) {
+    _CHANNEL_TYPE channel;
+    if (frontend == nullptr || !channelFor(p, frontendType, channel))
+      return 0;
+    return frontend->SetChannel(channel, 0);
+  }
+
+  int32_t sendDiSEqC(const uint8_t *message, TByteArg length, TByteArg option) {
+    if (frontend == nullptr || message == nullptr)
+      return DVB_ERR_FAILED;
+    return frontend->SendDiSEqCMsg(const_cast<unsigned char *>(message), static_cast<unsigned char>(length & 0xFF),
+                                   static_cast<unsigned char>(option & 0xFF));
+  }
+
+  int32_t addFilter(TWordArg pid, TFilterCallback callback, TByteArg type, uint8_t *arg1, uint8_t *arg2,
+                    TByteArg arg3) {
+    if (callback == nullptr)
+      return 0;
+    for (auto *filter : filters) {
+      if (filter == nullptr || filter->InUse.load(std::memory_order_acquire) != 0)
+        continue;
+      filter->Callback.store(callback, std::memory_order_release);
+      filter->InUse.store(1, std::memory_order_release);
+      // A set-up the library refuses still yields the handle.
+      filter->SetFilter(type & 0xFF, static_cast<unsigned short>(pid & 0xFFFF), arg1, arg2,
+                        static_cast<unsigned char>(arg3 & 0xFF));
+      return filter->Handle;
+    }
+    return 0;
+  }
+
+  int32_t delFilter(int32_t handle) {
+    if (handle <= 0 || handle > N)
+      return 0;
+    TCardFilter *filter = filters[handle - 1];
+    if (filter == nullptr || filter->InUse.load(std::memory_order_acquire) == 0)
+      return 0;
+    filter->ResetFilter(); // the library stops delivering before the slot is freed
+    filter->InUse.store(0, std::memory_order_release);
+    filter->Callback.store(nullptr, std::memory_order_release);
+    return 1;
+  }
+
+  // Level and quality of a locked tuner: the level byte, and the quality of
+  // the bit error rate on the card's scale plus `lockBonus`.
+  template <typename Scale> int32_t tunerStatus(uint8_t *level, uint8_t *quality, Scale scale, int lockBonus) {
+    if (level != nullptr)
+      *level = 0;
+    if (quality != nullptr)
+      *quality = 0;
+    int lock = 0;
+    if (frontend == nullptr)
+      return 0;
+    _SIGNAL_TYPE signal{};
+    if (frontend->GetState(lock, &signal, nullptr) != DVB_ERR_NONE)
+      return lock;
+    if (lock == 0)
+      return 0;
+    if (level != nullptr)
+      *level = signal.Level;
+    if (quality != nullptr)
+      *quality = static_cast<uint8_t>(scale(signal.BER) + lockBonus);
+    return lock;
+  }
+};
+
+} // namespace korvane::cards

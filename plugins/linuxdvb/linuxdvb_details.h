@@ -1,0 +1,53 @@
+/*
+ * An optional export of the LinuxDVB plug-in beside the eight of the device
+ * interface: the frontend's own readings, for the command-line meter.
+ *
+ *   int32_t DVBGetSignalDetails(TLinuxDVBSignalDetails *Details);
+ *
+ * Fills *Details (the caller owns it) and returns non-zero when the device is
+ * open; returns 0 and leaves *Details zeroed when it is not, or does nothing
+ * and returns 0 when Details is null. Look it up with dlsym; a plug-in without
+ * it simply has no details. Call it from the thread that makes the other
+ * calls. Like DVBGetTunerStatus, it may retune a transponder that has not
+ * locked with the next delivery system the card offers.
+ *
+ * C header, usable from C and C++.
+ */
+#ifndef KORVANE_LINUXDVB_DETAILS_H
+#define KORVANE_LINUXDVB_DETAILS_H
+
+#include "device_api.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bits of TLinuxDVBSignalDetails.Status, as the frontend reports them. */
+#define KV_DVB_HAS_SIGNAL 0x01  /* something above the noise */
+#define KV_DVB_HAS_CARRIER 0x02 /* a carrier found */
+#define KV_DVB_HAS_VITERBI 0x04 /* the inner code is stable */
+#define KV_DVB_HAS_SYNC 0x08    /* transport stream sync found */
+#define KV_DVB_HAS_LOCK 0x10    /* everything locked */
+#define KV_DVB_TIMEDOUT 0x20    /* no lock within the frontend's own time limit */
+
+typedef struct TLinuxDVBSignalDetails {
+  uint32_t Status;         /* the bits above */
+  int32_t Locked;          /* non-zero when Status has KV_DVB_HAS_LOCK */
+  int32_t HasSignalDbm;    /* non-zero when SignalDbm holds a reading */
+  double SignalDbm;        /* signal strength at the input, dBm */
+  int32_t HasCnrDb;        /* non-zero when CnrDb holds a reading */
+  double CnrDb;            /* carrier-to-noise ratio, dB */
+  uint8_t Level;           /* as DVBGetTunerStatus writes it, 0..100 */
+  uint8_t Quality;         /* as DVBGetTunerStatus writes it, 0..100 */
+  uint32_t DeliverySystem; /* tuned system: 5 DVB-S, 6 DVB-S2, 0 not tuned */
+} TLinuxDVBSignalDetails;
+
+typedef int32_t(KV_CALL *TDVBGetSignalDetails)(TLinuxDVBSignalDetails *Details);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KORVANE_LINUXDVB_DETAILS_H */

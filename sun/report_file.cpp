@@ -1,0 +1,106 @@
+#include "sun/report_file.h"
+
+#include "sun/text_encoding.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path pathFromUtf8(const std::string &s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
+std::string failure(const std::string &path, const std::string &reason) {
+  return "Cannot save the report to \"" + path + "\": " + reason;
+}
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+// Opens a new file under an unused name beside `target`, for writing only;
+// exclusive creation, so an existing file is never opened by mistake.
+std::FILE *createTemporary(const fs::path &target, fs::path &temporary, int &error) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // A short name of its own, so that a target name near the length limit
+    // still leaves room for it.
+    temporary = target.parent_path() / (".korvane-save-" + std::to_string(random() % 1000000) + ".tmp");
+    errno = 0;
+    if (std::FILE *f = std::fopen(temporary.string().c_str(), "wbx"))
+      return f;
+    error = errno;
+    if (error != EEXIST)
+      return nullptr;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+std::string reportFileBytes(const std::vector<std::string> &lines) {
+  std::string bytes;
+  for (const std::string &line : lines) {
+    bytes += toWindows1251(line);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+std::optional<std::string> saveReportFile(const std::string &path, const std::vector<std::string> &lines) {
+  if (path.empty())
+    return failure(path, "no file name");
+  fs::path target = pathFromUtf8(path);
+  std::error_code ec;
+  // Replace the file a link points to, not the link.
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (ec)
+      return failure(path, ec.message());
+    target = resolved;
+  }
+  if (fs::is_directory(target, ec))
+    return failure(path, "it is a folder");
+
+  fs::path temporary;
+  int error = 0;
+  std::FILE *f = createTemporary(target, temporary, error);
+  if (f == nullptr)
+    return failure(path, systemReason(error != 0 ? error : EEXIST));
+
+  const std::string bytes = reportFileBytes(lines);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (!written)
+    error = errno;
+  if (std::fflush(f) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (std::fclose(f) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    fs::remove(temporary, ec);
+    return failure(path, systemReason(error != 0 ? error : EIO));
+  }
+
+  // Keep the permissions of the file being replaced.
+  const fs::file_status old = fs::status(target, ec);
+  if (!ec && fs::is_regular_file(old))
+    fs::permissions(temporary, old.permissions(), fs::perm_options::replace, ec);
+
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return failure(path, ec.message());
+  }
+  return std::nullopt;
+}
+
+} // namespace korvane

@@ -1,0 +1,95 @@
+#pragma once
+// The sun report of the Sun tab: a header, the chosen satellite with its look
+// angles, the tuner's transponder list and a table that gives, for every
+// minute of daylight, the sun's azimuth and its difference from the
+// satellite's azimuth.
+//
+// The report reads what the window shows (texts as they stand in the lists and
+// labels) and computes only the sun's azimuth per minute. Lines are UTF-8.
+
+#include "sun/site_location.h"
+#include "sun/sun_events.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// The first words of the report's title line; the version text follows.
+inline constexpr const char *kReportTitle = "Велмора ТВ: Помощник установщика v.";
+
+// The selected row of the satellite list and the dish panel, as shown.
+struct ReportSatellite {
+  std::string name;              // "Name"
+  std::string hemisphere;        // "E\W": "E" or "W"
+  std::string wholeDegrees;      // "Pos"
+  std::string tenths;            // the column captioned with a blank
+  std::string azimuth;           // "Azimuth, o"; read back as a number
+  std::string elevation;         // "Elevation, o"
+  std::string converterRotation; // "Converter rotation, o"
+  std::string sunAtAzimuth;      // "Azimuth=Sun at"
+  std::string plumbMm;           // the dish panel's X value in mm, without the unit ("-435")
+};
+
+// One row of the tuner's transponder grid, as its cells show it.
+struct ReportTransponder {
+  std::string frequency;    // "Freq"
+  std::string symbolRate;   // "Symbol"
+  std::string polarization; // "Polarization"
+  std::string level;        // "Level"
+  std::string quality;      // "Quality"
+};
+
+// The program's shown state that the report is made of.
+struct ReportInputs {
+  std::string version;    // the program's version text
+  std::string webAddress; // the maker's web site
+  // None when no row of the satellite list is selected: the report then holds
+  // the two header lines only.
+  std::optional<ReportSatellite> satellite;
+  std::string dateText; // the date as the date field shows it
+  double date = 0;      // the date field's day (only the whole day counts)
+  TSiteLocation site;   // the site of the last recalculation
+  int zoneHours = 0;    // the zone field, whole hours east of UTC
+  // Sunrise and sunset of the last recalculation, local date-times (only the
+  // time of day counts); none when the sun does not rise or set that day, and
+  // then `visibility` says which way.
+  std::optional<double> sunrise;
+  std::optional<double> sunset;
+  SunVisibility visibility = SunVisibility::RisesAndSets;
+  std::vector<ReportTransponder> transponders; // top to bottom
+  char decimalSeparator = '.';                 // the user's, for reading and writing numbers
+};
+
+struct SunReport {
+  std::vector<std::string> lines;
+  // Set when the report stopped early (the satellite's azimuth text is not a
+  // number); the lines made up to that point are kept.
+  std::optional<std::string> error;
+};
+
+// Given: the shown state.
+// Returned: the report's lines:
+//   title + version, web address; when a satellite is selected: " ",
+//   "Date:  " + date, "Satellite: " + name + " " + degrees + "." + tenths +
+//   hemisphere, " ", "Azimuth: ", "Azimuth=Sun at : ", "Elevation: " + text +
+//   " (" + X + " mm)", "Converter: ", " ", "Transponders ", one "FR:.. SR:..
+//   POL:.. LEV:.. QUAL:.." line per grid row, " ", "Sun table ", and the table.
+// Notes: a table line is "Time: h:mm Sun: a o   Sat-Sun= d o" for each minute
+//   h:mm (seconds 0) strictly between sunrise and sunset, by clock order; a is
+//   the sun's azimuth (SunAzimuth) rounded to hundredths and d = a - S reduced
+//   into [0, 360) on whole hundredths, so equal azimuths give exactly 0.
+//   Daylight that spans the local midnight (a zone far from the site's own
+//   puts the sunset's clock time before the sunrise's) gives the minutes
+//   before the sunset and after the sunrise. Without a sunrise the table runs
+//   from 0:00, without a sunset to 23:59, each said in a line first; in polar
+//   night a line says so and there is no table; in polar day a line says so
+//   and every minute of the day gets a line.
+SunReport buildSunReport(const ReportInputs &inputs);
+
+// The difference a - s of two azimuths, each first rounded to hundredths,
+// reduced into [0, 360) on whole hundredths.
+long double sunSatelliteDifference(long double sunAzimuth, long double satelliteAzimuth);
+
+} // namespace korvane

@@ -1,0 +1,293 @@
+// The MultiFeed tab on its own: the offsets and the drawing of "Calculate",
+// the choice it needs, "Clear", the dish picture's fallback and "Print".
+
+#include "app/tabs/multifeed_tab.h"
+#include "app/widgets/number_edit.h"
+#include "geometry/satellite_catalogue.h"
+#include "gui_support.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QRgb kSheet = qRgb(200, 200, 200); // the test's dish picture: plain grey
+
+bool isDark(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
+bool isSheet(const QImage &image, int x, int y) { return image.pixel(x, y) == kSheet; }
+bool anyDark(const QImage &image, const QRect &area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (isDark(image, x, y))
+        return true;
+  return false;
+}
+
+// Whether `picture` shows exactly `text` written with its top-left corner at
+// `at` (black on white, default font): compared with the text drawn alone.
+bool showsText(const QImage &picture, QPoint at, const QString &text) {
+  QImage expected(picture.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter p(&expected);
+  p.setPen(Qt::black);
+  p.setFont(QFont());
+  const QFontMetrics fm(p.font());
+  p.drawText(at.x(), at.y() + fm.ascent(), text);
+  p.end();
+  const QRect box = QRect(at, QSize(fm.horizontalAdvance(text), fm.height())).adjusted(1, 1, -1, -1);
+  if (!anyDark(expected, box))
+    return false; // nothing was written at all: no fonts
+  return picture.copy(box) == expected.copy(box);
+}
+
+// A program folder with a grey "tarelbig.bmp" (or none), a tab over the
+// shipped catalogue, and recorded message boxes.
+struct Fixture {
+  explicit Fixture(bool withPicture = true) {
+    if (withPicture) {
+      QImage sheet(600, 400, QImage::Format_RGB32);
+      sheet.fill(kSheet);
+      sheet.save(QString::fromStdString((folder.path() / "tarelbig.bmp").string()), "BMP");
+    }
+    context.programFolder = folder.folder();
+    context.messages = &messages;
+    tab = std::make_unique<MultiFeedTab>(context, catalogue);
+  }
+  // Azimuth and elevation cells of a row, as the recalculation writes them.
+  void setLook(int id, const char *azimuth, const char *elevation) {
+    QVERIFY(catalogue.setComputedCell(id, kAzimuthCell, azimuth));
+    QVERIFY(catalogue.setComputedCell(id, kElevationCell, elevation));
+  }
+  void click(const char *button) { tab->findChild<QPushButton *>(button)->click(); }
+  QString label(const char *name) { return tab->findChild<QLabel *>(name)->text(); }
+  // "13.0E": whole degrees, tenths and hemisphere of a row.
+  QString position(int id) {
+    const TSatelliteEntry &r = catalogue.row(id);
+    return QString::fromStdString(r.cells[1] + "." + r.cells[2] + r.cells[0]);
+  }
+
+  test::TempFolder folder;
+  test::RecordingMessageBoxes messages;
+  AppContext context;
+  SatelliteCatalogue catalogue;
+  std::unique_ptr<MultiFeedTab> tab;
+};
+
+// Chooses a PDF file instead of a printer.
+class PdfPrintDialogs final : public PrintDialogs {
+public:
+  explicit PdfPrintDialogs(std::string file) : file_(std::move(file)) {}
+  bool choosePrinter(QPrinter &printer, QWidget *) override {
+    ++asked;
+    if (cancel)
+      return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file_));
+    return true;
+  }
+  int asked = 0;
+  bool cancel = false;
+
+private:
+  std::string file_;
+};
+
+constexpr int kCentre = 41; // ABS 1 75.0 E
+constexpr int kFeed = 0;
+
+} // namespace
+
+class MultiFeedTabTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void startsWithTheDishPictureAndBothListsEmpty() {
+    Fixture f;
+    QCOMPARE(f.tab->picture().size(), QSize(600, 400));
+    QVERIFY(isSheet(f.tab->picture(), 0, 0) && isSheet(f.tab->picture(), 599, 399));
+    QCOMPARE(f.tab->centreList()->count(), 180);
+    QCOMPARE(f.tab->feedList()->count(), 180);
+    QCOMPARE(f.tab->centreList()->currentIndex(), -1);
+    QCOMPARE(f.tab->feedList()->currentIndex(), -1);
+    QCOMPARE(f.tab->centreList()->itemText(kCentre), QString("ABS 1 75.0 E"));
+    QCOMPARE(f.tab->focusField()->text(), QString("560"));
+    QCOMPARE(f.tab->converterField()->text(), QString("60"));
+    QCOMPARE(f.label("Label28"), QString("0"));
+
+    f.tab->drawCentreMark();
+    const QImage p = f.tab->picture();
+    QVERIFY(isDark(p, 260, 230) && isDark(p, 340, 230) && isDark(p, 300, 190) && isDark(p, 300, 270));
+    QVERIFY(isSheet(p, 259, 230) && isSheet(p, 300, 189) && isSheet(p, 300, 271));
+    QCOMPARE(p.pixel(310, 240), qRgb(255, 255, 255)); // inside the white-filled circle
+    QVERIFY(isSheet(p, 300 + 25, 230 + 25));          // outside it
+  }
+
+  void calculatesTheOffsetsAndDrawsTheFeed_data() {
+    QTest::addColumn<QString>("feedAzimuth");
+    QTest::addColumn<QString>("feedElevation");
+    QTest::addColumn<bool>("sameRow");
+    QTest::addColumn<int>("converter");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QPoint>("feedAt");
+    QTest::addColumn<QString>("tail");
+    // The centre stands at azimuth 180.00, elevation 30.00.
+    QTest::newRow("dA 6.13, dE -0.31") << "173.87"
+                                       << "30.31" << false << 60 << "59.8"
+                                       << "-3.03" << QPoint(240, 233) << " Hor.: 60 mm Vert.: -3 mm";
+    QTest::newRow("same satellite") << "180.00"
+                                    << "30.00" << true << 60 << "0"
+                                    << "0" << QPoint(300, 230) << " Hor.: 0 mm Vert.: 0 mm";
+    QTest::newRow("converter 61") << "180.00"
+                                  << "30.00" << true << 61 << "0"
+                                  << "0" << QPoint(300, 230) << " Hor.: 0 mm Vert.: 0 mm";
+  }
+  void calculatesTheOffsetsAndDrawsTheFeed() {
+    QFETCH(QString, feedAzimuth);
+    QFETCH(QString, feedElevation);
+    QFETCH(bool, sameRow);
+    QFETCH(int, converter);
+    QFETCH(QPoint, feedAt);
+    QFETCH(QString, tail);
+    Fixture f;
+    const int feed = sameRow ? kCentre : kFeed;
+    f.setLook(kCentre, "180.00", "30.00");
+    if (!sameRow)
+      f.setLook(kFeed, feedAzimuth.toLatin1(), feedElevation.toLatin1());
+    f.tab->selectCentre(kCentre);
+    f.tab->feedList()->setCurrentIndex(feed);
+    f.tab->converterField()->setValue(converter);
+    f.click("Button12");
+
+    QVERIFY(f.messages.shown.empty());
+    QTEST(f.label("Label28"), "x");
+    QTEST(f.label("Label44"), "y");
+    const QImage p = f.tab->picture();
+    const int fx = feedAt.x(), fy = feedAt.y(), arm = converter, r = converter / 2;
+    // The cross: arms of the converter size, on the feed's point.
+    QVERIFY(isDark(p, fx - arm, fy) && isSheet(p, fx - arm - 1, fy));
+    QVERIFY(isDark(p, fx, fy + arm) && isSheet(p, fx, fy + arm + 1));
+    QVERIFY(isSheet(p, fx - 1, fy + arm - 3) && isSheet(p, fx + 1, fy + arm - 3));
+    // The circle of half the converter size, filled white.
+    QVERIFY(anyDark(p, QRect(fx - qRound(r * 0.866) - 1, fy + r / 2, 3, 1)));
+    QCOMPARE(p.pixel(fx - r / 2, fy + r / 2), qRgb(255, 255, 255));
+    QVERIFY(isSheet(p, fx - r - 3, fy + 3));
+    // The feed's text, 2 right of and 40 above its centre.
+    QVERIFY(showsText(p, QPoint(fx + 2, fy - 40), f.position(feed) + tail));
+    QVERIFY(!showsText(p, QPoint(fx + 2, fy - 40), f.position(feed) + " Hor.: 61 mm Vert.: -3 mm"));
+    // The central converter is drawn too.
+    QVERIFY(isDark(p, 300 - arm, 230) && isDark(p, 300, 230 - arm));
+
+    // A second calculation adds to the picture.
+    f.tab->feedList()->setCurrentIndex(kCentre);
+    f.click("Button12");
+    QVERIFY(isDark(f.tab->picture(), fx, fy + arm));
+  }
+
+  void calculateNeedsBothSatellites() {
+    const struct { int centre, feed; } cases[] = {{-1, -1}, {kCentre, -1}, {-1, kFeed}};
+    for (const auto &c : cases) {
+      Fixture f;
+      f.tab->selectCentre(c.centre);
+      f.tab->feedList()->setCurrentIndex(c.feed);
+      const QImage before = f.tab->picture();
+      f.click("Button12");
+      QCOMPARE(f.messages.shown.size(), std::size_t(1));
+      QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+      QCOMPARE(f.messages.shown[0].text, std::string("Please select satellite first"));
+      QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+      QVERIFY(f.tab->picture() == before);
+      QCOMPARE(f.label("Label28"), QString("0"));
+    }
+  }
+
+  void fieldThatIsNotANumberStopsTheCalculation() {
+    Fixture f;
+    f.tab->selectCentre(kCentre);
+    f.tab->feedList()->setCurrentIndex(kFeed);
+    f.tab->focusField()->setText("-");
+    const QImage before = f.tab->picture();
+    f.click("Button12");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("'-' is not a valid floating point value"));
+    QVERIFY(f.tab->picture() == before);
+  }
+
+  void clearReloadsThePictureAtTheDefaultSize() {
+    Fixture f;
+    f.setLook(kCentre, "180.00", "30.00");
+    f.setLook(kFeed, "173.87", "30.31");
+    f.tab->selectCentre(kCentre);
+    f.tab->feedList()->setCurrentIndex(kFeed);
+    f.tab->converterField()->setValue(61);
+    f.click("Button12");
+    QVERIFY(isDark(f.tab->picture(), 240, 233 + 50));
+
+    // Without a centre satellite: the mark and no label.
+    f.tab->selectCentre(-1);
+    f.click("Button14");
+    QImage p = f.tab->picture();
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(isSheet(p, 240, 233 + 50)); // the feed is gone
+    QVERIFY(isDark(p, 260, 230) && isSheet(p, 259, 230) && isDark(p, 300, 270) && isSheet(p, 300, 271));
+    const QRect labelArea(322, 233, 200, 14);
+    QVERIFY(!anyDark(p, labelArea));
+
+    // With one: its full display label at (302, 232).
+    f.tab->selectCentre(kCentre);
+    f.click("Button14");
+    p = f.tab->picture();
+    QVERIFY(anyDark(p, labelArea));
+    QVERIFY(showsText(p, QPoint(302, 232), "ABS 1 75.0 E"));
+  }
+
+  void missingDishPictureGivesAPlainSheetAndDrawingGoesOn() {
+    Fixture f(false);
+    QImage p = f.tab->picture();
+    QCOMPARE(p.size(), QSize(600, 400));
+    QCOMPARE(p.pixel(590, 390), qRgb(255, 255, 255));
+    // The sheet says which picture is missing, in its middle.
+    QImage blank(300, 60, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(p.copy(150, 170, 300, 60) != blank);
+    f.tab->drawCentreMark();
+    QVERIFY(isDark(f.tab->picture(), 260, 230));
+
+    f.tab->selectCentre(kCentre);
+    f.tab->feedList()->setCurrentIndex(kCentre);
+    f.click("Button12");
+    f.click("Button14");
+    p = f.tab->picture();
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(isDark(p, 260, 230));
+    QVERIFY(showsText(p, QPoint(302, 232), "ABS 1 75.0 E"));
+  }
+
+  void printsThePictureOrNothingWhenCancelled() {
+    Fixture f;
+    const fs::path pdf = f.folder.path() / "multifeed.pdf";
+    PdfPrintDialogs dialogs(pdf.string());
+    f.context.printDialogs = &dialogs;
+    dialogs.cancel = true;
+    f.click("Button13");
+    QCOMPARE(dialogs.asked, 1);
+    QVERIFY(!fs::exists(pdf));
+    dialogs.cancel = false;
+    f.click("Button13");
+    QCOMPARE(dialogs.asked, 2);
+    QVERIFY(fs::exists(pdf));
+    QVERIFY(test::readFile(pdf).starts_with("%PDF"));
+  }
+};
+
+QTEST_MAIN(MultiFeedTabTest)
+#include "test_multifeed_tab.moc"

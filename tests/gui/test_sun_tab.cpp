@@ -1,0 +1,228 @@
+// The Sun tab on its own: "Generate" fills the report from the shown state,
+// "Save" writes it, "?" opens its help topic and "Print" prints the sun-shadow
+// picture.
+
+#include "app/tabs/sun_tab.h"
+#include "gui_support.h"
+#include "sun/date_time.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHelp final : public HelpViewer {
+public:
+  void showContents() override { shown.push_back(0); }
+  void showTopic(int topic) override { shown.push_back(topic); }
+  std::vector<int> shown;
+};
+
+// Gives the next path in `answers` (none = the user cancels), recording what
+// the dialog offered.
+class FakeSaveDialogs final : public SaveDialogs {
+public:
+  std::optional<std::string> chooseFile(QWidget *, const std::string &defaultName) override {
+    offered.push_back(defaultName);
+    return answer;
+  }
+  std::optional<std::string> answer;
+  std::vector<std::string> offered;
+};
+
+// Chooses a PDF file instead of a printer, at 300 dpi.
+class PdfPrintDialogs final : public PrintDialogs {
+public:
+  explicit PdfPrintDialogs(std::string file) : file_(std::move(file)) {}
+  bool choosePrinter(QPrinter &printer, QWidget *) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file_));
+    printer.setResolution(300);
+    return true;
+  }
+
+private:
+  std::string file_;
+};
+
+// The default site on 17 March 2009, zone +3, sunrise 06:41:49.4 and sunset
+// 18:38:56.9, satellite azimuth 180, an empty transponder grid.
+ReportInputs march17() {
+  ReportInputs in;
+  in.version = "1.10.0.45";
+  in.webAddress = "https://www.example.org/korvane/";
+  in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435"};
+  in.dateText = "17.03.2009";
+  in.date = dateValue(2009, 3, 17);
+  in.site = {56 + 46 / 60.0, 37 + 8 / 60.0};
+  in.zoneHours = 3;
+  in.sunrise = in.date + timeValue(6, 41, 49, 400);
+  in.sunset = in.date + timeValue(18, 38, 56, 900);
+  return in;
+}
+
+void click(SunTab &tab, const char *button) {
+  auto *b = tab.findChild<QPushButton *>(button);
+  QVERIFY2(b != nullptr, button);
+  b->click();
+}
+
+} // namespace
+
+class SunTabTest : public QObject {
+  Q_OBJECT
+private:
+  struct Fixture {
+    test::TempFolder dir;
+    test::RecordingMessageBoxes messages;
+    RecordingHelp help;
+    FakeSaveDialogs saves;
+    std::unique_ptr<PdfPrintDialogs> prints;
+    AppContext context;
+    std::unique_ptr<SunTab> tab;
+
+    Fixture() {
+      prints = std::make_unique<PdfPrintDialogs>((dir.path() / "page.pdf").string());
+      context.programFolder = dir.folder();
+      context.messages = &messages;
+      context.help = &help;
+      context.printDialogs = prints.get();
+      tab = std::make_unique<SunTab>(context);
+      tab->setSaveDialogs(&saves);
+    }
+    QString memo() const { return tab->report()->toPlainText(); }
+  };
+
+private slots:
+  void namesItsControls() {
+    Fixture f;
+    for (const char *name : {"Image3", "Memo1", "Button7", "Button6", "Button1", "Button11"})
+      QVERIFY2(f.tab->findChild<QWidget *>(name) != nullptr, name);
+    QCOMPARE(f.tab->findChild<QPushButton *>("Button7")->text(), QString("Generate"));
+    QCOMPARE(f.tab->findChild<QLabel *>("Image3")->size(), QSize(409, 409));
+    QVERIFY(!f.tab->report()->isReadOnly()); // the user may edit the report before saving
+  }
+
+  void generateFillsTheReportFromTheShownState() {
+    Fixture f;
+    click(*f.tab, "Button7"); // no source yet: nothing happens
+    QVERIFY(f.memo().isEmpty());
+
+    f.tab->setReportSource(march17);
+    click(*f.tab, "Button7");
+    const QStringList lines = f.memo().split('\n');
+    QCOMPARE(lines.size(), 14 + 717); // header, satellite, empty grid, then the table
+    QCOMPARE(lines[0], QString::fromUtf8("Велмора ТВ: Помощник установщика v.1.10.0.45"));
+    QCOMPARE(lines[4], QString("Satellite: Eutelsat W5 70.5E"));
+    QCOMPARE(lines[11], QString("Transponders "));
+    QCOMPARE(lines[12], QString(" "));
+    QCOMPARE(lines[13], QString("Sun table "));
+    QVERIFY(lines.contains("Time: 12:41 Sun: 180.34 o   Sat-Sun= 0.34 o"));
+    QVERIFY(f.messages.shown.empty());
+
+    // A new report replaces the old one; a bad azimuth keeps the lines made
+    // so far and says why the table is missing.
+    f.tab->setReportSource([] {
+      ReportInputs in = march17();
+      in.satellite->azimuth = "abc";
+      return in;
+    });
+    click(*f.tab, "Button7");
+    QCOMPARE(f.memo().split('\n').size(), 14);
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QVERIFY(f.messages.shown[0].text.find("abc") != std::string::npos);
+  }
+
+  void saveWritesWhatTheBoxHolds() {
+    Fixture f;
+    f.tab->setReportSource(march17);
+    click(*f.tab, "Button7");
+    const fs::path file = f.dir.path() / "report.txt";
+    f.saves.answer = file.string();
+    click(*f.tab, "Button6");
+    const std::string bytes = test::readFile(file);
+    // Windows-1251 "Велмора ТВ" and CR LF after every line.
+    QVERIFY(bytes.rfind("\xC2\xE5\xEB\xEC\xEE\xF0\xE0 \xD2\xC2: ", 0) == 0);
+    QVERIFY(bytes.find("\r\nTime: 12:41 Sun: 180.34 o   Sat-Sun= 0.34 o\r\n") != std::string::npos);
+    QVERIFY(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0);
+    QCOMPARE(std::count(bytes.begin(), bytes.end(), '\n'), 14L + 717L);
+
+    // The user's edit is saved, over the same file without a question; the
+    // dialog offered the default name first and the last chosen file next.
+    f.tab->report()->setPlainText(QString::fromUtf8("Ёлка\nline two\n"));
+    click(*f.tab, "Button6");
+    QCOMPARE(test::readFile(file), std::string("\xA8\xEB\xEA\xE0\r\nline two\r\n"));
+    QCOMPARE(f.saves.offered, (std::vector<std::string>{"korvane.txt", file.string()}));
+    QVERIFY(f.messages.shown.empty());
+
+    // Cancelling writes nothing.
+    f.saves.answer.reset();
+    f.tab->report()->setPlainText("cancelled");
+    click(*f.tab, "Button6");
+    QCOMPARE(test::readFile(file), std::string("\xA8\xEB\xEA\xE0\r\nline two\r\n"));
+  }
+
+  void failedSaveIsReportedAndKeepsTheReport() {
+    Fixture f;
+    f.tab->setReportSource(march17);
+    click(*f.tab, "Button7");
+    const QString before = f.memo();
+    const fs::path file = f.dir.path() / "missing folder" / "korvane.txt";
+    f.saves.answer = file.string();
+    click(*f.tab, "Button6");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    QVERIFY2(f.messages.shown[0].text.find(file.string()) != std::string::npos, f.messages.shown[0].text.c_str());
+    QCOMPARE(f.memo(), before);
+    QVERIFY(!fs::exists(file));
+  }
+
+  void helpOpensItsTopic() {
+    Fixture f;
+    click(*f.tab, "Button11");
+    QCOMPARE(f.help.shown, std::vector<int>{1070});
+  }
+
+  void printPrintsTheSunShadowAtFourTimesItsSize() {
+    Fixture f;
+    QImage picture(409, 409, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    f.tab->setSunShadow(picture);
+    QCOMPARE(f.tab->sunShadow(), picture);
+    click(*f.tab, "Button1");
+
+    const std::string pdf = (f.dir.path() / "page.pdf").string();
+    QVERIFY(fs::exists(pdf));
+    const QString prefix = QString::fromStdString((f.dir.path() / "page").string());
+    QProcess render;
+    render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", QString::fromStdString(pdf), prefix});
+    QVERIFY(render.waitForFinished(30000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(prefix + ".png");
+    QVERIFY(!page.isNull());
+    // 409 pixels at four times: 1636 page pixels from the corner.
+    QRect red;
+    for (int y = 0; y < qMin(page.height(), 1700); ++y)
+      for (int x = 0; x < qMin(page.width(), 1700); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+          red |= QRect(x, y, 1, 1);
+      }
+    QVERIFY2(qAbs(red.left()) <= 1 && qAbs(red.top()) <= 1, "the picture is not at the page's corner");
+    QVERIFY2(qAbs(red.width() - 1636) <= 2, qPrintable(QString("width %1").arg(red.width())));
+    QVERIFY2(qAbs(red.height() - 1636) <= 2, qPrintable(QString("height %1").arg(red.height())));
+  }
+};
+
+QTEST_MAIN(SunTabTest)
+#include "test_sun_tab.moc"
