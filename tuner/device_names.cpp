@@ -8,6 +8,7 @@ const std::vector<DeviceChoice> &deviceChoices() {
       {"Tornel2", "Tornel2"},
       {"Tornel3", "Tornel3"},
       {"Test", "Null"},
+      {"LinuxDVB", "LinuxDVB"}, // a DVB-S/S2 card through the kernel's DVB interface
   };
   return choices;
 }
