@@ -121,6 +121,10 @@ Result<IniProfile> loadIniProfile(const std::string &path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     return Result<IniProfile>::ok(IniProfile{});
+  // Only a regular file is read: a stream over a folder throws from its
+  // buffer instead of reporting a failure.
+  if (!std::filesystem::is_regular_file(path, ec))
+    return Result<IniProfile>::fail("Unable to read " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return Result<IniProfile>::fail("Unable to read " + path);

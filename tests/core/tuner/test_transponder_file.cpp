@@ -168,3 +168,27 @@ TEST(TransponderFileWrite, AReadOnlyFolderGivesTheErrorAndKeepsTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Failures that hold for every user, the superuser too.
+TEST(TransponderFileWrite, ABlockedWriteGivesTheErrorAndKeepsTheOldFile) {
+  test::TempFolder folder;
+  const std::string path = TransponderFile(folder.folder(), "0130");
+  test::writeFile(path, "[DVB]\r\n0=0\r\n");
+  std::filesystem::create_directory(path + ".tmp"); // the temporary file cannot be made
+  auto r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, "Unable to write to " + path);
+  EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
+}
+
+TEST(TransponderFile, AFolderInPlaceOfTheFileReadsAsNoRows) {
+  test::TempFolder folder;
+  const std::string path = TransponderFile(folder.folder(), "0360");
+  std::filesystem::create_directory(path);
+  EXPECT_TRUE(LoadTransponderFile(path).empty());
+  EXPECT_FALSE(writeTransponderFile(path, header("0360"), {row(11000, "V", 1, "a")}));
+}
+
+} // namespace

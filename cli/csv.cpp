@@ -1,0 +1,33 @@
+#include "cli/csv.h"
+
+namespace korvane::cli {
+
+std::string csvField(const std::string &text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos)
+    return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"')
+      quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string csvLine(std::initializer_list<std::string> fields) {
+  std::string line;
+  bool first = true;
+  for (const std::string &f : fields) {
+    if (!first)
+      line += ',';
+    first = false;
+    line += csvField(f);
+  }
+  return line;
+}
+
+std::string transponderCsv(const TTransponder &row) {
+  return csvLine({std::to_string(row.FreqMHz), row.Polarization, std::to_string(row.SymbolRateKs), row.FecText});
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,109 @@
+// korvane import: a satellite-chart page read into the satellite's
+// transponder file, as the Tuner tab's import button does it.
+
+#include "cli/command.h"
+#include "cli/csv.h"
+#include "geometry/satellite_catalogue.h"
+#include "platform/http_client.h"
+#include "sun/date_time.h"
+#include "tuner/transponder_file.h"
+#include "tuner/transponder_import.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace korvane::cli {
+namespace {
+
+// The maker's web address written into every imported file.
+constexpr const char *kMakerAddress = "https://www.example.org/korvane/";
+// A saved page larger than this is not a chart page.
+constexpr std::streamoff kMaxPageBytes = 16LL * 1024 * 1024;
+
+// The import date in the user's short date format.
+std::string shortDateText(double localNow) {
+  const CivilDate d = civilDate(localNow);
+  return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
+}
+
+// The page text from the saved file, or the error line.
+std::optional<std::string> readPage(const std::string &file, std::string &error) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec))
+    in.open(file, std::ios::binary);
+  if (!in.is_open()) {
+    error = "the page file " + file + " could not be opened";
+    return std::nullopt;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > kMaxPageBytes) {
+    error = "the page file " + file + " is too large for a chart page";
+    return std::nullopt;
+  }
+  in.seekg(0);
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "the page file " + file + " could not be read";
+    return std::nullopt;
+  }
+  return page;
+}
+
+} // namespace
+
+CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
+  const SatelliteCatalogue catalogue;
+  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
+
+  std::string page;
+  if (cmd.pageFile) {
+    std::string error;
+    auto text = readPage(*cmd.pageFile, error);
+    if (!text)
+      return CommandOutcome::failed(error);
+    page = std::move(*text);
+  } else {
+    const std::string address = cmd.url ? *cmd.url : row.cells[kChartPageCell];
+    if (address.empty())
+      return CommandOutcome::failed("row " + std::to_string(row.id) + " has no chart page; give --url or --page");
+    const HttpResult download = makeHttpClient()->get(address);
+    if (!download.ok)
+      return CommandOutcome::failed("download failed: " + download.error);
+    page = download.body;
+  }
+
+  const std::vector<TTransponder> rows = importTransponderPage(page);
+  TransponderFileHeader header;
+  header.positionCode = PositionCode(row);
+  header.satelliteName = row.name;
+  header.dateText = shortDateText(ctx.clock.nowLocal);
+  header.dayNumber = importDayNumber(ctx.clock.nowLocal);
+  header.makerAddress = kMakerAddress;
+  const std::string path = TransponderFile(ctx.programFolder, header.positionCode);
+  // The file reader throws on a path it cannot read as a file (a folder of
+  // that name); such a place cannot be written either.
+  const std::string unwritable = "Unable to write to " + path;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return CommandOutcome::failed(unwritable);
+  try {
+    const auto written = writeTransponderFile(path, header, rows);
+    if (!written)
+      return CommandOutcome::failed(written.error);
+  } catch (const std::exception &) {
+    return CommandOutcome::failed(unwritable);
+  }
+
+  ctx.out << "freq,pol,symbol_rate,fec\n";
+  for (const TTransponder &t : rows)
+    ctx.out << transponderCsv(t) << '\n';
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

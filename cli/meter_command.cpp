@@ -1,0 +1,78 @@
+// korvane meter: tune, then read the signal every 200 ms like the window's
+// signal timer, optionally sounding the alignment tone.
+
+#include "cli/command.h"
+#include "cli/device_session.h"
+#include "cli/interrupt.h"
+#include "platform/audio_output.h"
+#include "tuner/signal_meter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace korvane::cli {
+namespace {
+
+// The sound list's "L" entry: the pitch follows the level.
+constexpr int kToneFollowsLevel = 0;
+
+// Releases the sound output on every way out.
+struct SoundGuard {
+  std::unique_ptr<AudioOutput> audio;
+  ~SoundGuard() {
+    if (audio)
+      audio->release();
+  }
+};
+
+std::string soundError(const std::string &what, const AudioOutput &audio) {
+  return what + " (error code " + std::to_string(audio.errorCode()) + ")";
+}
+
+} // namespace
+
+CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
+  DeviceSession session;
+  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+    return CommandOutcome::failed(error);
+
+  ToneState tone;
+  SoundGuard sound;
+  if (cmd.tone) {
+    sound.audio = makeAudioOutput();
+    AudioOutput &audio = *sound.audio;
+    if (!audio.versionAccepted())
+      return CommandOutcome::failed("the sound library is not a version this program was built for");
+    if (!audio.initialise())
+      return CommandOutcome::failed(soundError("the sound output could not be initialised", audio));
+    if (!audio.createStream(tone))
+      return CommandOutcome::failed(soundError("the sound stream could not be created", audio));
+    silenceTone(tone);
+    if (!audio.play())
+      return CommandOutcome::failed(soundError("the sound stream could not be started", audio));
+  }
+
+  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  if (tune.outcome == TuneOutcome::InvalidInput)
+    return CommandOutcome::usage(tune.error);
+  if (tune.outcome == TuneOutcome::Refused)
+    ctx.err << "korvane: the device refused the tune; the signal is read all the same\n";
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const int ticks = cmd.seconds * 1000 / kSignalTimerMs;
+  for (int k = 1; k <= ticks && !interrupted(); ++k) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(k * kSignalTimerMs));
+    if (interrupted())
+      break;
+    const SignalMeterStep step = signalTimerTick(session.device(), tone, cmd.tone, kToneFollowsLevel);
+    char line[64];
+    std::snprintf(line, sizeof line, "t=%.1f level=%d quality=%d", k * kSignalTimerMs / 1000.0, step.levelGauge,
+                  step.qualityGauge);
+    ctx.out << line << std::endl;
+  }
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,24 @@
+// korvane multifeed: where the second converter of a multi-feed dish sits.
+
+#include "cli/command.h"
+#include "cli/site_moment.h"
+#include "geometry/multifeed.h"
+
+namespace korvane::cli {
+
+// The converter size only matters to the picture; the window's default.
+constexpr long double kConverterFieldMm = 60;
+
+CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx) {
+  const auto site = recalculateSite(cmd, ctx.clock);
+  const auto r = multiFeed(site->catalogue, cmd.centre, cmd.feed, cmd.focusMm, kConverterFieldMm, '.');
+  if (!r)
+    return CommandOutcome::failed("the look angles of the two rows could not be read");
+  ctx.out << "h: " << r->hText << '\n';
+  ctx.out << "v: " << r->vText << '\n';
+  ctx.out << "H: " << r->wholeH << '\n';
+  ctx.out << "V: " << r->wholeV << '\n';
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,130 @@
+#include "cli/option_values.h"
+
+#include "common/numbers.h"
+#include "sun/date_time.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace korvane::cli {
+namespace {
+
+// Digits only, 1 to maxDigits of them.
+std::optional<int> smallNumber(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits)
+    return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+} // namespace
+
+std::optional<long double> parseDecimal(std::string_view text, long double limit) {
+  // Long texts are no numbers a user means; refusing them keeps the work small.
+  if (text.empty() || text.size() > 64)
+    return std::nullopt;
+  long double value = 0;
+  if (!parseNumber(std::string(text), value, '.') || !std::isfinite(value) || std::fabs(value) > limit)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<int64_t> parseWhole(std::string_view text, int64_t min, int64_t max) {
+  if (text.empty() || text.size() > 18)
+    return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<Coordinate> parseCoordinate(std::string_view text, char positive, char negative, double limit) {
+  if (text.size() < 2)
+    return std::nullopt;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+  if (letter != positive && letter != negative)
+    return std::nullopt;
+  text.remove_suffix(1);
+
+  Coordinate c;
+  c.negativeHemisphere = letter == negative;
+  const size_t colon = text.find(':');
+  const auto degrees = parseDecimal(text.substr(0, colon), limit);
+  if (!degrees)
+    return std::nullopt;
+  c.degrees = static_cast<double>(*degrees);
+  if (colon != std::string_view::npos) {
+    const auto minutes = parseDecimal(text.substr(colon + 1), 60);
+    if (!minutes || *minutes < 0 || *minutes >= 60)
+      return std::nullopt;
+    c.minutes = static_cast<double>(*minutes);
+  }
+  if (std::fabs(c.degrees + c.minutes / 60.0) > limit)
+    return std::nullopt;
+  return c;
+}
+
+std::optional<DateOption> parseDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+    return std::nullopt;
+  const auto y = smallNumber(text.substr(0, 4), 4);
+  const auto m = smallNumber(text.substr(5, 2), 2);
+  const auto d = smallNumber(text.substr(8, 2), 2);
+  if (!y || !m || !d || *y < 1900 || *m < 1 || *m > 12 || *d < 1 || *d > daysInMonth(*y, *m))
+    return std::nullopt;
+  return DateOption{*y, *m, *d};
+}
+
+std::optional<TimeOption> parseTime(std::string_view text) {
+  const size_t first = text.find(':');
+  if (first == std::string_view::npos)
+    return std::nullopt;
+  const size_t second = text.find(':', first + 1);
+  if (second == std::string_view::npos)
+    return std::nullopt;
+  const auto h = smallNumber(text.substr(0, first), 2);
+  const auto m = smallNumber(text.substr(first + 1, second - first - 1), 2);
+  const auto s = smallNumber(text.substr(second + 1), 2);
+  if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59)
+    return std::nullopt;
+  return TimeOption{*h, *m, *s};
+}
+
+std::string shown(std::string_view text) {
+  std::string s;
+  for (char c : text.substr(0, 40))
+    s += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  if (text.size() > 40)
+    s += "...";
+  return "'" + s + "'";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool isPluginName(std::string_view name) {
+  if (name.empty() || name.size() > 64)
+    return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,391 @@
+#include "cli/options.h"
+
+#include "cli/option_values.h"
+#include "geometry/satellite_catalogue.h"
+#include "tuner/lnb.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+
+namespace korvane::cli {
+namespace {
+
+constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
+constexpr unsigned kSiteCommands =
+    bit(Command::Angles) | bit(Command::Sun) | bit(Command::Dish) | bit(Command::Multifeed);
+constexpr unsigned kTuneCommands = bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan);
+constexpr unsigned kDeviceCommands = kTuneCommands;
+constexpr unsigned kSatCommands =
+    bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) | bit(Command::Dish);
+
+struct CommandName {
+  std::string_view name;
+  Command command;
+};
+constexpr CommandName kCommands[] = {
+    {"help", Command::Help},     {"angles", Command::Angles},
+    {"sun", Command::Sun},       {"tune", Command::Tune},
+    {"meter", Command::Meter},   {"scan", Command::Scan},
+    {"import", Command::Import}, {"transponders", Command::Transponders},
+    {"dish", Command::Dish},     {"multifeed", Command::Multifeed},
+};
+
+enum Opt : size_t {
+  kLat,
+  kLon,
+  kDate,
+  kTime,
+  kZone,
+  kFreq,
+  kSymbolRate,
+  kPol,
+  kLnb,
+  kLof1,
+  kLof2,
+  kSwitch,
+  kPower,
+  kDiseqc,
+  kPort,
+  kDryRun,
+  kDevice,
+  kSeconds,
+  kTone,
+  kSat,
+  kUrl,
+  kPage,
+  kWidth,
+  kHeight,
+  kCentre,
+  kFeed,
+  kFocus,
+  kOptCount
+};
+
+struct OptionSpec {
+  std::string_view name;
+  Opt id;
+  bool takesValue;
+  unsigned commands;
+};
+constexpr OptionSpec kOptions[] = {
+    {"--lat", kLat, true, kSiteCommands},
+    {"--lon", kLon, true, kSiteCommands},
+    {"--date", kDate, true, kSiteCommands},
+    {"--time", kTime, true, kSiteCommands},
+    {"--zone", kZone, true, kSiteCommands},
+    {"--freq", kFreq, true, kTuneCommands},
+    {"--symbol-rate", kSymbolRate, true, kTuneCommands},
+    {"--pol", kPol, true, kTuneCommands},
+    {"--lnb", kLnb, true, kTuneCommands},
+    {"--lof1", kLof1, true, kTuneCommands},
+    {"--lof2", kLof2, true, kTuneCommands},
+    {"--switch", kSwitch, true, kTuneCommands},
+    {"--power", kPower, true, kTuneCommands},
+    {"--diseqc", kDiseqc, true, kTuneCommands},
+    {"--port", kPort, true, kTuneCommands},
+    {"--dry-run", kDryRun, false, bit(Command::Tune)},
+    {"--device", kDevice, true, kDeviceCommands},
+    {"--seconds", kSeconds, true, bit(Command::Meter)},
+    {"--tone", kTone, false, bit(Command::Meter)},
+    {"--sat", kSat, true, kSatCommands},
+    {"--url", kUrl, true, bit(Command::Import)},
+    {"--page", kPage, true, bit(Command::Import)},
+    {"--width", kWidth, true, bit(Command::Dish)},
+    {"--height", kHeight, true, bit(Command::Dish)},
+    {"--center", kCentre, true, bit(Command::Multifeed)},
+    {"--feed", kFeed, true, bit(Command::Multifeed)},
+    {"--focus", kFocus, true, bit(Command::Multifeed)},
+};
+
+std::string_view commandName(Command c) {
+  for (const CommandName &n : kCommands)
+    if (n.command == c)
+      return n.name;
+  return "";
+}
+
+ParseResult fail(std::string text) { return ParseResult{std::nullopt, std::move(text)}; }
+
+using RawValues = std::array<std::optional<std::string>, kOptCount>;
+
+// The value checks and the tuning settings, in an order that does not depend
+// on the order of the options.
+std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd) {
+  const auto has = [&](Opt o) { return raw[o].has_value(); };
+  const auto text = [&](Opt o) -> std::string_view { return *raw[o]; };
+
+  if (has(kLat)) {
+    const auto c = parseCoordinate(text(kLat), 'N', 'S', 90);
+    if (!c)
+      return "--lat wants DEG[:MIN]N or DEG[:MIN]S within 90 degrees (e.g. 56:46N), not " + shown(text(kLat));
+    cmd.site.latitudeDegrees = c->degrees;
+    cmd.site.latitudeMinutes = c->minutes;
+    cmd.site.south = c->negativeHemisphere;
+  }
+  if (has(kLon)) {
+    const auto c = parseCoordinate(text(kLon), 'E', 'W', 180);
+    if (!c)
+      return "--lon wants DEG[:MIN]E or DEG[:MIN]W within 180 degrees (e.g. 37:08E), not " + shown(text(kLon));
+    cmd.site.longitudeDegrees = c->degrees;
+    cmd.site.longitudeMinutes = c->minutes;
+    cmd.site.west = c->negativeHemisphere;
+  }
+  if (has(kDate)) {
+    cmd.date = parseDate(text(kDate));
+    if (!cmd.date)
+      return "--date wants a day as YYYY-MM-DD from 1900 on, not " + shown(text(kDate));
+  }
+  if (has(kTime)) {
+    cmd.time = parseTime(text(kTime));
+    if (!cmd.time)
+      return "--time wants a local time as HH:MM:SS, not " + shown(text(kTime));
+  }
+  if (has(kZone)) {
+    cmd.zone = parseDecimal(text(kZone), 24);
+    if (!cmd.zone)
+      return "--zone wants hours east of UTC from -24 to 24, not " + shown(text(kZone));
+  }
+
+  // The LNB type first: it sets the oscillators and the frequency range that
+  // the other tuning options are checked against.
+  TuneSettings &t = cmd.tune;
+  LNBFields lnb;
+  if (has(kLnb)) {
+    std::optional<std::string> name;
+    for (const std::string &entry : lnbTypeEntries())
+      if (equalsIgnoringCase(entry, text(kLnb)))
+        name = entry;
+    if (!name)
+      return "--lnb wants Ku-Band, Circular, C-Band or Other, not " + shown(text(kLnb));
+    t.lnbType = *name;
+    lnb = LNBTypeChange(*name, lnb);
+  }
+  const bool other = t.lnbType == kOtherLNBType;
+  const std::pair<Opt, std::string *> oscillators[] = {
+      {kLof1, &lnb.lof1Text}, {kLof2, &lnb.lof2Text}, {kSwitch, &lnb.switchText}};
+  for (const auto &[opt, field] : oscillators) {
+    if (!has(opt))
+      continue;
+    const std::string_view name = kOptions[opt].name;
+    if (!other)
+      return std::string(name) + " applies only with --lnb Other";
+    const auto khz = parseWhole(text(opt), 0, INT32_MAX);
+    if (!khz)
+      return std::string(name) + " wants a frequency in kHz (digits only), not " + shown(text(opt));
+    *field = std::to_string(*khz);
+  }
+  if (other) {
+    const auto range = Lof1Change(t.lnbType, lnb.lof1Text, lnb.lof2Text, lnb.freqRange);
+    if (range)
+      lnb.freqRange = *range;
+  }
+  t.lof1Text = lnb.lof1Text;
+  t.lof2Text = lnb.lof2Text;
+  t.switchText = lnb.switchText;
+  t.freqRange = lnb.freqRange;
+
+  if (has(kFreq)) {
+    // The record holds the frequency in kHz as a signed 32-bit number.
+    const auto mhz = parseWhole(text(kFreq), 0, INT32_MAX / 1000);
+    if (!mhz)
+      return "--freq wants a frequency in MHz from 0 to " + std::to_string(INT32_MAX / 1000) + ", not " +
+             shown(text(kFreq));
+    if (*mhz < t.freqRange.min || *mhz > t.freqRange.max)
+      return "--freq " + std::to_string(*mhz) + " lies outside the " + t.lnbType + " range " +
+             std::to_string(t.freqRange.min) + " to " + std::to_string(t.freqRange.max) + " MHz";
+    t.freqText = std::to_string(*mhz);
+  }
+  if (has(kSymbolRate)) {
+    const auto ks = parseWhole(text(kSymbolRate), t.symbolRateRange.min, t.symbolRateRange.max);
+    if (!ks)
+      return "--symbol-rate wants ksymbols/s from 0 to " + std::to_string(t.symbolRateRange.max) + ", not " +
+             shown(text(kSymbolRate));
+    t.symbolRateText = std::to_string(*ks);
+  }
+  if (has(kPol)) {
+    const std::string_view p = text(kPol);
+    if (equalsIgnoringCase(p, "V") || polarizationIndexForText(std::string(p)) == 0)
+      t.polarizationIndex = 0;
+    else if (equalsIgnoringCase(p, "H") || polarizationIndexForText(std::string(p)) == 1)
+      t.polarizationIndex = 1;
+    else
+      return "--pol wants V or H, not " + shown(p);
+  }
+  if (has(kPower)) {
+    if (equalsIgnoringCase(text(kPower), "on"))
+      t.lnbPower = true;
+    else if (equalsIgnoringCase(text(kPower), "off"))
+      t.lnbPower = false;
+    else
+      return "--power wants on or off, not " + shown(text(kPower));
+  }
+  if (has(kDiseqc)) {
+    if (equalsIgnoringCase(text(kDiseqc), "none"))
+      t.diseqc = DiSEqCMode::None;
+    else if (text(kDiseqc) == "1.0")
+      t.diseqc = DiSEqCMode::Version10;
+    else
+      return "--diseqc wants none or 1.0, not " + shown(text(kDiseqc));
+  }
+  if (has(kPort)) {
+    const auto port = parseWhole(text(kPort), 1, 4);
+    if (!port)
+      return "--port wants a switch port from 1 to 4, not " + shown(text(kPort));
+    if (t.diseqc != DiSEqCMode::Version10)
+      return "--port needs --diseqc 1.0";
+    t.lnbPort = static_cast<int>(*port);
+  }
+
+  cmd.dryRun = has(kDryRun);
+  if (has(kDevice)) {
+    if (!isPluginName(text(kDevice)))
+      return "--device wants a plug-in name of the Device folder (letters, digits, '-', '_'), not " +
+             shown(text(kDevice));
+    cmd.device = *raw[kDevice];
+  }
+  if (has(kSeconds)) {
+    const auto s = parseWhole(text(kSeconds), 1, 86400);
+    if (!s)
+      return "--seconds wants a whole number of seconds from 1 to 86400, not " + shown(text(kSeconds));
+    cmd.seconds = static_cast<int>(*s);
+  }
+  cmd.tone = has(kTone);
+
+  const std::pair<Opt, std::optional<int> *> rows[] = {{kSat, &cmd.sat}, {kCentre, &cmd.centre}, {kFeed, &cmd.feed}};
+  for (const auto &[opt, target] : rows) {
+    if (!has(opt))
+      continue;
+    const std::string name(kOptions[opt].name);
+    const auto id = parseWhole(text(opt), 0, INT32_MAX);
+    if (!id)
+      return name + " wants a catalogue row number, not " + shown(text(opt));
+    if (*id >= SatelliteCatalogue::kRowCount)
+      return name + " " + std::to_string(*id) + " is not a catalogue row: rows are 0 to " +
+             std::to_string(SatelliteCatalogue::kRowCount - 1);
+    *target = static_cast<int>(*id);
+  }
+
+  if (has(kUrl) && has(kPage))
+    return "--url and --page exclude each other";
+  if (has(kUrl)) {
+    if (text(kUrl).empty())
+      return "--url wants an address";
+    cmd.url = *raw[kUrl];
+  }
+  if (has(kPage)) {
+    if (text(kPage).empty())
+      return "--page wants a file name";
+    cmd.pageFile = *raw[kPage];
+  }
+
+  const std::pair<Opt, long double *> sizes[] = {
+      {kWidth, &cmd.widthMm}, {kHeight, &cmd.heightMm}, {kFocus, &cmd.focusMm}};
+  for (const auto &[opt, target] : sizes) {
+    if (!has(opt))
+      continue;
+    const auto mm = parseDecimal(text(opt), 1e6L);
+    if (!mm)
+      return std::string(kOptions[opt].name) + " wants millimetres (a number up to 1000000), not " + shown(text(opt));
+    *target = *mm;
+  }
+  return std::nullopt;
+}
+
+// What each command cannot do without.
+std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
+  const auto has = [&](Opt o) { return raw[o].has_value(); };
+  const std::string name(commandName(c));
+  switch (c) {
+  case Command::Tune:
+    if (has(kDryRun) && has(kDevice))
+      return "--dry-run and --device exclude each other";
+    if (!has(kDryRun) && !has(kDevice))
+      return "'tune' needs --dry-run or --device NAME";
+    break;
+  case Command::Meter:
+  case Command::Scan:
+    if (!has(kDevice))
+      return "'" + name + "' needs --device NAME";
+    break;
+  case Command::Multifeed:
+    if (!has(kCentre) || !has(kFeed))
+      return "'multifeed' needs --center ROW and --feed ROW";
+    break;
+  default:
+    break;
+  }
+  if ((bit(c) & kSatCommands) && !has(kSat))
+    return "'" + name + "' needs --sat ROW";
+  return std::nullopt;
+}
+
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string> &args) {
+  if (args.empty())
+    return fail("no command given; 'korvane help' lists the commands");
+  const std::string &first = args[0];
+  if (first == "--help" || first == "-h")
+    return ParseResult{ParsedCommand{}, {}};
+  std::optional<Command> command;
+  for (const CommandName &n : kCommands)
+    if (n.name == first)
+      command = n.command;
+  if (!command)
+    return fail("unknown command " + shown(first) + "; 'korvane help' lists the commands");
+  ParsedCommand cmd;
+  cmd.command = *command;
+  if (*command == Command::Help)
+    return ParseResult{cmd, {}};
+
+  RawValues raw;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      cmd.command = Command::Help;
+      return ParseResult{cmd, {}};
+    }
+    if (arg.rfind("--", 0) != 0)
+      return fail("unexpected argument " + shown(arg) + " ('korvane help' shows the usage)");
+    const size_t eq = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, eq);
+    const OptionSpec *spec = nullptr;
+    for (const OptionSpec &o : kOptions)
+      if (o.name == name)
+        spec = &o;
+    if (!spec)
+      return fail("unknown option " + shown(name) + " ('korvane help' shows the usage)");
+    if (!(spec->commands & bit(*command)))
+      return fail(std::string(spec->name) + " does not apply to '" + std::string(commandName(*command)) + "'");
+    if (raw[spec->id])
+      return fail(std::string(spec->name) + " is given twice");
+    if (!spec->takesValue) {
+      if (eq != std::string::npos)
+        return fail(std::string(spec->name) + " takes no value");
+      raw[spec->id] = std::string();
+    } else if (eq != std::string::npos) {
+      raw[spec->id] = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      raw[spec->id] = args[++i];
+    } else {
+      return fail(std::string(spec->name) + " needs a value");
+    }
+  }
+
+  if (auto error = applyValues(raw, cmd))
+    return fail(*error);
+  if (auto error = checkRequired(raw, *command))
+    return fail(*error);
+  return ParseResult{cmd, {}};
+}
+
+ParseResult parseOptions(int argc, const char *const *argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i)
+    args.emplace_back(argv[i] ? argv[i] : "");
+  return parseOptions(args);
+}
+
+} // namespace korvane::cli

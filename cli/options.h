@@ -1,0 +1,81 @@
+#pragma once
+// The command line of `korvane`: the arguments after the program name turned
+// into one parsed command, or the one-line text that says what is wrong with
+// them. Pure: it reads no clock, file or device, and its work is linear in the
+// size of the arguments.
+
+#include "sun/site_location.h"
+#include "tuner/tune.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::cli {
+
+enum class Command { Help, Angles, Sun, Tune, Meter, Scan, Import, Transponders, Dish, Multifeed };
+
+// A date given with --date.
+struct DateOption {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  bool operator==(const DateOption &) const = default;
+};
+
+// A local time of day given with --time.
+struct TimeOption {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  bool operator==(const TimeOption &) const = default;
+};
+
+struct ParsedCommand {
+  Command command = Command::Help;
+
+  // Site and moment. Missing date, time and zone are taken from the clock.
+  SiteFields site; // the program's default site, 56:46N 37:08E
+  std::optional<DateOption> date;
+  std::optional<TimeOption> time;
+  std::optional<long double> zone; // the zone field's value, hours east of UTC
+
+  // Tuning: the Tuner tab's settings with the given options applied (the LNB
+  // type's oscillators and frequency range included).
+  TuneSettings tune;
+  bool dryRun = false;
+  std::string device; // plug-in name in the program's Device folder
+
+  // Signal meter.
+  int seconds = 10;
+  bool tone = false;
+
+  // Catalogue rows by identity (the start-up display index).
+  std::optional<int> sat;
+  std::optional<int> centre;
+  std::optional<int> feed;
+
+  // Import source: the row's chart page unless one of these is given.
+  std::optional<std::string> url;
+  std::optional<std::string> pageFile;
+
+  // Dish and multi-feed fields, as the number fields take them.
+  long double widthMm = 600;
+  long double heightMm = 650;
+  long double focusMm = 560;
+};
+
+struct ParseResult {
+  std::optional<ParsedCommand> command;
+  std::string error; // one line, set when command is empty
+  explicit operator bool() const { return command.has_value(); }
+};
+
+// Parses the arguments that follow the program name. Options take their value
+// as the next argument or after '=' (--lat=56:46N).
+ParseResult parseOptions(const std::vector<std::string> &args);
+
+// The same for main's argc and argv (argv[0] is skipped).
+ParseResult parseOptions(int argc, const char *const *argv);
+
+} // namespace korvane::cli

@@ -1,0 +1,51 @@
+#include "cli/command.h"
+#include "cli/usage.h"
+
+namespace korvane::cli {
+namespace {
+
+bool needsProgramFolder(Command c) {
+  switch (c) {
+  case Command::Tune:
+  case Command::Meter:
+  case Command::Scan:
+  case Command::Import:
+  case Command::Transponders:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx) {
+  if (needsProgramFolder(cmd.command) && ctx.programFolder.empty() && !(cmd.command == Command::Tune && cmd.dryRun))
+    return CommandOutcome::failed("the program's folder could not be found");
+  switch (cmd.command) {
+  case Command::Help:
+    ctx.out << usageText();
+    return CommandOutcome::done();
+  case Command::Angles:
+    return runAngles(cmd, ctx);
+  case Command::Sun:
+    return runSun(cmd, ctx);
+  case Command::Tune:
+    return runTune(cmd, ctx);
+  case Command::Meter:
+    return runMeter(cmd, ctx);
+  case Command::Scan:
+    return runScan(cmd, ctx);
+  case Command::Import:
+    return runImport(cmd, ctx);
+  case Command::Transponders:
+    return runTransponders(cmd, ctx);
+  case Command::Dish:
+    return runDish(cmd, ctx);
+  case Command::Multifeed:
+    return runMultifeed(cmd, ctx);
+  }
+  return CommandOutcome::failed("unknown command");
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,76 @@
+// korvane scan: every transponder of a satellite's file tuned and measured.
+
+#include "cli/command.h"
+#include "cli/csv.h"
+#include "cli/device_session.h"
+#include "cli/interrupt.h"
+#include "geometry/satellite_catalogue.h"
+#include "tuner/scan.h"
+#include "tuner/transponder_file.h"
+
+#include <filesystem>
+
+namespace korvane::cli {
+namespace {
+
+// Prints each row as it is measured; Ctrl-C asks the scan to stop.
+class PrintingScanView final : public ScanView {
+public:
+  PrintingScanView(CommandContext &ctx, const std::vector<TTransponder> &rows, ScanControl &control)
+      : ctx_(ctx), rows_(rows), control_(control) {}
+
+  void processEvents() override {
+    if (interrupted())
+      control_.requestStop();
+  }
+  void setSignalTimer(bool) override {}
+  void setTuneButtonEnabled(bool) override {}
+  void showTuneRefused(size_t row) override {
+    ctx_.err << "korvane: the device refused row " << row + 1 << " (" << rows_[row].FreqMHz << " MHz)\n";
+  }
+  void showStatus(size_t row, int levelGauge, int qualityGauge) override {
+    const TTransponder &t = rows_[row];
+    ctx_.out << csvLine({std::to_string(t.FreqMHz), t.Polarization, std::to_string(t.SymbolRateKs),
+                         std::to_string(levelGauge), std::to_string(qualityGauge)})
+             << std::endl;
+  }
+
+private:
+  CommandContext &ctx_;
+  const std::vector<TTransponder> &rows_;
+  ScanControl &control_;
+};
+
+} // namespace
+
+CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
+  const SatelliteCatalogue catalogue;
+  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
+  const std::string path = TransponderFile(ctx.programFolder, PositionCode(row));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
+                                  "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
+  std::vector<TTransponder> rows = LoadTransponderFile(path);
+
+  DeviceSession session;
+  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+    return CommandOutcome::failed(error);
+
+  ctx.out << "freq,pol,symbol_rate,level,quality\n";
+  TuneSettings settings = cmd.tune;
+  ScanControl control;
+  PrintingScanView view(ctx, rows, control);
+  const ScanResult result = runScan(rows, settings, session.device(), view, control);
+  switch (result.outcome) {
+  case ScanOutcome::InvalidInput:
+    return CommandOutcome::usage(result.error);
+  case ScanOutcome::Stopped:
+    return CommandOutcome::failed("the scan was interrupted after " + std::to_string(result.rowsMeasured) + " of " +
+                                  std::to_string(rows.size()) + " rows");
+  default:
+    return CommandOutcome::done();
+  }
+}
+
+} // namespace korvane::cli

@@ -1,0 +1,36 @@
+#include "cli/site_moment.h"
+
+#include "sun/clock_fields.h"
+#include "sun/date_time.h"
+
+namespace korvane::cli {
+
+RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemClockReading &clock) {
+  RecalculationInput in;
+  in.site = cmd.site;
+  in.separator = '.';
+  in.date = cmd.date ? dateValue(cmd.date->year, cmd.date->month, cmd.date->day) : wholeDay(clock.nowLocal);
+  const int systemZone = startupZone(clock.baseBiasMinutes, clock.daylightInEffect);
+  in.zoneField = cmd.zone ? *cmd.zone : static_cast<long double>(systemZone);
+  if (cmd.time) {
+    in.localTimeOfDay = timeValue(cmd.time->hour, cmd.time->minute, cmd.time->second);
+  } else {
+    const double utc = utcTimeFromLocalNow(clock.nowLocal, systemZone);
+    in.localTimeOfDay = localTimeFromUtc(utc, zoneFromField(in.zoneField));
+  }
+  return in;
+}
+
+std::unique_ptr<RecalculatedSite> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock) {
+  auto s = std::make_unique<RecalculatedSite>();
+  s->input = recalculationInput(cmd, clock);
+  // The window's component is stored with the system zone off and zone +3;
+  // each recalculation then sets the zone field's value.
+  s->sunTime = std::make_unique<TSunTime>(s->input.date, systemZoneBiasMinutes);
+  s->sunTime->setUseSysTimeZone(false);
+  s->sunTime->setTimeZone(3);
+  s->result = recalculate(s->catalogue, *s->sunTime, s->input);
+  return s;
+}
+
+} // namespace korvane::cli

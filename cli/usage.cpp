@@ -1,0 +1,56 @@
+#include "cli/usage.h"
+
+namespace korvane::cli {
+
+const char *usageText() {
+  return R"(Usage: korvane COMMAND [OPTIONS]
+
+Commands:
+  angles        look angles and sun times of every catalogue row, as CSV
+  sun           sunrise, sunset, solar noon and the sun's azimuths
+  tune          one tune: --dry-run shows what would be sent, --device NAME tunes
+  meter         tune, then signal level and quality every 200 ms
+  scan          tune and measure every transponder of a satellite's file
+  import        read a satellite-chart page into the satellite's transponder file
+  transponders  the rows of a satellite's transponder file
+  dish          offset dish geometry for one satellite
+  multifeed     position of a second converter on a multi-feed dish
+  help          this text (also --help)
+
+Site and time (angles, sun, dish, multifeed):
+  --lat DEG[:MIN]N|S     latitude, default 56:46N
+  --lon DEG[:MIN]E|W     longitude, default 37:08E
+  --date YYYY-MM-DD      default today
+  --time HH:MM:SS        local time, default now
+  --zone Z               hours east of UTC, default the system zone
+
+Tuning (tune, meter, scan):
+  --freq MHZ             default 11044
+  --symbol-rate KS       ksymbols/s, default 44948
+  --pol V|H              default V
+  --lnb Ku-Band|Circular|C-Band|Other   default Ku-Band
+  --lof1 KHZ --lof2 KHZ --switch KHZ    oscillators, only with --lnb Other
+  --power on|off         LNB supply, default on
+  --diseqc none|1.0      default none
+  --port 1..4            DiSEqC 1.0 switch port, default 1
+  --dry-run              (tune) print the DiSEqC messages and the tuning record
+  --device NAME          plug-in of the Device folder, e.g. Test
+
+Commands with their own options:
+  korvane angles [site/time]
+  korvane sun [site/time]
+  korvane tune [tuning] --dry-run | --device NAME
+  korvane meter --device NAME [tuning] [--seconds N] [--tone]
+  korvane scan --device NAME --sat ROW [tuning]
+  korvane import --sat ROW [--url URL | --page FILE]
+  korvane transponders --sat ROW
+  korvane dish --sat ROW [--width MM] [--height MM] [site/time]
+  korvane multifeed --center ROW --feed ROW [--focus MM] [site/time]
+
+ROW is a catalogue row 0..179, as the first column of 'korvane angles' lists
+them. Options also take their value after '=' (--lat=33:52S).
+Exit status: 0 done, 1 the command failed, 2 a wrong command line.
+)";
+}
+
+} // namespace korvane::cli

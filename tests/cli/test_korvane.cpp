@@ -1,0 +1,380 @@
+// The built `korvane` run from a copy of the program folder: what each
+// command prints and its exit status.
+
+#include "program_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace korvane::test {
+namespace {
+
+struct Output {
+  std::string out;
+  std::string err;
+  int status = -1;
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      result.push_back(line);
+    return result;
+  }
+};
+
+std::string quoted(const std::string &arg) {
+  std::string q = "'";
+  for (char c : arg)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs the copy's korvane with `args` from the copy's folder; `env` is put
+// before the program ("NAME=value ").
+Output korvane(const ProgramCopy &copy, const std::vector<std::string> &args, const std::string &env = "") {
+  const auto errFile = copy.path() / "stderr.txt";
+  std::string command =
+      "cd " + quoted(copy.path().string()) + " && " + env + quoted((copy.path() / "korvane").string());
+  for (const std::string &a : args)
+    command += " " + quoted(a);
+  command += " 2>" + quoted(errFile.string());
+  Output run;
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return run;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
+    run.out.append(buf, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.err = readFile(errFile);
+  return run;
+}
+
+// CSV fields of one line, quotes removed.
+std::vector<std::string> csvFields(const std::string &line) {
+  std::vector<std::string> fields(1);
+  bool inQuotes = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inQuotes && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+      fields.back() += line[++i];
+    else if (c == '"')
+      inQuotes = !inQuotes;
+    else if (c == ',' && !inQuotes)
+      fields.emplace_back();
+    else
+      fields.back() += c;
+  }
+  return fields;
+}
+
+// The default site on 17 March 2009 at 12:43:30, zone +3.
+const std::vector<std::string> kMoment = {"--date", "2009-03-17", "--time", "12:43:30", "--zone", "3"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string> &more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// One transponder as the chart site lays it out over six lines.
+std::string chartTransponder(const std::string &freqPol, const std::string &system, const std::string &rate) {
+  return "<td align=\"center\"><font face=\"Verdana\" size=2><b>" + freqPol + "</b><br>tp 1</font></td>\r\n" +
+         "<td>name</td>\r\n<td>beam</td>\r\n<td>Europe</td>\r\n<td>" + system + "</td>\r\n" +
+         "<td colspan=2><font face=\"Verdana\" size=1>" + rate + "</font></td>\r\n";
+}
+
+class Korvane : public ::testing::Test {
+protected:
+  ProgramCopy copy;
+};
+
+TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
+  const Output r = korvane(copy, with({"angles"}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 181u);
+  EXPECT_EQ(lines[0], "row,name,position,code,azimuth,elevation,rotation,sun_at");
+
+  const auto row20 = csvFields(lines[21]);
+  ASSERT_EQ(row20.size(), 8u) << lines[21];
+  EXPECT_EQ(row20[0], "20");
+  EXPECT_EQ(row20[1], "Eutelsat W4,Sesat"); // quoted in the line: it holds a comma
+  EXPECT_EQ(lines[21].substr(0, 23), "20,\"Eutelsat W4,Sesat\",");
+  EXPECT_EQ(row20[2], "36.0E");
+  EXPECT_EQ(row20[3], "0360");
+  EXPECT_EQ(row20[4], "181.35");
+  EXPECT_EQ(row20[5], "25.37");
+  EXPECT_EQ(row20[6], "-0.74");
+  // The sun passes that azimuth a few minutes after noon.
+  EXPECT_EQ(row20[7].substr(0, 3), "12:");
+
+  const auto row41 = csvFields(lines[42]);
+  ASSERT_EQ(row41.size(), 8u);
+  EXPECT_EQ(row41[0], "41");
+  EXPECT_EQ(row41[2], "75.0E");
+  EXPECT_EQ(row41[3], "0750");
+  EXPECT_EQ(row41[4], "137.09");
+  EXPECT_EQ(row41[5], "17.33");
+  EXPECT_EQ(row41[6], "21.91");
+
+  // Rows in display order, every one with its eight fields.
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const auto f = csvFields(lines[i]);
+    ASSERT_EQ(f.size(), 8u) << lines[i];
+    EXPECT_EQ(f[0], std::to_string(i - 1));
+  }
+  EXPECT_NE(r.out.find(",\"Hot Bird 6,8,9\",13.0E,0130,"), std::string::npos);
+}
+
+TEST_F(Korvane, SunForTheDefaultSite) {
+  const Output r = korvane(copy, with({"sun"}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(),
+            (std::vector<std::string>{"sunrise: 06:41:49.4", "sunset: 18:38:56.9", "noon: 12:39:47.2",
+                                      "azimuth: 181.08", "azimuth_at_sunrise: 91.12", "azimuth_at_sunset: 269.22"}));
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Korvane, SunForASouthernSite) {
+  const Output r = korvane(copy, {"sun", "--lat", "33:52S", "--lon", "151:12E", "--date", "2009-12-21", "--time",
+                                  "12:00:00", "--zone", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "sunrise: 04:40:46.9");
+  EXPECT_EQ(lines[1], "sunset: 19:05:33.8");
+}
+
+TEST_F(Korvane, SunInPolarNightHasNoSunriseOrSunset) {
+  const Output r = korvane(
+      copy, {"sun", "--lat", "80N", "--lon", "20E", "--date", "2009-12-21", "--time", "12:00:00", "--zone", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "sunrise: none");
+  EXPECT_EQ(lines[1], "sunset: none");
+  EXPECT_EQ(lines[4], "azimuth_at_sunrise: none");
+  EXPECT_EQ(lines[5], "azimuth_at_sunset: none");
+}
+
+TEST_F(Korvane, TuneDryRunShowsTheMessagesAndTheRecord) {
+  // DiSEqC 1.0 port D, horizontal, 12000 MHz on the Ku-Band LNB: high band.
+  const Output r =
+      korvane(copy, {"tune", "--dry-run", "--diseqc", "1.0", "--port", "4", "--pol", "H", "--freq", "12000"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(),
+            (std::vector<std::string>{"E0 10 38 FF", "E1 10 38 FF", "E1 10 38 FF", "E1 10 38 FF", "Frequency=12000000",
+                                      "Mode=2", "SymbolRate=44948000", "LOF=10600000", "Tone22k=-1", "Voltage=18",
+                                      "FEC=0", "Modulation=0", "Bandwidth=0", "Aux=0"}));
+}
+
+TEST_F(Korvane, TuneTheSimulatedDevice) {
+  const Output r = korvane(copy, {"tune", "--device", "Test"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"tuned", "level: 100", "quality: 100", "locked: yes"}));
+
+  const Output missing = korvane(copy, {"tune", "--device", "Absent"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err.rfind("korvane: the device plug-in 'Absent' could not be loaded from ", 0), 0u) << missing.err;
+}
+
+TEST_F(Korvane, MeterReadsEvery200Ms) {
+  const Output r = korvane(copy, {"meter", "--device", "Test", "--seconds", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"t=0.2 level=100 quality=100", "t=0.4 level=100 quality=100",
+                                                 "t=0.6 level=100 quality=100", "t=0.8 level=100 quality=100",
+                                                 "t=1.0 level=100 quality=100"}));
+}
+
+TEST_F(Korvane, MeterSoundsTheToneOrSaysWhyNot) {
+  // ALSA's null device plays anything; a card that does not exist plays nothing.
+  writeFile(copy.path() / "null.conf", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+  const Output r = korvane(copy, {"meter", "--device", "Test", "--seconds", "1", "--tone"},
+                           "ALSA_CONFIG_PATH=" + quoted((copy.path() / "null.conf").string()) + " ");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines().size(), 5u);
+  EXPECT_EQ(r.lines().back(), "t=1.0 level=100 quality=100");
+
+  writeFile(copy.path() / "none.conf", "pcm.!default { type hw card 99 }\n");
+  const Output mute = korvane(copy, {"meter", "--device", "Test", "--seconds", "1", "--tone"},
+                              "ALSA_CONFIG_PATH=" + quoted((copy.path() / "none.conf").string()) + " ");
+  EXPECT_EQ(mute.status, 1);
+  EXPECT_EQ(mute.out, "");
+  // The audio library may say more before it; the program's own line is last.
+  const std::string last = mute.err.substr(mute.err.rfind('\n', mute.err.size() - 2) + 1);
+  EXPECT_EQ(last.rfind("korvane: the sound ", 0), 0u) << mute.err;
+}
+
+TEST_F(Korvane, ScanMeasuresEveryRowOfTheFile) {
+  writeFile(copy.path() / "0360.ini",
+            "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12380,H,27500,auto\r\n3=12604,L,30000,23,S2\r\n");
+  const Output r = korvane(copy, {"scan", "--device", "Test", "--sat", "20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"freq,pol,symbol_rate,level,quality", "11727,V,27500,100,100",
+                                                 "12380,H,27500,100,100", "12604,L,30000,100,100"}));
+
+  const Output none = korvane(copy, {"scan", "--device", "Test", "--sat", "41"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("0750.ini"), std::string::npos) << none.err;
+}
+
+TEST_F(Korvane, ImportWritesTheFileThatTranspondersReadsBack) {
+  const std::string page = "<html>\r\n" + chartTransponder("11727 V", "DVB-S", "27500-3/4") +
+                           chartTransponder("11739 H", "DVB-S2", "27500-2/3") + "</html>\r\n";
+  writeFile(copy.path() / "page.html", page);
+  const Output r = korvane(copy, {"import", "--sat", "20", "--page", (copy.path() / "page.html").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = {"freq,pol,symbol_rate,fec", "11727,V,27500,34", "11739,H,27500,\"23,S2\""};
+  EXPECT_EQ(r.lines(), rows);
+
+  const std::string file = readFile(copy.path() / "0360.ini");
+  for (const char *line : {"[SATTYPE]", "1=0360", "2=Eutelsat W4,Sesat", "[DVB]", "0=2", "1=11727,V,27500,34",
+                           "2=11739,H,27500,23,S2", "[UPDATE]", "2=https://www.example.org/korvane/"})
+    EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+
+  const Output back = korvane(copy, {"transponders", "--sat", "20"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.lines(), rows);
+}
+
+// A free port on 127.0.0.1 for a local web server.
+int freePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+  getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+// python3's web server over a folder, for as long as the object lives.
+class LocalWebServer {
+public:
+  explicit LocalWebServer(const std::filesystem::path &folder) : port_(freePort()) {
+    const std::string port = std::to_string(port_), dir = folder.string();
+    const char *argv[] = {"python3",   "-m",          "http.server", port.c_str(), "--bind",
+                          "127.0.0.1", "--directory", dir.c_str(),   nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "python3", &quiet, nullptr, const_cast<char **>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    for (int i = 0; i < 100 && pid_ > 0 && !accepts(port_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~LocalWebServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string address(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+  int port_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(Korvane, ImportDownloadsThePage) {
+  writeFile(copy.path() / "chart.html", "<html>\n" + chartTransponder("12604 L", "DVB-S", "30000-5/6"));
+  const LocalWebServer server(copy.path());
+  const Output r = korvane(copy, {"import", "--sat", "41", "--url", server.address("/chart.html")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"freq,pol,symbol_rate,fec", "12604,L,30000,56"}));
+  EXPECT_NE(readFile(copy.path() / "0750.ini").find("1=12604,L,30000,56"), std::string::npos);
+
+  const Output missing = korvane(copy, {"import", "--sat", "41", "--url", server.address("/none.html")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("korvane: download failed:", 0), 0u) << missing.err;
+}
+
+TEST_F(Korvane, ImportFailuresAreReported) {
+  const Output noPage = korvane(copy, {"import", "--sat", "20", "--page", "missing.html"});
+  EXPECT_EQ(noPage.status, 1);
+  EXPECT_EQ(noPage.err, "korvane: the page file missing.html could not be opened\n");
+  const Output folderPage = korvane(copy, {"import", "--sat", "20", "--page", "Device"});
+  EXPECT_EQ(folderPage.status, 1);
+  EXPECT_EQ(folderPage.err, "korvane: the page file Device could not be opened\n");
+
+  // A folder in the place of the file: it cannot be written.
+  writeFile(copy.path() / "page.html", chartTransponder("11727 V", "DVB-S", "27500-3/4"));
+  std::filesystem::create_directory(copy.path() / "0360.ini");
+  const Output blocked = korvane(copy, {"import", "--sat", "20", "--page", "page.html"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_EQ(blocked.out, "");
+  EXPECT_NE(blocked.err.find("Unable to write to"), std::string::npos) << blocked.err;
+
+  const Output refused = korvane(copy, {"import", "--sat", "20", "--url", "http://127.0.0.1:9/none.html"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.substr(0, 25), "korvane: download failed:");
+}
+
+TEST_F(Korvane, DishPanelOfRow20) {
+  const Output r = korvane(copy, with({"dish", "--sat", "20"}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"offset: 67.38", "elevation: 25.37", "tilt: -42.01", "plumb_mm: -435",
+                                                 "rotation: -0.74"}));
+
+  const Output flat = korvane(copy, with({"dish", "--sat", "20", "--width", "0"}, kMoment));
+  EXPECT_EQ(flat.status, 2);
+  EXPECT_EQ(flat.out, "");
+}
+
+TEST_F(Korvane, MultifeedOfOneSatelliteTwiceIsTheCentre) {
+  const Output r = korvane(copy, with({"multifeed", "--center", "41", "--feed", "41"}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"h: 0", "v: 0", "H: 0", "V: 0"}));
+}
+
+TEST_F(Korvane, BadCommandLinesGiveOneLineAndStatus2) {
+  for (const auto &args : std::vector<std::vector<std::string>>{
+           {}, {"angles", "--lat", "95N"}, {"dish", "--sat", "180"}, {"tune", "--dry-run", "--port", "2"}}) {
+    const Output r = korvane(copy, args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.substr(0, 9), "korvane: ");
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST_F(Korvane, HelpPrintsTheUsage) {
+  const Output r = korvane(copy, {"help"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, 22), "Usage: korvane COMMAND");
+  EXPECT_EQ(korvane(copy, {"--help"}).out, r.out);
+}
+
+} // namespace
+} // namespace korvane::test

@@ -1,0 +1,235 @@
+// The option parser: what each good command line sets, and the one error
+// line for each kind of bad one.
+
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace korvane;
+using namespace korvane::cli;
+
+namespace {
+
+ParsedCommand parsed(const std::vector<std::string> &args) {
+  const ParseResult r = parseOptions(args);
+  EXPECT_TRUE(r) << r.error;
+  return r ? *r.command : ParsedCommand{};
+}
+
+} // namespace
+
+TEST(CliOptions, DefaultsAreTheProgramsDefaults) {
+  const ParsedCommand c = parsed({"angles"});
+  EXPECT_EQ(c.command, Command::Angles);
+  EXPECT_EQ(c.site.latitudeDegrees, 56);
+  EXPECT_EQ(c.site.latitudeMinutes, 46);
+  EXPECT_FALSE(c.site.south);
+  EXPECT_EQ(c.site.longitudeDegrees, 37);
+  EXPECT_EQ(c.site.longitudeMinutes, 8);
+  EXPECT_FALSE(c.site.west);
+  EXPECT_FALSE(c.date || c.time || c.zone);
+
+  const TuneSettings t = parsed({"tune", "--dry-run"}).tune;
+  EXPECT_EQ(t.freqText, "11044");
+  EXPECT_EQ(t.symbolRateText, "44948");
+  EXPECT_EQ(t.polarizationIndex, 0);
+  EXPECT_EQ(t.lnbType, "Ku-Band");
+  EXPECT_TRUE(t.lnbPower);
+  EXPECT_EQ(t.diseqc, DiSEqCMode::None);
+  EXPECT_EQ(parsed({"meter", "--device", "Test"}).seconds, 10);
+  const ParsedCommand dish = parsed({"dish", "--sat", "20"});
+  EXPECT_EQ(dish.widthMm, 600);
+  EXPECT_EQ(dish.heightMm, 650);
+  EXPECT_EQ(parsed({"multifeed", "--center", "1", "--feed", "2"}).focusMm, 560);
+}
+
+TEST(CliOptions, SiteAndMoment) {
+  const ParsedCommand c =
+      parsed({"sun", "--lat", "33:52S", "--lon=151:12e", "--date", "2009-12-21", "--time", "4:40:46", "--zone", "10"});
+  EXPECT_EQ(c.site.latitudeDegrees, 33);
+  EXPECT_EQ(c.site.latitudeMinutes, 52);
+  EXPECT_TRUE(c.site.south);
+  EXPECT_EQ(c.site.longitudeDegrees, 151);
+  EXPECT_EQ(c.site.longitudeMinutes, 12);
+  EXPECT_FALSE(c.site.west);
+  EXPECT_EQ(c.date, (DateOption{2009, 12, 21}));
+  EXPECT_EQ(c.time, (TimeOption{4, 40, 46}));
+  EXPECT_EQ(c.zone, 10);
+
+  // Degrees alone, with a fraction, and the west hemisphere.
+  const ParsedCommand w = parsed({"angles", "--lat", "80N", "--lon", "0.5W", "--zone", "-2.5"});
+  EXPECT_EQ(w.site.latitudeDegrees, 80);
+  EXPECT_EQ(w.site.latitudeMinutes, 0);
+  EXPECT_EQ(w.site.longitudeDegrees, 0.5);
+  EXPECT_TRUE(w.site.west);
+  EXPECT_EQ(w.zone, -2.5);
+}
+
+TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
+  const TuneSettings c = parsed({"tune", "--dry-run", "--freq", "3800", "--lnb", "C-Band", "--pol", "H"}).tune;
+  EXPECT_EQ(c.lnbType, "C-Band");
+  EXPECT_EQ(c.freqRange, (SpinRange{3000, 4200}));
+  EXPECT_EQ(c.freqText, "3800");
+  EXPECT_EQ(c.polarizationIndex, 1);
+
+  // "Other": the typed oscillators, and the range 950 to 2150 MHz above
+  // them: (5150000 + 950000) div 1000 up to (5150000 + 2150000) div 1000.
+  const TuneSettings o =
+      parsed({"tune", "--dry-run", "--lnb", "other", "--lof1", "5150000", "--lof2", "0", "--switch", "0"}).tune;
+  EXPECT_EQ(o.lnbType, "Other");
+  EXPECT_EQ(o.lof1Text, "5150000");
+  EXPECT_EQ(o.lof2Text, "0");
+  EXPECT_EQ(o.switchText, "0");
+  EXPECT_EQ(o.freqRange, (SpinRange{6100, 7300}));
+
+  const ParsedCommand d = parsed({"tune", "--device", "Test", "--diseqc", "1.0", "--port", "3", "--power", "off",
+                                  "--symbol-rate", "27500", "--pol", "Vertical"});
+  EXPECT_EQ(d.device, "Test");
+  EXPECT_FALSE(d.dryRun);
+  EXPECT_EQ(d.tune.diseqc, DiSEqCMode::Version10);
+  EXPECT_EQ(d.tune.lnbPort, 3);
+  EXPECT_FALSE(d.tune.lnbPower);
+  EXPECT_EQ(d.tune.symbolRateText, "27500");
+  EXPECT_EQ(d.tune.polarizationIndex, 0);
+}
+
+TEST(CliOptions, RowsSourcesAndSizes) {
+  const ParsedCommand m = parsed({"meter", "--device", "Test", "--seconds", "3", "--tone"});
+  EXPECT_EQ(m.seconds, 3);
+  EXPECT_TRUE(m.tone);
+  const ParsedCommand i = parsed({"import", "--sat", "41", "--page", "page.html"});
+  EXPECT_EQ(i.sat, 41);
+  EXPECT_EQ(i.pageFile, "page.html");
+  EXPECT_FALSE(i.url);
+  EXPECT_EQ(parsed({"import", "--sat", "0", "--url", "http://127.0.0.1/x"}).url, "http://127.0.0.1/x");
+  const ParsedCommand f = parsed({"multifeed", "--center", "0", "--feed", "179", "--focus", "600"});
+  EXPECT_EQ(f.centre, 0);
+  EXPECT_EQ(f.feed, 179);
+  EXPECT_EQ(f.focusMm, 600);
+  // Sizes are read as the fields take them; the dish command judges them.
+  const ParsedCommand d = parsed({"dish", "--sat", "20", "--width", "650.5", "--height", "-1"});
+  EXPECT_EQ(d.widthMm, 650.5);
+  EXPECT_EQ(d.heightMm, -1);
+}
+
+TEST(CliOptions, HelpWherever) {
+  for (const auto &args : std::vector<std::vector<std::string>>{
+           {"help"}, {"--help"}, {"-h"}, {"angles", "--help"}, {"tune", "--freq", "1", "-h"}})
+    EXPECT_EQ(parsed(args).command, Command::Help) << args[0];
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  std::string error; // the whole error text, or its start when it ends in '*'
+};
+
+void PrintTo(const BadLine &line, std::ostream *os) {
+  for (const std::string &a : line.args)
+    *os << a << ' ';
+}
+
+class CliBadOptions : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CliBadOptions, GiveOneLineSayingWhat) {
+  const ParseResult r = parseOptions(GetParam().args);
+  ASSERT_FALSE(r);
+  std::string expected = GetParam().error;
+  if (!expected.empty() && expected.back() == '*') {
+    expected.pop_back();
+    EXPECT_EQ(r.error.substr(0, expected.size()), expected) << r.error;
+  } else {
+    EXPECT_EQ(r.error, expected);
+  }
+  EXPECT_EQ(r.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliBadOptions,
+    ::testing::Values(
+        BadLine{{}, "no command given; 'korvane help' lists the commands"},
+        BadLine{{"frobnicate"}, "unknown command 'frobnicate'; 'korvane help' lists the commands"},
+        BadLine{{"sun", "extra"}, "unexpected argument 'extra'*"},
+        BadLine{{"sun", "--bogus"}, "unknown option '--bogus'*"},
+        BadLine{{"angles", "--freq", "11000"}, "--freq does not apply to 'angles'"},
+        BadLine{{"transponders", "--sat", "1", "--lat", "1N"}, "--lat does not apply to 'transponders'"},
+        BadLine{{"angles", "--lat"}, "--lat needs a value"},
+        BadLine{{"sun", "--lat", "1N", "--lat=2N"}, "--lat is given twice"},
+        BadLine{{"tune", "--dry-run=yes"}, "--dry-run takes no value"},
+        BadLine{{"angles", "--lat", "56:46X"}, "--lat wants*"}, BadLine{{"angles", "--lat", "91N"}, "--lat wants*"},
+        BadLine{{"angles", "--lat", "56:60N"}, "--lat wants*"}, BadLine{{"angles", "--lat", "56:46"}, "--lat wants*"},
+        BadLine{{"angles", "--lon", "181E"}, "--lon wants*"}, BadLine{{"angles", "--lon", "37:08N"}, "--lon wants*"},
+        BadLine{{"sun", "--date", "2009-02-29"}, "--date wants*"},
+        BadLine{{"sun", "--date", "17.03.2009"}, "--date wants*"},
+        BadLine{{"sun", "--time", "24:00:00"}, "--time wants*"}, BadLine{{"sun", "--time", "12:43"}, "--time wants*"},
+        BadLine{{"sun", "--zone", "abc"}, "--zone wants*"}, BadLine{{"sun", "--zone", "25"}, "--zone wants*"},
+        BadLine{{"tune"}, "'tune' needs --dry-run or --device NAME"},
+        BadLine{{"tune", "--dry-run", "--device", "Test"}, "--dry-run and --device exclude each other"},
+        BadLine{{"tune", "--dry-run", "--lnb", "Ka-Band"}, "--lnb wants*"},
+        BadLine{{"tune", "--dry-run", "--lof1", "9750000"}, "--lof1 applies only with --lnb Other"},
+        BadLine{{"tune", "--dry-run", "--lnb", "Other", "--lof2", "10.6"}, "--lof2 wants*"},
+        BadLine{{"tune", "--dry-run", "--lnb", "C-Band", "--freq", "11044"},
+                "--freq 11044 lies outside the C-Band range 3000 to 4200 MHz"},
+        BadLine{{"tune", "--dry-run", "--freq", "-5"}, "--freq wants*"},
+        BadLine{{"tune", "--dry-run", "--freq", "3000000"}, "--freq wants*"},
+        BadLine{{"tune", "--dry-run", "--symbol-rate", "100001"}, "--symbol-rate wants*"},
+        BadLine{{"tune", "--dry-run", "--pol", "X"}, "--pol wants V or H, not 'X'"},
+        BadLine{{"tune", "--dry-run", "--power", "yes"}, "--power wants*"},
+        BadLine{{"tune", "--dry-run", "--diseqc", "1.1"}, "--diseqc wants*"},
+        BadLine{{"tune", "--dry-run", "--port", "2"}, "--port needs --diseqc 1.0"},
+        BadLine{{"tune", "--dry-run", "--diseqc", "1.0", "--port", "5"}, "--port wants*"},
+        BadLine{{"tune", "--device", "../Test"}, "--device wants*"}, BadLine{{"meter"}, "'meter' needs --device NAME"},
+        BadLine{{"meter", "--device", "Test", "--seconds", "0"}, "--seconds wants*"},
+        BadLine{{"scan", "--device", "Test"}, "'scan' needs --sat ROW"},
+        BadLine{{"dish", "--sat", "180"}, "--sat 180 is not a catalogue row: rows are 0 to 179"},
+        BadLine{{"dish", "--sat", "-1"}, "--sat wants a catalogue row number, not '-1'"},
+        BadLine{{"dish", "--sat", "20", "--width", "1e9"}, "--width wants*"},
+        BadLine{{"import", "--sat", "1", "--url", "u", "--page", "p"}, "--url and --page exclude each other"},
+        BadLine{{"multifeed", "--center", "1"}, "'multifeed' needs --center ROW and --feed ROW"},
+        BadLine{{"multifeed", "--center", "1", "--feed", "999"}, "--feed 999 is not a catalogue row*"}));
+
+// Arbitrary argument lists: the parser always answers, with a command or a
+// single error line that shows no control character of the input.
+TEST(CliOptions, ArbitraryArgumentsAlwaysGetAnAnswer) {
+  const std::vector<std::string> words = {"angles",
+                                          "tune",
+                                          "meter",
+                                          "--lat",
+                                          "--lon",
+                                          "--freq",
+                                          "--sat",
+                                          "--port",
+                                          "--diseqc",
+                                          "1.0",
+                                          "56:46N",
+                                          "--",
+                                          "=",
+                                          "-",
+                                          "--dry-run",
+                                          "--device",
+                                          "99999999999999999999",
+                                          "1e4000",
+                                          "nan",
+                                          "\x01\n",
+                                          ":",
+                                          "N",
+                                          "--zone="};
+  std::mt19937 gen(20090317);
+  for (int n = 0; n < 3000; ++n) {
+    std::vector<std::string> args;
+    const int count = static_cast<int>(gen() % 8);
+    for (int i = 0; i < count; ++i) {
+      std::string w = words[gen() % words.size()];
+      if (gen() % 4 == 0)
+        w += static_cast<char>(gen() % 256);
+      args.push_back(w);
+    }
+    const ParseResult r = parseOptions(args);
+    if (!r) {
+      EXPECT_FALSE(r.error.empty());
+      for (char c : r.error)
+        ASSERT_TRUE(c >= 0x20 && c != 0x7f) << r.error;
+    }
+  }
+}
