@@ -9,7 +9,9 @@
 #include "app/version.h"
 #include "app/views/catalogue_model.h"
 #include "app/views/sun_shadow.h"
+#include "common/numbers.h"
 #include "geometry/recalculation.h"
+#include "sun/sun_report.h"
 #include "app/widgets/number_edit.h"
 
 #include <QApplication>
@@ -35,6 +37,10 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
     context_.shell = &systemShell();
   if (context_.printDialogs == nullptr)
     context_.printDialogs = &systemPrintDialogs();
+  if (context_.help == nullptr) {
+    ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
+    context_.help = ownHelp_.get();
+  }
 
   setObjectName("Form1");
   setWindowTitle(tr("Korvane"));
@@ -49,7 +55,7 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
   siteTab_ = new SiteTab(context_, AdvPageControl1);
   satellitesTab_ = new SatellitesTab(context_, catalogue_, AdvPageControl1);
   sunTab_ = new SunTab(context_, AdvPageControl1);
-  multiFeedTab_ = new MultiFeedTab(context_, AdvPageControl1);
+  multiFeedTab_ = new MultiFeedTab(context_, catalogue_, AdvPageControl1);
   tunerTab_ = new TunerTab(context_, AdvPageControl1);
   AdvPageControl1->addTab(siteTab_, tr("Site"));
   AdvPageControl1->addTab(satellitesTab_, tr("Satellites"));
@@ -67,6 +73,16 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
       l->setText(t);
   });
   connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &TForm1::SelectSatellite);
+  sunTab_->setReportSource([this] { return reportInputs(); });
+  auto toPanel = [this](int panel, const QString &t) {
+    if (QLabel *l = statusPanel(panel))
+      l->setText(t);
+  };
+  connect(tunerTab_, &TunerTab::statusPanelText, this, toPanel);
+  // A new device takes effect at the next start; an unusable sound library
+  // ends the program, through the normal close so the device is closed too.
+  connect(tunerTab_, &TunerTab::restartRequested, this, &QWidget::close);
+  connect(tunerTab_, &TunerTab::quitRequested, this, &QWidget::close);
   connect(satellitesTab_, &SatellitesTab::dishChanged, this, [this] {
     if (satellitesTab_->selectedRow() >= 0)
       SelectSatellite(satellitesTab_->selectedRow());
@@ -133,13 +149,7 @@ void TForm1::createMenus() {
 
 Shell &TForm1::shell() const { return *context_.shell; }
 
-HelpViewer &TForm1::help() {
-  if (context_.help != nullptr)
-    return *context_.help;
-  if (!ownHelp_)
-    ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
-  return *ownHelp_;
-}
+HelpViewer &TForm1::help() { return *context_.help; }
 
 void TForm1::WWW1Click() { shell().open(kMakerWebSite); }
 
@@ -209,6 +219,7 @@ void TForm1::FormActivate() {
   }
   satellitesTab_->selectRow(stored);
   // The multi-feed picture's centre mark.
+  multiFeedTab_->drawCentreMark();
   InitialisedFlag = true;
   // The first recalculation, then the stored row's panel.
   Recalculate();
@@ -242,6 +253,39 @@ void TForm1::Recalculate() {
     SelectSatellite(selected);
 }
 
+ReportInputs TForm1::reportInputs() const {
+  ReportInputs in;
+  in.version = FileVersionString();
+  in.webAddress = kMakerWebSite;
+  if (const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow())) {
+    ReportSatellite s;
+    s.name = row->name;
+    s.hemisphere = row->cells[kHemisphereCell];
+    s.wholeDegrees = row->cells[kDegreesCell];
+    s.tenths = row->cells[kTenthsCell];
+    s.azimuth = row->cells[kAzimuthCell];
+    s.elevation = row->cells[kElevationCell];
+    s.converterRotation = row->cells[kRotationCell];
+    s.sunAtAzimuth = row->cells[kSunTimeCell];
+    QString plumb = satellitesTab_->alignPanel()->labelText("Label42");
+    plumb.remove(QString::fromLatin1(kMillimetreSuffix));
+    s.plumbMm = plumb.toStdString();
+    in.satellite = s;
+  }
+  in.dateText = siteTab_->dateText().toStdString();
+  in.date = siteTab_->date();
+  in.site = siteLocation(siteTab_->siteFields());
+  in.zoneHours = static_cast<int>(roundHalfEven(siteTab_->zoneField()));
+  in.sunrise = sunTime_.Sunrise();
+  in.sunset = sunTime_.Sunset();
+  in.visibility = sunTime_.Visibility();
+  for (const TTransponder &t : tunerTab_->transponders())
+    in.transponders.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
+                               std::to_string(t.Level), std::to_string(t.Quality)});
+  in.decimalSeparator = NumberEdit::decimalSeparator();
+  return in;
+}
+
 void TForm1::SelectSatellite(int id) {
   if (!InitialisedFlag)
     return;
@@ -249,17 +293,24 @@ void TForm1::SelectSatellite(int id) {
   if (row == nullptr)
     return;
   // The multi-feed centre follows the selection.
+  multiFeedTab_->selectCentre(id);
   statusPanel(0)->setText(QString::fromStdString(row->name));
   satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, sun_);
   const QString legend = QString::fromStdString(sunShadowLegend(*row, siteTab_->localTimeText().toStdString()));
   sunShadow_ = drawSunShadow(context_.programFolder, satSun_, legend);
+  sunTab_->setSunShadow(sunShadow_);
   // The satellite's transponders into the Tuner tab's grid.
+  tunerTab_->setSatellite(row);
+  tunerTab_->LoadTransponderFile(PositionCode(*row));
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
   // The device is closed once, a moment after the last command reached it.
   if (!closed_) {
     closed_ = true;
+    // A scan, the meter and the tone end first: nothing reaches the device
+    // after it is closed.
+    tunerTab_->shutDown();
     context_.sleepMs(100);
     if (context_.plugin != nullptr && context_.plugin->DVBClose != nullptr)
       context_.plugin->DVBClose();

@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/views/align_dish_panel.h"
 #include "geometry/satellite_catalogue.h"
+#include "sun/sun_report.h"
 #include "sun/sun_time.h"
 
 #include <QMainWindow>
@@ -49,6 +50,8 @@ public:
   // "Sat - Sun" of the last selection.
   long double satSunDifference() const { return satSun_; }
   QImage sunShadow() const { return sunShadow_; }
+  // The shown state the sun report is made from.
+  ReportInputs reportInputs() const;
 
   // The menu actions, for the tests and the keyboard.
   void WWW1Click();

@@ -38,11 +38,6 @@ QString notANumber(const std::string &text) {
   return QObject::tr("'%1' is not a valid floating point value").arg(QString::fromStdString(text));
 }
 
-const SatelliteCatalogue &shippedCatalogue() {
-  static const SatelliteCatalogue shipped;
-  return shipped;
-}
-
 } // namespace
 
 MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalogue, QWidget *parent)
@@ -110,8 +105,6 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   image_ = loadDishPicture();
   showPicture();
 }
-
-MultiFeedTab::MultiFeedTab(AppContext &context, QWidget *parent) : MultiFeedTab(context, shippedCatalogue(), parent) {}
 
 void MultiFeedTab::selectCentre(int rowId) {
   NxComboBox4->setCurrentIndex(catalogue_.contains(rowId) && rowId < NxComboBox4->count() ? rowId : -1);

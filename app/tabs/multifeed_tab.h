@@ -29,8 +29,6 @@ public:
   // computed cells are read at each "Calculate".
   MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalogue, QWidget *parent = nullptr);
   // Transitional, until the main window passes its catalogue: the shipped
-  // catalogue with its initial cells. To be removed.
-  explicit MultiFeedTab(AppContext &context, QWidget *parent = nullptr);
 
   // Chooses the centre satellite (the selected catalogue row follows here);
   // an unknown identity clears the choice.

@@ -188,6 +188,7 @@ double SiteTab::date() const {
 
 double SiteTab::localTimeOfDay() const { return fromQTime(NxTimeEdit1->time()); }
 long double SiteTab::zoneField() const { return NxSpinEdit3->value(); }
+QString SiteTab::dateText() const { return NxDatePicker1->text(); }
 QString SiteTab::localTimeText() const { return NxTimeEdit1->text(); }
 int SiteTab::zone() const { return zoneFromField(NxSpinEdit3->value()); }
 

@@ -41,6 +41,8 @@ public:
   double date() const;
   double localTimeOfDay() const;
   long double zoneField() const;
+  // The date field's text, as the report writes it.
+  QString dateText() const;
   // The local-time field's text, as the pictures write it.
   QString localTimeText() const;
 

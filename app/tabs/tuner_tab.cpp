@@ -1,23 +1,343 @@
 #include "app/tabs/tuner_tab.h"
 
+#include "app/views/transponder_model.h"
+#include "tuner/device_choice.h"
 #include "tuner/device_names.h"
+#include "tuner/signal_meter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
+namespace {
 
-TunerTab::TunerTab(AppContext &context, QWidget *parent) : QWidget(parent), context_(context) {
+constexpr const char *kErrorCaption = "Error";
+
+QLineEdit *numberField(QWidget *parent, const char *name, const QString &text) {
+  auto *field = new QLineEdit(text, parent);
+  field->setObjectName(name);
+  field->setMaxLength(8);
+  field->setAlignment(Qt::AlignRight);
+  return field;
+}
+
+QProgressBar *gauge(QWidget *parent, const char *name, const QString &style) {
+  auto *bar = new QProgressBar(parent);
+  bar->setObjectName(name);
+  bar->setRange(0, 100);
+  bar->setValue(1);
+  bar->setTextVisible(true);
+  bar->setFormat("%p%");
+  bar->setAlignment(Qt::AlignCenter);
+  bar->setStyleSheet(style);
+  return bar;
+}
+
+} // namespace
+
+TunerTab::TunerTab(AppContext &context, QWidget *parent)
+    : QWidget(parent), context_(context), device_(*context.plugin) {
   setObjectName("AdvTabSheet5");
-  auto *layout = new QVBoxLayout(this);
-  ComboBox1 = new QComboBox(this);
+
+  auto *dvb = new QGroupBox(tr("DVB"), this);
+  dvb->setObjectName("DVB");
+  auto *dvbLayout = new QVBoxLayout(dvb);
+  dvbLayout->addWidget(createTunerStatus());
+  auto *middle = new QHBoxLayout;
+  middle->addWidget(createLnbSettings(), 3);
+  middle->addWidget(createDiseqcSettings(), 2);
+  dvbLayout->addLayout(middle);
+  dvbLayout->addWidget(createDevice());
+  dvbLayout->addStretch();
+
+  auto *layout = new QHBoxLayout(this);
+  layout->addWidget(dvb, 0);
+  layout->addWidget(createGrid(), 1);
+
+  SignalTimer = new QTimer(this);
+  SignalTimer->setObjectName("SignalTimer");
+  SignalTimer->setInterval(kSignalTimerMs);
+  connect(SignalTimer, &QTimer::timeout, this, &TunerTab::SignalTimerTimer);
+}
+
+TunerTab::~TunerTab() { shutDown(); }
+
+QWidget *TunerTab::createTunerStatus() {
+  auto *box = new QGroupBox(tr("Tuner Status"), this);
+  box->setObjectName("TunerStatus");
+  auto *form = new QFormLayout(box);
+  Freq = numberField(box, "Freq", "11044");
+  symbolrate2 = numberField(box, "symbolrate2", "44948");
+  ComboBox2 = new QComboBox(box);
+  ComboBox2->setObjectName("ComboBox2");
+  ComboBox2->setEditable(true);
+  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox2->addItems({tr("Vertical"), tr("Horizontal")});
+  ComboBox2->setCurrentIndex(0);
+  form->addRow(tr("Frequency (kHz):"), Freq);
+  form->addRow(tr("Symbol Rate (SB/s):"), symbolrate2);
+  form->addRow(tr("Polarization:"), ComboBox2);
+
+  LevelBar = gauge(box, "LevelBar", "QProgressBar::chunk { background-color: green; }");
+  QualityBar = gauge(box, "QualityBar",
+                     "QProgressBar { background-color: white; } QProgressBar::chunk { background-color: blue; }");
+  form->addRow(tr("Signal Level:"), LevelBar);
+  form->addRow(tr("Signal Quality:"), QualityBar);
+
+  auto *soundRow = new QHBoxLayout;
+  CheckBox1sound = new QCheckBox(tr("Sound"), box);
+  CheckBox1sound->setObjectName("CheckBox1sound");
+  ComboBox3 = new QComboBox(box);
+  ComboBox3->setObjectName("ComboBox3");
+  ComboBox3->setEditable(true);
+  ComboBox3->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox3->addItems({"L", "Q"});
+  ComboBox3->setCurrentIndex(0);
+  ComboBox3->setEnabled(false);
+  SetTuner = new QPushButton(tr("Set Tuner"), box);
+  SetTuner->setObjectName("SetTuner");
+  soundRow->addWidget(CheckBox1sound);
+  soundRow->addWidget(ComboBox3);
+  soundRow->addStretch();
+  soundRow->addWidget(SetTuner);
+  form->addRow(soundRow);
+
+  // Leaving a spin field puts its value into its range.
+  connect(Freq, &QLineEdit::editingFinished, this,
+          [this] { Freq->setText(QString::fromStdString(leaveSpinField(Freq->text().toStdString(), freqRange_))); });
+  connect(symbolrate2, &QLineEdit::editingFinished, this, [this] {
+    symbolrate2->setText(QString::fromStdString(leaveSpinField(symbolrate2->text().toStdString(), kSymbolRateRange)));
+  });
+  connect(SetTuner, &QPushButton::clicked, this, &TunerTab::SetTunerClick);
+  connect(CheckBox1sound, &QCheckBox::clicked, this, &TunerTab::CheckBox1soundClick);
+  return box;
+}
+
+QWidget *TunerTab::createLnbSettings() {
+  auto *box = new QGroupBox(tr("LNB Settings"), this);
+  box->setObjectName("LNBSettings");
+  auto *form = new QFormLayout(box);
+  LNBType = new QComboBox(box);
+  LNBType->setObjectName("LNBType");
+  LNBType->setEditable(false);
+  for (const std::string &entry : lnbTypeEntries())
+    LNBType->addItem(QString::fromStdString(entry));
+  // "Other", then the first type, without running the type-change handler:
+  // the fields keep their initial texts and Freq its design range.
+  LNBType->setCurrentIndex(LNBType->count() - 1);
+  LNBType->setCurrentIndex(0);
+
+  Lof1 = numberField(box, "Lof1", "9750000");
+  Switch = numberField(box, "Switch", "11700000");
+  Lof2 = numberField(box, "Lof2", "10600000");
+  Lof1Label = new QLabel(tr("LOF 1 (Hz):"), box);
+  Lof1Label->setObjectName("Lof1Label");
+  SwitchLabel = new QLabel(tr("Switch (Hz):"), box);
+  SwitchLabel->setObjectName("SwitchLabel");
+  Lof2Label = new QLabel(tr("LOF 2 (Hz):"), box);
+  Lof2Label->setObjectName("Lof2Label");
+  LNBPower = new QCheckBox(tr("Power"), box);
+  LNBPower->setObjectName("LNBPower");
+  LNBPower->setChecked(true);
+  for (QLineEdit *field : {Lof1, Switch, Lof2})
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance("00000000") + 16);
+  form->addRow(tr("Type:"), LNBType);
+  form->addRow(Lof1Label, Lof1);
+  form->addRow(SwitchLabel, Switch);
+  form->addRow(Lof2Label, Lof2);
+  form->addRow(LNBPower);
+
+  for (QLineEdit *field : {Lof1, Lof2, Switch})
+    field->installEventFilter(this);
+  connect(LNBType, &QComboBox::activated, this, &TunerTab::LNBTypeChange);
+  connect(Lof1, &QLineEdit::textChanged, this, &TunerTab::Lof1Change);
+  connect(Lof2, &QLineEdit::textChanged, this, &TunerTab::Lof2Change);
+  return box;
+}
+
+QWidget *TunerTab::createDiseqcSettings() {
+  auto *box = new QGroupBox(tr("DiSEqC Settings"), this);
+  box->setObjectName("DiSEqCSettings");
+  auto *layout = new QVBoxLayout(box);
+  auto *modes = new QWidget(box); // the two modes exclude each other, not the ports
+  auto *modeLayout = new QVBoxLayout(modes);
+  modeLayout->setContentsMargins(0, 0, 0, 0);
+  DiSEqNone = new QRadioButton(tr("None"), modes);
+  DiSEqNone->setObjectName("DiSEqNone");
+  DiSEqNone->setChecked(true);
+  DiSEq10 = new QRadioButton(tr("Version 1.0"), modes);
+  DiSEq10->setObjectName("DiSEq10");
+  modeLayout->addWidget(DiSEqNone);
+  modeLayout->addWidget(DiSEq10);
+  layout->addWidget(modes);
+
+  auto *ports = new QWidget(box);
+  auto *portLayout = new QGridLayout(ports);
+  portLayout->setContentsMargins(0, 0, 0, 0);
+  QRadioButton **buttons[] = {&LNB1, &LNB2, &LNB3, &LNB4};
+  for (int i = 0; i < 4; ++i) {
+    const QString name = QString("LNB%1").arg(i + 1);
+    *buttons[i] = new QRadioButton(name, ports);
+    (*buttons[i])->setObjectName(name);
+    (*buttons[i])->setEnabled(false);
+    portLayout->addWidget(*buttons[i], i / 2, i % 2);
+  }
+  LNB1->setChecked(true);
+  layout->addWidget(ports);
+  layout->addStretch();
+  connect(DiSEqNone, &QRadioButton::clicked, this, &TunerTab::DiSEqNoneClick);
+  connect(DiSEq10, &QRadioButton::clicked, this, &TunerTab::DiSEq10Click);
+  return box;
+}
+
+QWidget *TunerTab::createDevice() {
+  auto *box = new QGroupBox(tr("Device"), this);
+  box->setObjectName("Device");
+  auto *layout = new QHBoxLayout(box);
+  ComboBox1 = new QComboBox(box);
   ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setEditable(false); // only the list's entries can be chosen
+  ComboBox1->setEditable(false); // only the list's entries can be chosen and stored
   for (const auto &choice : deviceChoices())
     ComboBox1->addItem(QString::fromLatin1(choice.listEntry));
   ComboBox1->setCurrentIndex(kDefaultDevice);
-  layout->addWidget(ComboBox1);
-  layout->addStretch();
+  Button15 = new QPushButton(tr("Change"), box);
+  Button15->setObjectName("Button15");
+  layout->addWidget(ComboBox1, 1);
+  layout->addWidget(Button15);
+  connect(Button15, &QPushButton::clicked, this, &TunerTab::Button15Click);
+  return box;
+}
+
+TuneSettings TunerTab::settings() const {
+  TuneSettings s;
+  s.freqText = Freq->text().toStdString();
+  s.freqRange = freqRange_;
+  s.symbolRateText = symbolrate2->text().toStdString();
+  s.symbolRateRange = kSymbolRateRange;
+  s.polarizationIndex = polarizationIndexForText(ComboBox2->currentText().toStdString());
+  s.lnbType = LNBType->currentText().toStdString();
+  s.lof1Text = Lof1->text().toStdString();
+  s.switchText = Switch->text().toStdString();
+  s.lof2Text = Lof2->text().toStdString();
+  s.lnbPower = LNBPower->isChecked();
+  s.diseqc = DiSEq10->isChecked() ? DiSEqCMode::Version10 : DiSEqCMode::None;
+  s.lnbPort = LNB2->isChecked() ? 2 : LNB3->isChecked() ? 3 : LNB4->isChecked() ? 4 : 1;
+  return s;
+}
+
+// What a grid row selection changes: the two spin fields and the polarization.
+void TunerTab::writeSettings(const TuneSettings &s) {
+  Freq->setText(QString::fromStdString(s.freqText));
+  symbolrate2->setText(QString::fromStdString(s.symbolRateText));
+  if (s.polarizationIndex >= 0 &&
+      s.polarizationIndex != polarizationIndexForText(ComboBox2->currentText().toStdString()))
+    ComboBox2->setCurrentIndex(s.polarizationIndex);
+}
+
+LNBFields TunerTab::lnbFields() const {
+  LNBFields f;
+  f.lof1Text = Lof1->text().toStdString();
+  f.lof2Text = Lof2->text().toStdString();
+  f.switchText = Switch->text().toStdString();
+  f.lof1Enabled = Lof1->isEnabled();
+  f.lof2Enabled = Lof2->isEnabled();
+  f.switchEnabled = Switch->isEnabled();
+  f.lof2Shown = !Lof2->isHidden();
+  f.switchShown = !Switch->isHidden();
+  f.freqRange = freqRange_;
+  return f;
+}
+
+void TunerTab::showLnbFields(const LNBFields &f) {
+  {
+    // The core has already applied the text-change rule to the new texts.
+    const QSignalBlocker b1(Lof1), b2(Lof2);
+    Lof1->setText(QString::fromStdString(f.lof1Text));
+    Lof2->setText(QString::fromStdString(f.lof2Text));
+    Switch->setText(QString::fromStdString(f.switchText));
+  }
+  Lof1->setEnabled(f.lof1Enabled);
+  Lof2->setEnabled(f.lof2Enabled);
+  Switch->setEnabled(f.switchEnabled);
+  Lof2Label->setVisible(f.lof2Shown);
+  Lof2->setVisible(f.lof2Shown);
+  SwitchLabel->setVisible(f.switchShown);
+  Switch->setVisible(f.switchShown);
+  freqRange_ = f.freqRange;
+}
+
+void TunerTab::LNBTypeChange() {
+  showLnbFields(korvane::LNBTypeChange(LNBType->currentText().toStdString(), lnbFields()));
+}
+
+void TunerTab::Lof1Change() { lofTextChanged(); }
+void TunerTab::Lof2Change() { lofTextChanged(); }
+
+void TunerTab::lofTextChanged() {
+  const Result<SpinRange> range = korvane::Lof1Change(LNBType->currentText().toStdString(), Lof1->text().toStdString(),
+                                                      Lof2->text().toStdString(), freqRange_);
+  if (!range) {
+    context_.messages->error(range.error, kErrorCaption);
+    return;
+  }
+  freqRange_ = *range;
+}
+
+bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && (watched == Lof1 || watched == Lof2 || watched == Switch)) {
+    // Only typed characters are filtered; editing and moving keys pass.
+    const QString text = static_cast<QKeyEvent *>(event)->text();
+    if (text.size() == 1 && text[0].isPrint() && !lnbFieldAcceptsKey(text[0].toLatin1())) {
+      context_.messages->beep();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TunerTab::DiSEqNoneClick() {
+  for (QRadioButton *port : {LNB1, LNB2, LNB3, LNB4})
+    port->setEnabled(false);
+}
+
+void TunerTab::DiSEq10Click() {
+  for (QRadioButton *port : {LNB1, LNB2, LNB3, LNB4})
+    port->setEnabled(true);
+}
+
+void TunerTab::SetTunerClick() {
+  if (shutDown_)
+    return;
+  SignalTimer->start();
+  SetTuner->setEnabled(false);
+  const TuneResult result = TuneDevice(settings(), device_);
+  if (result.outcome == TuneOutcome::Refused)
+    context_.messages->error(tr("Please insert a valid parameters!").toStdString(), kErrorCaption);
+  else if (result.outcome == TuneOutcome::InvalidInput)
+    context_.messages->error(result.error, kErrorCaption);
+  SetTuner->setEnabled(true);
+  SetTuner->setFocus();
+}
+
+void TunerTab::Button15Click() {
+  // A device only takes effect at the next start.
+  if (const std::optional<int> device = storableDeviceIndex(ComboBox1->currentIndex()))
+    context_.deviceSettings->writeInt("device", *device);
+  context_.messages->error(tr("Please restart program").toStdString(), kErrorCaption);
+  emit restartRequested();
 }
 
 } // namespace korvane

@@ -1,24 +1,165 @@
 #pragma once
+// The Tuner tab: the "DVB" group (tuning, LNB, DiSEqC and device settings
+// with the signal gauges and the alignment tone) on the left, the transponder
+// grid with its scan and chart import on the right.
 
 #include "app/app_context.h"
+#include "geometry/satellite_entry.h"
+#include "platform/audio_output.h"
+#include "platform/http_client.h"
+#include "tuner/lnb.h"
+#include "tuner/scan.h"
+#include "tuner/tone.h"
+#include "tuner/tune.h"
+#include "tuner/tuner_device.h"
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
 
 namespace korvane {
+
+class TransponderModel;
 
 class TunerTab : public QWidget {
   Q_OBJECT
 public:
   explicit TunerTab(AppContext &context, QWidget *parent = nullptr);
+  ~TunerTab() override;
 
   // The device list: one entry per known device, in `device` order.
   QComboBox *deviceList() const { return ComboBox1; }
 
+  // The selected catalogue row, or null: names the grid's group and is the
+  // satellite the chart import downloads.
+  void setSatellite(const TSatelliteEntry *row);
+  // Fills the grid from the transponder file of a position (an empty grid
+  // when there is none). A running scan is asked to stop first.
+  void LoadTransponderFile(const std::string &positionCode);
+  // Asks a running scan to end at its next step, without another device call.
+  void stopScan();
+  bool scanRunning() const { return scan_.running(); }
+  // Before the device is closed: stops the scan, the signal polling and the
+  // tone; afterwards the tab makes no device call.
+  void shutDown();
+
+  // The tuning controls as the core reads them.
+  TuneSettings settings() const;
+  // The grid's rows, in grid order, and the model the grid shows them with.
+  const std::vector<TTransponder> &transponders() const;
+  TransponderModel *transponderModel() const { return model_; }
+  const ToneState &tone() const { return tone_; }
+  // The sound output and the download client; the real ones unless a test
+  // puts its own in place before they are first used.
+  void setAudioOutput(std::unique_ptr<AudioOutput> output);
+  AudioOutput *audioOutput();
+  void setHttpClient(std::unique_ptr<HttpClient> client);
+
+  // Handlers of the tab's controls.
+  void SetTunerClick();
+  void LNBTypeChange();
+  void Lof1Change();
+  void Lof2Change();
+  void DiSEqNoneClick();
+  void DiSEq10Click();
+  void Button15Click();
+  void SignalTimerTimer();
+  void CheckBox1soundClick();
+  void NextGrid1CellClick(int column, int row);
+  void NextGrid1CellDblClick(int column, int row);
+  void Button16Click();
+  void Button17Click();
+
+signals:
+  // A status bar panel (0 to 2) should show `text`.
+  void statusPanelText(int panel, const QString &text);
+  // A new device was stored: the window should close (the next start uses it).
+  void restartRequested();
+  // The audio library is not one the program can use: the program should end
+  // at once (the message has been shown).
+  void quitRequested();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+  class GridScanView;
+
+  QWidget *createTunerStatus();
+  QWidget *createLnbSettings();
+  QWidget *createDiseqcSettings();
+  QWidget *createDevice();
+  QWidget *createGrid();
+  void writeSettings(const TuneSettings &settings);
+  LNBFields lnbFields() const;
+  void showLnbFields(const LNBFields &fields);
+  void lofTextChanged();
+  void showSignal(uint8_t level, uint8_t quality);
+  void ReadStatusIntoRow(size_t row);
+  void showSoundError(const char *message);
+  bool gridBusy() const { return scan_.running() || importing_; }
+
   AppContext &context_;
+  PluginTunerDevice device_;
+  SpinRange freqRange_ = kFreqDesignRange;
+  ToneState tone_; // outlives the audio stream that reads it
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<HttpClient> http_;
+  std::optional<TSatelliteEntry> satellite_;
+  ScanControl scan_;
+  bool importing_ = false;
+  bool shutDown_ = false;
+  bool tickPending_ = false;
+
+  // Tuner status
+  QLineEdit *Freq = nullptr;
+  QLineEdit *symbolrate2 = nullptr;
+  QComboBox *ComboBox2 = nullptr;
+  QProgressBar *LevelBar = nullptr;
+  QProgressBar *QualityBar = nullptr;
+  QCheckBox *CheckBox1sound = nullptr;
+  QComboBox *ComboBox3 = nullptr;
+  QPushButton *SetTuner = nullptr;
+  QTimer *SignalTimer = nullptr;
+  // LNB settings
+  QComboBox *LNBType = nullptr;
+  QLabel *Lof1Label = nullptr;
+  QLineEdit *Lof1 = nullptr;
+  QLabel *SwitchLabel = nullptr;
+  QLineEdit *Switch = nullptr;
+  QLabel *Lof2Label = nullptr;
+  QLineEdit *Lof2 = nullptr;
+  QCheckBox *LNBPower = nullptr;
+  // DiSEqC settings
+  QRadioButton *DiSEqNone = nullptr;
+  QRadioButton *DiSEq10 = nullptr;
+  QRadioButton *LNB1 = nullptr;
+  QRadioButton *LNB2 = nullptr;
+  QRadioButton *LNB3 = nullptr;
+  QRadioButton *LNB4 = nullptr;
+  // Device
   QComboBox *ComboBox1 = nullptr;
+  QPushButton *Button15 = nullptr;
+  // Transponder grid
+  QGroupBox *GroupBox4 = nullptr;
+  QTableView *NextGrid1 = nullptr;
+  TransponderModel *model_ = nullptr;
+  QPushButton *Button16 = nullptr;
+  QPushButton *Button17 = nullptr;
 };
 
 } // namespace korvane

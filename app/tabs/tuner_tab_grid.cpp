@@ -1,0 +1,269 @@
+// The Tuner tab's transponder grid: row selection, the scan, the transponder
+// file and the import of a satellite's chart page.
+#include "app/tabs/tuner_tab.h"
+
+#include "app/views/progress_delegate.h"
+#include "app/views/transponder_model.h"
+#include "tuner/signal_meter.h"
+#include "tuner/transponder_file.h"
+#include "tuner/transponder_import.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace korvane {
+namespace {
+
+constexpr const char *kErrorCaption = "Error";
+constexpr const char *kMakerAddress = "https://www.example.org/korvane/";
+constexpr const char *kChartSiteName = "Charts";
+constexpr qint64 kJulianDayOfScaleOrigin = 2415019; // 30 December 1899
+
+// The local date and time on the days-since-1899-12-30 scale.
+double localDateTimeValue(const QDateTime &now) {
+  return static_cast<double>(now.date().toJulianDay() - kJulianDayOfScaleOrigin) +
+         now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+// The scan's window side: the grid, the gauges and the tuning controls. The
+// scan works on a copy of the rows; a measurement reaches the grid only while
+// the grid still holds the rows the scan started with.
+class TunerTab::GridScanView final : public ScanView {
+public:
+  GridScanView(TunerTab &tab, TuneSettings &settings, std::vector<TTransponder> &rows)
+      : tab_(tab), settings_(settings), rows_(rows), generation_(tab.model_->generation()) {}
+
+  void processEvents() override {
+    // The controls show the row being tuned; what the user changes meanwhile
+    // takes part in the next tune.
+    tab_.writeSettings(settings_);
+    QCoreApplication::processEvents();
+    settings_ = tab_.settings();
+  }
+  void setSignalTimer(bool enabled) override {
+    if (enabled && !tab_.shutDown_)
+      tab_.SignalTimer->start();
+    else
+      tab_.SignalTimer->stop();
+  }
+  void setTuneButtonEnabled(bool enabled) override {
+    tab_.SetTuner->setEnabled(enabled);
+    if (enabled)
+      tab_.SetTuner->setFocus();
+  }
+  void showTuneRefused(size_t) override {
+    tab_.context_.messages->error(tr("Please insert a valid parameters!").toStdString(), kErrorCaption);
+  }
+  void showStatus(size_t row, int levelGauge, int qualityGauge) override {
+    tab_.LevelBar->setValue(levelGauge);
+    tab_.QualityBar->setValue(qualityGauge);
+    if (tab_.model_->generation() == generation_)
+      tab_.model_->setStatus(row, static_cast<uint8_t>(rows_[row].Level), static_cast<uint8_t>(rows_[row].Quality));
+  }
+
+private:
+  static QString tr(const char *text) { return TunerTab::tr(text); }
+  TunerTab &tab_;
+  TuneSettings &settings_;
+  std::vector<TTransponder> &rows_;
+  unsigned generation_;
+};
+
+QWidget *TunerTab::createGrid() {
+  GroupBox4 = new QGroupBox(tr("Transponders"), this);
+  GroupBox4->setObjectName("GroupBox4");
+  auto *layout = new QVBoxLayout(GroupBox4);
+
+  model_ = new TransponderModel(this);
+  NextGrid1 = new QTableView(GroupBox4);
+  NextGrid1->setObjectName("NextGrid1");
+  NextGrid1->setModel(model_);
+  NextGrid1->setShowGrid(true);
+  NextGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  NextGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  NextGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  NextGrid1->verticalHeader()->hide();
+  NextGrid1->verticalHeader()->setDefaultSectionSize(NextGrid1->fontMetrics().height() + 6);
+  QHeaderView *header = NextGrid1->horizontalHeader();
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(TransponderModel::FreqColumn, Qt::AscendingOrder);
+  header->setStretchLastSection(true);
+  const int widths[TransponderModel::kColumnCount] = {24, 46, 50, 40, 48, 48, 40};
+  for (int c = 0; c < TransponderModel::kColumnCount; ++c)
+    NextGrid1->setColumnWidth(c, widths[c]);
+  NextGrid1->setItemDelegateForColumn(
+      TransponderModel::LevelColumn,
+      new ProgressDelegate({QColor(Qt::darkGreen), QColor(0, 255, 0), QColor(Qt::darkGreen), 30}, NextGrid1));
+  NextGrid1->setItemDelegateForColumn(
+      TransponderModel::QualityColumn,
+      new ProgressDelegate({QColor(0, 0, 128), QColor(Qt::blue), QColor(Qt::blue), 30}, NextGrid1));
+  layout->addWidget(NextGrid1, 1);
+
+  auto *buttons = new QHBoxLayout;
+  Button16 = new QPushButton(tr("Scan"), GroupBox4);
+  Button16->setObjectName("Button16");
+  Button17 = new QPushButton(tr("%1 transponders").arg(kChartSiteName), GroupBox4);
+  Button17->setObjectName("Button17");
+  buttons->addWidget(Button16);
+  buttons->addStretch();
+  buttons->addWidget(Button17);
+  layout->addLayout(buttons);
+
+  connect(NextGrid1, &QTableView::clicked, this,
+          [this](const QModelIndex &index) { NextGrid1CellClick(index.column(), index.row()); });
+  connect(NextGrid1, &QTableView::doubleClicked, this,
+          [this](const QModelIndex &index) { NextGrid1CellDblClick(index.column(), index.row()); });
+  connect(Button16, &QPushButton::clicked, this, &TunerTab::Button16Click);
+  connect(Button17, &QPushButton::clicked, this, &TunerTab::Button17Click);
+  return GroupBox4;
+}
+
+const std::vector<TTransponder> &TunerTab::transponders() const { return model_->rows(); }
+
+void TunerTab::setSatellite(const TSatelliteEntry *row) {
+  if (row == nullptr) {
+    satellite_.reset();
+    GroupBox4->setTitle(tr("Transponders"));
+    return;
+  }
+  satellite_ = *row;
+  GroupBox4->setTitle(QString::fromStdString(row->name) + tr(" transponders"));
+}
+
+void TunerTab::stopScan() { scan_.requestStop(); }
+
+void TunerTab::shutDown() {
+  stopScan();
+  shutDown_ = true;
+  if (SignalTimer != nullptr)
+    SignalTimer->stop();
+  if (audio_)
+    audio_->release();
+}
+
+void TunerTab::LoadTransponderFile(const std::string &positionCode) {
+  stopScan();
+  const std::string path = TransponderFile(context_.programFolder, positionCode);
+  std::vector<TTransponder> rows;
+  try {
+    rows = korvane::LoadTransponderFile(path);
+  } catch (const std::exception &) {
+    // Something at that name that cannot be read as a file: no rows.
+    context_.messages->error("Unable to read " + path, kErrorCaption);
+  }
+  model_->setRows(std::move(rows));
+}
+
+void TunerTab::NextGrid1CellClick(int, int row) {
+  if (gridBusy() || row < 0 || row >= model_->rowCount())
+    return;
+  TuneSettings s = settings();
+  SelectTransponderRow(model_->rows()[static_cast<size_t>(row)], s);
+  writeSettings(s);
+}
+
+void TunerTab::NextGrid1CellDblClick(int column, int row) {
+  if (gridBusy() || row < 0 || row >= model_->rowCount())
+    return;
+  NextGrid1CellClick(column, row);
+  SetTunerClick();
+  ReadStatusIntoRow(static_cast<size_t>(row));
+}
+
+void TunerTab::ReadStatusIntoRow(size_t row) {
+  if (shutDown_)
+    return;
+  const unsigned generation = model_->generation();
+  uint8_t level = 0, quality = 0;
+  device_.getTunerStatus(level, quality); // the result is not looked at
+  QCoreApplication::processEvents();
+  LevelBar->setValue(gaugeValue(level));
+  QualityBar->setValue(gaugeValue(quality));
+  if (model_->generation() == generation)
+    model_->setStatus(row, level, quality);
+}
+
+void TunerTab::Button16Click() {
+  // A second press while the scan runs (it processes input between rows)
+  // is ignored, as are the grid's clicks.
+  if (gridBusy() || shutDown_)
+    return;
+  std::vector<TTransponder> rows = model_->rows();
+  TuneSettings s = settings();
+  GridScanView view(*this, s, rows);
+  const ScanResult result = runScan(rows, s, device_, view, scan_);
+  if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
+    writeSettings(s);
+  if (result.outcome == ScanOutcome::InvalidInput)
+    context_.messages->error(result.error, kErrorCaption);
+  // Stopped for new rows: the polling goes on; stopped for closing: it stays off.
+  if (result.outcome == ScanOutcome::Stopped && !shutDown_)
+    SignalTimer->start();
+}
+
+void TunerTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+
+void TunerTab::Button17Click() {
+  if (gridBusy() || shutDown_)
+    return;
+  if (!satellite_) {
+    context_.messages->error(tr("Select a satellite first: its chart page is downloaded.").toStdString(),
+                             kErrorCaption);
+    return;
+  }
+  if (!http_)
+    http_ = makeHttpClient();
+  const TSatelliteEntry satellite = *satellite_;
+  const unsigned generation = model_->generation();
+  importing_ = true;
+  emit statusPanelText(2, tr("Downloading html"));
+  HttpEvents events;
+  events.progress = [this](long long bytes) { emit statusPanelText(2, QString::number(bytes) + " b."); };
+  events.status = [this](const std::string &text) { emit statusPanelText(1, QString::fromStdString(text)); };
+  const HttpResult page = http_->get(satellite.cell(kChartPageCell), events);
+  importing_ = false;
+  if (!page.ok) {
+    context_.messages->error(page.error, kErrorCaption); // the grid and the file stay as they were
+    return;
+  }
+  emit statusPanelText(2, tr("Done"));
+  emit statusPanelText(1, " ");
+
+  std::vector<TTransponder> rows = importTransponderPage(page.body);
+  // Another satellite chosen during the download keeps its own rows on show.
+  if (model_->generation() == generation)
+    model_->setRows(rows);
+  const QDateTime now = QDateTime::currentDateTime();
+  TransponderFileHeader header;
+  header.positionCode = PositionCode(satellite);
+  header.satelliteName = satellite.name;
+  header.dateText = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
+  header.dayNumber = importDayNumber(localDateTimeValue(now));
+  header.makerAddress = kMakerAddress;
+  const std::string path = TransponderFile(context_.programFolder, header.positionCode);
+  Result<bool> written = Result<bool>::fail("Unable to write to " + path);
+  try {
+    written = writeTransponderFile(path, header, rows);
+  } catch (const std::exception &) {
+    // e.g. a folder in the file's place; the message above stands
+  }
+  if (!written)
+    context_.messages->error(written.error, kErrorCaption);
+}
+
+} // namespace korvane

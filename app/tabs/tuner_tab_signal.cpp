@@ -1,0 +1,78 @@
+// The Tuner tab's signal gauges, their polling timer and the alignment tone.
+#include "app/tabs/tuner_tab.h"
+
+#include "tuner/signal_meter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace korvane {
+
+void TunerTab::SignalTimerTimer() {
+  // One reading at a time: the next tick waits until this one is shown.
+  if (shutDown_ || tickPending_)
+    return;
+  uint8_t level = 0, quality = 0;
+  device_.getTunerStatus(level, quality); // the result is not looked at
+  // The settling pause before the gauges, without holding up the window.
+  tickPending_ = true;
+  QTimer::singleShot(kAfterStatusMs, this, [this, level, quality] {
+    tickPending_ = false;
+    showSignal(level, quality);
+  });
+}
+
+void TunerTab::showSignal(uint8_t level, uint8_t quality) {
+  const int soundList = ComboBox3->findText(ComboBox3->currentText()); // a typed text counts as "L"
+  const SignalMeterStep step = signalMeterStep(level, quality, CheckBox1sound->isChecked(), soundList);
+  LevelBar->setValue(step.levelGauge);
+  QualityBar->setValue(step.qualityGauge);
+  if (step.setTone)
+    setTonePitch(tone_, step.pitchHz);
+}
+
+void TunerTab::setAudioOutput(std::unique_ptr<AudioOutput> output) {
+  if (audio_)
+    audio_->release();
+  audio_ = std::move(output);
+}
+
+AudioOutput *TunerTab::audioOutput() {
+  if (!audio_)
+    audio_ = makeAudioOutput();
+  return audio_.get();
+}
+
+void TunerTab::showSoundError(const char *message) {
+  context_.messages->plain(tr(message).toStdString() + "\r\n(error code: " + std::to_string(audio_->errorCode()) + ")");
+}
+
+void TunerTab::CheckBox1soundClick() {
+  AudioOutput &audio = *audioOutput();
+  if (!CheckBox1sound->isChecked()) {
+    audio.release();
+    ComboBox3->setEnabled(false);
+    return;
+  }
+  ComboBox3->setEnabled(true);
+  if (!audio.versionAccepted()) {
+    context_.messages->error(tr("An incorrect version of BASS.DLL was loaded").toStdString(), "");
+    emit quitRequested();
+    return;
+  }
+  if (!audio.initialise()) {
+    showSoundError(QT_TR_NOOP("Could not initialize BASS"));
+    return;
+  }
+  if (!audio.createStream(tone_)) {
+    showSoundError(QT_TR_NOOP("Could not create user stream"));
+    return;
+  }
+  silenceTone(tone_); // the stream starts silent; the next tick sets the pitch
+  if (!audio.play())
+    showSoundError(QT_TR_NOOP("Could not start stream playback"));
+}
+
+} // namespace korvane

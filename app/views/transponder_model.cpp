@@ -1,0 +1,100 @@
+#include "app/views/transponder_model.h"
+
+namespace korvane {
+
+TransponderModel::TransponderModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int TransponderModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TransponderModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant TransponderModel::data(const QModelIndex &index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount())
+    return {};
+  const TTransponder &row = rows_[static_cast<size_t>(index.row())];
+  if (role == Qt::TextAlignmentRole) {
+    const bool text = index.column() == PolarizationColumn || index.column() == FecColumn;
+    return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole)
+    return {};
+  switch (index.column()) {
+  case NoColumn:
+    return index.row() + 1;
+  case FreqColumn:
+    return row.FreqMHz;
+  case SymbolColumn:
+    return row.SymbolRateKs;
+  case PolarizationColumn:
+    return QString::fromStdString(row.Polarization);
+  case LevelColumn:
+    return row.Level;
+  case QualityColumn:
+    return row.Quality;
+  case FecColumn:
+    return QString::fromStdString(row.FecText);
+  default:
+    return {};
+  }
+}
+
+QVariant TransponderModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  switch (section) {
+  case NoColumn:
+    return tr("No");
+  case FreqColumn:
+    return tr("Freq");
+  case SymbolColumn:
+    return tr("Symbol");
+  case PolarizationColumn:
+    return tr("Polarization");
+  case LevelColumn:
+    return tr("Level");
+  case QualityColumn:
+    return tr("Quality");
+  case FecColumn:
+    return tr("FEC");
+  default:
+    return {};
+  }
+}
+
+Qt::ItemFlags TransponderModel::flags(const QModelIndex &index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.column() == FreqColumn)
+    f |= Qt::ItemIsEditable; // the frequency may be corrected by hand
+  return f;
+}
+
+bool TransponderModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || index.column() != FreqColumn || index.row() >= rowCount())
+    return false;
+  bool ok = false;
+  const int v = value.toInt(&ok);
+  if (!ok)
+    return false; // the cell keeps its number
+  rows_[static_cast<size_t>(index.row())].FreqMHz = v;
+  emit dataChanged(index, index);
+  return true;
+}
+
+void TransponderModel::setRows(std::vector<TTransponder> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  ++generation_;
+  endResetModel();
+}
+
+void TransponderModel::setStatus(size_t row, uint8_t level, uint8_t quality) {
+  if (row >= rows_.size())
+    return;
+  ReadStatusIntoRow(rows_[row], level, quality);
+  const int r = static_cast<int>(row);
+  emit dataChanged(index(r, LevelColumn), index(r, QualityColumn));
+}
+
+} // namespace korvane

@@ -1,0 +1,460 @@
+// The Tuner tab over the simulated device "Test" (which accepts every tune and
+// reports level 100 and quality 100): tuning, the LNB and device settings,
+// the signal gauges, the tone through the real audio output on ALSA's null
+// device, the scan, the transponder files and the chart import from a local
+// HTTP server.
+
+#include "app/tabs/tuner_tab.h"
+#include "gui_support.h"
+#include "tuner/transponder_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tab on its own over the loaded and opened simulated device.
+struct TabFixture {
+  TabFixture() : deviceSettings(settings.open("Korvane")) {
+    if (LoadDevicePlugin(plugin, program.folder(), "Test") != 0 || plugin.DVBOpen(0) == 0)
+      throw std::runtime_error("the simulated device did not load and open");
+    context.plugin = &plugin;
+    context.programFolder = program.folder();
+    context.deviceSettings = deviceSettings.get();
+    context.messages = &messages;
+    context.sleepMs = [](int) {};
+    tab = std::make_unique<TunerTab>(context);
+    tab->resize(731, 520);
+  }
+  ~TabFixture() {
+    tab.reset();
+    plugin.DVBClose();
+    UnloadDevicePlugin(plugin);
+  }
+  template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
+  // A transponder file for `code` with the given lines.
+  void writeRows(const std::string &code, const std::vector<std::string> &lines) {
+    std::string text = "[DVB]\r\n0=" + std::to_string(lines.size()) + "\r\n";
+    for (size_t i = 0; i < lines.size(); ++i)
+      text += std::to_string(i + 1) + "=" + lines[i] + "\r\n";
+    test::writeFile(program.path() / (code + ".ini"), text);
+  }
+  const std::vector<TTransponder> &rows() { return tab->transponders(); }
+
+  test::ProgramCopy program;
+  test::TemporarySettings settings;
+  std::unique_ptr<SettingsStore> deviceSettings;
+  test::RecordingMessageBoxes messages;
+  TDevicePlugin plugin;
+  AppContext context;
+  std::unique_ptr<TunerTab> tab;
+};
+
+TTransponder row(int freq, const std::string &pol, int symbol, const std::string &fec, int level = 0, int quality = 0) {
+  return {freq, symbol, pol, level, quality, fec};
+}
+
+// The lines of one transponder of a chart page, as the chart site lays them out.
+std::string chartTransponder(const std::string &freqPol, const std::string &system, const std::string &rate) {
+  return "<td align=\"center\"><font face=\"Verdana\" size=2><b>" + freqPol + "</b><br>tp 1</font></td>\r\n" +
+         "<td>Hot Bird 13B</td>\r\n<td>beam</td>\r\n<td>Europe</td>\r\n<td>" + system + "</td>\r\n" +
+         "<td colspan=2><font face=\"Verdana\" size=1>" + rate + "</font></td>\r\n";
+}
+
+// Answers every GET on 127.0.0.1 with one fixed response, then closes.
+class OnePageServer : public QObject {
+public:
+  explicit OnePageServer(QByteArray response) : response_(std::move(response)) {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      QTcpSocket *socket = server_.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        request_ += socket->readAll();
+        if (!request_.contains("\r\n\r\n"))
+          return;
+        ++requests;
+        socket->write(response_);
+        socket->disconnectFromHost();
+      });
+      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+  }
+  std::string url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+  }
+  int requests = 0;
+
+private:
+  QTcpServer server_;
+  QByteArray response_;
+  QByteArray request_;
+};
+
+QByteArray httpResponse(const QByteArray &status, const std::string &body) {
+  return "HTTP/1.0 " + status +
+         "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(static_cast<qsizetype>(body.size())) +
+         "\r\n\r\n" + QByteArray::fromStdString(body);
+}
+
+TSatelliteEntry hotBird(const std::string &chartPage) {
+  TSatelliteEntry e;
+  e.id = 7;
+  e.name = "Hot Bird 13B";
+  e.cells[kHemisphereCell] = "E";
+  e.cells[kDegreesCell] = "13";
+  e.cells[kTenthsCell] = "0";
+  e.cells[kChartPageCell] = chartPage;
+  return e;
+}
+
+// An ALSA configuration of our own for the audio library in this process.
+void useAlsaConfig(const fs::path &file, const std::string &text) {
+  test::writeFile(file, text);
+  qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(file.string()));
+}
+
+} // namespace
+
+class TunerTabTest : public QObject {
+  Q_OBJECT
+private slots:
+  void setTunerStartsThePollingAndTheGaugesFollowTheDevice() {
+    TabFixture f;
+    auto *timer = f.find<QTimer>("SignalTimer");
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->interval(), 200);
+    QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 1);
+    f.find<QPushButton>("SetTuner")->click();
+    QVERIFY(timer->isActive());
+    QVERIFY(f.find<QPushButton>("SetTuner")->isEnabled());
+    QTRY_COMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
+    QTRY_COMPARE(f.find<QProgressBar>("QualityBar")->value(), 100);
+    QVERIFY(f.messages.shown.empty());
+    // A tick reads the status at once and shows it after the settling pause,
+    // without holding the window meanwhile.
+    timer->stop();
+    f.find<QProgressBar>("LevelBar")->setValue(1);
+    QElapsedTimer clock;
+    clock.start();
+    f.tab->SignalTimerTimer();
+    QVERIFY(clock.elapsed() < 80);
+    QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 1);
+    QTRY_COMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
+    QVERIFY(clock.elapsed() >= 100);
+  }
+
+  void lnbTypesFillAndLockTheFields_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QString>("lof1");
+    QTest::addColumn<bool>("lof2Shown");
+    QTest::addColumn<int>("minMHz");
+    QTest::addColumn<int>("maxMHz");
+    QTest::newRow("Ku-Band") << ""
+                             << "Ku-Band" << false << "9750000" << true << 10700 << 12750;
+    QTest::newRow("Circular") << ""
+                              << "Circular" << false << "10750000" << false << 10700 << 12750;
+    QTest::newRow("C-Band") << ""
+                            << "C-Band" << false << "5150000" << false << 3000 << 4200;
+    QTest::newRow("Other after C-Band") << "C-Band"
+                                        << "Other" << true << "9750000" << true << 10700 << 12750;
+  }
+  void lnbTypesFillAndLockTheFields() {
+    QFETCH(QString, before);
+    QFETCH(QString, type);
+    TabFixture f;
+    auto *list = f.find<QComboBox>("LNBType");
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->currentText(), QString("Ku-Band"));
+    // At start the fields are open and Freq has its design range.
+    QVERIFY(f.find<QLineEdit>("Lof1")->isEnabled());
+    QCOMPARE(f.tab->settings().freqRange, kFreqDesignRange);
+    for (const QString &name : {before, type}) {
+      if (name.isEmpty())
+        continue;
+      list->setCurrentText(name);
+      f.tab->LNBTypeChange();
+    }
+    QFETCH(bool, editable);
+    QFETCH(QString, lof1);
+    QFETCH(bool, lof2Shown);
+    QFETCH(int, minMHz);
+    QFETCH(int, maxMHz);
+    QCOMPARE(f.find<QLineEdit>("Lof1")->isEnabled(), editable);
+    QCOMPARE(f.find<QLineEdit>("Lof1")->text(), lof1);
+    QVERIFY(!f.find<QLabel>("Lof1Label")->isHidden());
+    QCOMPARE(!f.find<QLineEdit>("Lof2")->isHidden(), lof2Shown);
+    QCOMPARE(!f.find<QLabel>("Lof2Label")->isHidden(), lof2Shown);
+    QCOMPARE(!f.find<QLineEdit>("Switch")->isHidden(), lof2Shown);
+    QCOMPARE(f.tab->settings().freqRange, (SpinRange{minMHz, maxMHz}));
+    QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("11044")); // a range change keeps the value
+  }
+
+  void theOscillatorFieldsTakeDigitsOnlyAndSetTheBand() {
+    TabFixture f;
+    auto *lof1 = f.find<QLineEdit>("Lof1");
+    f.find<QComboBox>("LNBType")->setCurrentText("Other");
+    f.tab->LNBTypeChange();
+    lof1->selectAll();
+    QTest::keyClicks(lof1, "a");
+    QCOMPARE(lof1->text(), QString("9750000"));
+    QCOMPARE(f.messages.beeps, 1);
+    // 5150000 kHz below a 10600000 kHz high band: (5150000 + 950000) div 1000
+    // up to (10600000 + 2150000) div 1000.
+    QTest::keyClicks(lof1, "5150000");
+    QCOMPARE(lof1->text(), QString("5150000"));
+    QCOMPARE(f.messages.beeps, 1);
+    QCOMPARE(f.tab->settings().freqRange, (SpinRange{6100, 12750}));
+    // Leaving Freq puts its value into that range.
+    auto *freq = f.find<QLineEdit>("Freq");
+    freq->setText("5000");
+    emit freq->editingFinished();
+    QCOMPARE(freq->text(), QString("6100"));
+  }
+
+  void theDiseqcModeOpensThePorts() {
+    TabFixture f;
+    auto *lnb3 = f.find<QRadioButton>("LNB3");
+    QVERIFY(!lnb3->isEnabled());
+    f.find<QRadioButton>("DiSEq10")->click();
+    QVERIFY(lnb3->isEnabled());
+    lnb3->click();
+    QCOMPARE(f.tab->settings().lnbPort, 3);
+    QCOMPARE(f.tab->settings().diseqc, DiSEqCMode::Version10);
+    f.find<QRadioButton>("DiSEqNone")->click();
+    QVERIFY(!lnb3->isEnabled());
+    QCOMPARE(f.tab->settings().lnbPort, 3); // the port is kept
+  }
+
+  void changeStoresTheChosenDeviceAndAsksForARestart() {
+    TabFixture f;
+    QComboBox *devices = f.tab->deviceList();
+    QVERIFY(!devices->isEditable());
+    QCOMPARE(devices->currentIndex(), 3);
+    devices->setCurrentIndex(1);
+    QSignalSpy restart(f.tab.get(), &TunerTab::restartRequested);
+    f.find<QPushButton>("Button15")->click();
+    QCOMPARE(f.deviceSettings->readInt("device"), std::optional<int32_t>(1));
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("Please restart program"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    QCOMPARE(restart.count(), 1);
+  }
+
+  void aRowIsTakenIntoTheTunerWithinTheLnbRange() {
+    TabFixture f;
+    f.writeRows("0130", {"3840,H,27500,34", "11000,L,22000,56", "12000,X,30000,auto"});
+    f.tab->LoadTransponderFile("0130");
+    QCOMPARE(f.rows().size(), size_t(3));
+    f.find<QComboBox>("LNBType")->setCurrentText("Ku-Band");
+    f.tab->LNBTypeChange();
+    auto *freq = f.find<QLineEdit>("Freq");
+    auto *pol = f.find<QComboBox>("ComboBox2");
+    f.tab->NextGrid1CellClick(3, 0);
+    QCOMPARE(freq->text(), QString("10700")); // 3840 MHz is below the Ku band
+    QCOMPARE(f.find<QLineEdit>("symbolrate2")->text(), QString("27500"));
+    QCOMPARE(pol->currentIndex(), 1);
+    pol->setCurrentIndex(0);
+    f.tab->NextGrid1CellClick(0, 1);
+    QCOMPARE(pol->currentIndex(), 1); // "L" is tuned as horizontal
+    f.tab->NextGrid1CellClick(0, 2);
+    QCOMPARE(freq->text(), QString("12000"));
+    QCOMPARE(pol->currentIndex(), 1); // "X" keeps the choice
+    // A double-click tunes the row and measures it.
+    f.tab->NextGrid1CellDblClick(0, 0);
+    QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
+    QCOMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
+    QCOMPARE(f.rows()[1].Level, 0);
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void aScanMeasuresEveryRowAndIgnoresASecondScan() {
+    TabFixture f;
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
+    f.tab->LoadTransponderFile("0130");
+    auto *scan = f.find<QPushButton>("Button16");
+    bool pressedWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+      pressedWhileRunning = f.tab->scanRunning();
+      scan->click(); // returns at once: no scan inside the scan
+      pressedWhileRunning = pressedWhileRunning && f.tab->scanRunning();
+    });
+    scan->click();
+    QVERIFY(pressedWhileRunning);
+    QVERIFY(!f.tab->scanRunning());
+    QCOMPARE(f.rows().size(), size_t(3));
+    for (const TTransponder &r : f.rows()) {
+      QCOMPARE(r.Level, 100);
+      QCOMPARE(r.Quality, 100);
+    }
+    QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
+    QCOMPARE(f.find<QProgressBar>("QualityBar")->value(), 100);
+    QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
+    QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971")); // the last row was tuned last
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  void newRowsDuringAScanStopIt() {
+    TabFixture f;
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
+    f.writeRows("0192", {"11362,H,22000,23"});
+    f.tab->LoadTransponderFile("0130");
+    QTimer::singleShot(0, [&] { f.tab->LoadTransponderFile("0192"); });
+    f.find<QPushButton>("Button16")->click();
+    QVERIFY(!f.tab->scanRunning());
+    // The new satellite's rows stay unmeasured.
+    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+    // A position without a file shows an empty grid.
+    f.tab->LoadTransponderFile("1800");
+    QVERIFY(f.rows().empty());
+  }
+
+  void theToneIsPlayedThroughTheNullSoundDevice() {
+    test::TempFolder folder;
+    useAlsaConfig(folder.path() / "asound.conf", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    TabFixture f;
+    auto *sound = f.find<QCheckBox>("CheckBox1sound");
+    auto *list = f.find<QComboBox>("ComboBox3");
+    QVERIFY(!list->isEnabled());
+    sound->click();
+    QVERIFY(list->isEnabled());
+    QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown[0].text.c_str());
+    // Silent until the first tick, then 10 x level (100) Hz at full amplitude.
+    QTRY_VERIFY(f.tab->audioOutput()->callbacks() > 0);
+    QCOMPARE(f.tab->tone().Amplitude.load(), 0.0);
+    f.find<QPushButton>("SetTuner")->click();
+    QTRY_COMPARE(f.tab->tone().Amplitude.load(), 32767.0);
+    QCOMPARE(f.tab->tone().Step.load(), 1000.0);
+    // The stream keeps pulling samples: the phase moves on from its reset.
+    const long before = f.tab->audioOutput()->callbacks();
+    QTRY_VERIFY(f.tab->audioOutput()->callbacks() > before);
+    QTRY_VERIFY(f.tab->tone().Phase.load() > 0.0);
+    sound->click();
+    QVERIFY(!list->isEnabled());
+    const long stopped = f.tab->audioOutput()->callbacks();
+    QTest::qWait(50);
+    QCOMPARE(f.tab->audioOutput()->callbacks(), stopped);
+  }
+
+  void aMissingSoundDeviceIsReportedWithItsCode() {
+    test::TempFolder folder;
+    useAlsaConfig(folder.path() / "asound.conf", "pcm.!default { type hw card 99 }\n");
+    TabFixture f;
+    auto *sound = f.find<QCheckBox>("CheckBox1sound");
+    sound->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    const std::string &text = f.messages.shown[0].text;
+    QCOMPARE(f.messages.shown[0].kind, std::string("plain"));
+    QVERIFY2(text.rfind("Could not create user stream\r\n(error code: -", 0) == 0, text.c_str());
+    QCOMPARE(text.back(), ')');
+    QVERIFY(sound->isChecked()); // the box stays checked; unchecking releases
+    sound->click();
+    QVERIFY(!f.find<QComboBox>("ComboBox3")->isEnabled());
+  }
+
+  void anAudioLibraryOfAnotherVersionIsRefused() {
+    // No other library version is installed here: this output only says so.
+    struct OtherVersion final : AudioOutput {
+      bool versionAccepted() override { return false; }
+      bool initialise() override { return ++calls, true; }
+      bool createStream(ToneState &) override { return ++calls, true; }
+      bool play() override { return ++calls, true; }
+      void release() override {}
+      int errorCode() const override { return 0; }
+      long callbacks() const override { return 0; }
+      int calls = 0;
+    };
+    TabFixture f;
+    auto output = std::make_unique<OtherVersion>();
+    OtherVersion *seen = output.get();
+    f.tab->setAudioOutput(std::move(output));
+    QSignalSpy quit(f.tab.get(), &TunerTab::quitRequested);
+    f.find<QCheckBox>("CheckBox1sound")->click();
+    QCOMPARE(quit.count(), 1);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QCOMPARE(f.messages.shown[0].text, std::string("An incorrect version of BASS.DLL was loaded"));
+    QCOMPARE(f.messages.shown[0].caption, std::string());
+    QCOMPARE(seen->calls, 0);
+  }
+
+  void importWritesTheChartRowsAndShowsThem() {
+    const std::string page = "<html><table>\r\n" + chartTransponder("11727 V", "DVB-S", "27500-3/4") +
+                             chartTransponder("12015 H", "DVB-S2", "29900-2/3") + "</table></html>\r\n";
+    OnePageServer server(httpResponse("200 OK", page));
+    TabFixture f;
+    QCOMPARE(f.find<QPushButton>("Button17")->text(), QString("Charts transponders"));
+    const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
+    f.tab->setSatellite(&satellite);
+    QCOMPARE(f.find<QGroupBox>("GroupBox4")->title(), QString("Hot Bird 13B transponders"));
+    QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
+    f.find<QPushButton>("Button17")->click();
+    QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown[0].text.c_str());
+    QCOMPARE(server.requests, 1);
+    QCOMPARE(panels.first(), (QList<QVariant>{2, QString("Downloading html")}));
+    const std::vector<TTransponder> expected{row(11727, "V", 27500, "34"), row(12015, "H", 29900, "23,S2")};
+    QCOMPARE(f.rows(), expected);
+    const fs::path file = f.program.path() / "0130.ini";
+    QCOMPARE(LoadTransponderFile(file.string()), expected);
+    const std::string text = test::readFile(file);
+    // Section by section, in the order the import writes them.
+    size_t at = 0;
+    for (const char *line : {"[SATTYPE]", "1=0130", "2=Hot Bird 13B", "[DVB]", "0=2", "1=11727,V,27500,34",
+                             "2=12015,H,29900,23,S2", "[UPDATE]", "2=https://www.example.org/korvane/"}) {
+      at = text.find(std::string(line) + "\r\n", at);
+      QVERIFY2(at != std::string::npos, line);
+    }
+    // The day number counts days from 2000-01-05, the time of day rounded in:
+    // an afternoon import counts the next day.
+    const QDateTime now = QDateTime::currentDateTime();
+    const size_t day = text.find("\r\n1=", text.find("[UPDATE]"));
+    QVERIFY(day != std::string::npos);
+    const long long expectedDay = QDate(2000, 1, 5).daysTo(now.date()) + (now.time().hour() >= 12 ? 1 : 0);
+    QCOMPARE(std::stoll(text.substr(day + 4)), expectedDay);
+  }
+
+  void aFailedDownloadOrWriteKeepsWhatWasThere() {
+    OnePageServer missing(httpResponse("404 Not Found", "<html>gone</html>"));
+    TabFixture f;
+    f.writeRows("0192", {"11362,H,22000,23"});
+    f.tab->LoadTransponderFile("0192");
+    const TSatelliteEntry satellite = hotBird(missing.url("/gone.html"));
+    f.tab->setSatellite(&satellite);
+    f.find<QPushButton>("Button17")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QVERIFY(!fs::exists(f.program.path() / "0130.ini"));
+    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+
+    // A file that cannot be written: the rows are shown, the error names it.
+    OnePageServer good(httpResponse("200 OK", chartTransponder("11727 V", "DVB-S", "27500-3/4")));
+    const TSatelliteEntry reachable = hotBird(good.url("/hotbird.html"));
+    f.tab->setSatellite(&reachable);
+    const fs::path file = f.program.path() / "0130.ini";
+    fs::create_directory(file.string() + ".tmp"); // the new file cannot be made
+    f.find<QPushButton>("Button17")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    QCOMPARE(f.messages.shown[1].text, "Unable to write to " + file.string());
+    QVERIFY(!fs::exists(file));
+    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+  }
+};
+
+QTEST_MAIN(TunerTabTest)
+#include "test_tuner_tab.moc"
