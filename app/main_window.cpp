@@ -44,7 +44,7 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
 
   setObjectName("Form1");
   setWindowTitle(tr("Korvane"));
-  resize(731, 558);
+  resize(1000, 740); // room for the list and the whole "Align dish" group
 
   // Dish work is interactive: ask for a higher priority (refused quietly for
   // an ordinary user).

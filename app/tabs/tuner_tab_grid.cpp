@@ -103,7 +103,7 @@ QWidget *TunerTab::createGrid() {
   header->setSortIndicatorShown(true);
   header->setSortIndicator(TransponderModel::FreqColumn, Qt::AscendingOrder);
   header->setStretchLastSection(true);
-  const int widths[TransponderModel::kColumnCount] = {24, 46, 50, 40, 48, 48, 40};
+  const int widths[TransponderModel::kColumnCount] = {28, 56, 56, 80, 80, 80, 50};
   for (int c = 0; c < TransponderModel::kColumnCount; ++c)
     NextGrid1->setColumnWidth(c, widths[c]);
   NextGrid1->setItemDelegateForColumn(

@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -38,11 +39,13 @@ void writeRed(QImage &image, const TPanelPicture &picture) {
   QPainter p(&image);
   p.setPen(Qt::red);
   QFont f = p.font();
-  f.setPixelSize(12);
-  f.setBold(true);
+  f.setPixelSize(11);
   p.setFont(f);
-  p.drawText(QRect(picture.x, picture.y, image.width() - picture.x, 16), Qt::AlignLeft | Qt::AlignTop,
-             text(picture.text));
+  // Kept inside the picture when the text is wider than the room it is
+  // written in.
+  const int width = p.fontMetrics().horizontalAdvance(text(picture.text));
+  const int x = std::max(0, std::min(picture.x, image.width() - width - 1));
+  p.drawText(QRect(x, picture.y, image.width() - x, 16), Qt::AlignLeft | Qt::AlignTop, text(picture.text));
 }
 
 // The screen angle (degrees counter-clockwise from the right) of a point seen

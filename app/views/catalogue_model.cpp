@@ -17,10 +17,10 @@ struct Column {
 };
 // The degree sign stands in the captions where a degree is meant.
 const Column kColumnTable[kColumns] = {
-    {"Name", 100},         {"E\\W", 30},           {"Pos", 30},
+    {"Name", 150},         {"E\\W", 30},           {"Pos", 30},
     {" ", 30},             {"Azimuth, \u00b0", 100}, {"Elevation, \u00b0", 100},
-    {"Transponders", 0},   {"Transponders", 0},    {"Converter rotation, \u00b0", 110},
-    {"Transponders", 90},  {"Azimuth=Sun at", 100},
+    {"Transponders", 0},   {"Transponders", 0},    {"Converter rotation, \u00b0", 150},
+    {"Transponders", 90},  {"Azimuth=Sun at", 120},
 };
 
 QColor toColor(const TRgb &c) { return QColor(c.r, c.g, c.b); }
