@@ -1,19 +1,29 @@
-// korvane angles: the catalogue's look angles and sun times as CSV.
+// korvane angles: the catalogue's look angles and sun times as CSV, with the
+// site's magnetic declination and each row's compass bearing.
 
 #include "cli/command.h"
 #include "cli/csv.h"
 #include "cli/site_moment.h"
+#include "common/numbers.h"
+#include "sun/magnetic_model.h"
 
 namespace korvane::cli {
 
 CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  ctx.out << "row,name,position,code,azimuth,elevation,rotation,sun_at\n";
+  // One declination for the site and moment; empty outside the model's years.
+  const auto declination = magneticDeclination(site->result.site, site->result.localDateTime);
+  const std::string declinationText = declination ? numberText(roundHundredths(*declination)) : std::string();
+  ctx.out << "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth\n";
   for (int id : site->catalogue.displayOrder()) {
     const TSatelliteEntry &row = site->catalogue.row(id);
+    std::string bearing;
+    long double azimuth = 0;
+    if (declination && parseNumber(row.cells[kAzimuthCell], azimuth, '.'))
+      bearing = numberText(*magneticAzimuth(static_cast<double>(azimuth), declination));
     ctx.out << csvLine({std::to_string(row.id), row.name, positionLabel(row), PositionCode(row),
                         row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell],
-                        row.cells[kSunTimeCell]})
+                        row.cells[kSunTimeCell], declinationText, bearing})
             << '\n';
   }
   return CommandOutcome::done();

@@ -40,6 +40,8 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runTransponders(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
 
 // The command the parsed line names (help prints the usage).
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx);

@@ -1,9 +1,12 @@
-// korvane dish: the "Align dish" panel's numbers for one satellite.
+// korvane dish: the "Align dish" panel's numbers for one satellite, with the
+// sense of the converter's turn and the compass bearing.
 
 #include "cli/command.h"
 #include "cli/site_moment.h"
 #include "common/numbers.h"
 #include "geometry/dish_panel.h"
+#include "geometry/skew_sense.h"
+#include "sun/magnetic_model.h"
 
 namespace korvane::cli {
 namespace {
@@ -32,6 +35,19 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   ctx.out << "tilt: " << withoutSuffix(texts.tilt, kDegreeSuffix) << '\n';
   ctx.out << "plumb_mm: " << withoutSuffix(texts.plumb, kMillimetreSuffix) << '\n';
   ctx.out << "rotation: " << row.cells[kRotationCell] << '\n';
+  long double rotation = 0;
+  if (parseNumber(row.cells[kRotationCell], rotation, '.'))
+    ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(rotation))) << '\n';
+  const auto declination = magneticDeclination(site->result.site, site->result.localDateTime);
+  long double azimuth = 0;
+  if (!declination) {
+    ctx.out << "declination: outside the model's years 2025-2029\n";
+  } else {
+    ctx.out << "declination: " << numberText(roundHundredths(*declination)) << '\n';
+    if (parseNumber(row.cells[kAzimuthCell], azimuth, '.'))
+      ctx.out << "magnetic_azimuth: " << numberText(*magneticAzimuth(static_cast<double>(azimuth), declination))
+              << '\n';
+  }
   return CommandOutcome::done();
 }
 

@@ -13,23 +13,24 @@ namespace korvane::cli {
 namespace {
 
 constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
-constexpr unsigned kSiteCommands =
-    bit(Command::Angles) | bit(Command::Sun) | bit(Command::Dish) | bit(Command::Multifeed);
+constexpr unsigned kSiteCommands = bit(Command::Angles) | bit(Command::Sun) | bit(Command::Dish) |
+                                   bit(Command::Multifeed) | bit(Command::Transit) | bit(Command::Obstacle);
 constexpr unsigned kTuneCommands = bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan);
 constexpr unsigned kDeviceCommands = kTuneCommands;
-constexpr unsigned kSatCommands =
-    bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) | bit(Command::Dish);
+constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
+                                  bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle);
 
 struct CommandName {
   std::string_view name;
   Command command;
 };
 constexpr CommandName kCommands[] = {
-    {"help", Command::Help},     {"angles", Command::Angles},
-    {"sun", Command::Sun},       {"tune", Command::Tune},
-    {"meter", Command::Meter},   {"scan", Command::Scan},
-    {"import", Command::Import}, {"transponders", Command::Transponders},
-    {"dish", Command::Dish},     {"multifeed", Command::Multifeed},
+    {"help", Command::Help},       {"angles", Command::Angles},
+    {"sun", Command::Sun},         {"tune", Command::Tune},
+    {"meter", Command::Meter},     {"scan", Command::Scan},
+    {"import", Command::Import},   {"transponders", Command::Transponders},
+    {"dish", Command::Dish},       {"multifeed", Command::Multifeed},
+    {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
 };
 
 enum Opt : size_t {
@@ -60,6 +61,10 @@ enum Opt : size_t {
   kCentre,
   kFeed,
   kFocus,
+  kFrom,
+  kDistance,
+  kObstacleHeight,
+  kBearing,
   kOptCount
 };
 
@@ -97,6 +102,11 @@ constexpr OptionSpec kOptions[] = {
     {"--center", kCentre, true, bit(Command::Multifeed)},
     {"--feed", kFeed, true, bit(Command::Multifeed)},
     {"--focus", kFocus, true, bit(Command::Multifeed)},
+    {"--from", kFrom, true, bit(Command::Transit)},
+    {"--distance", kDistance, true, bit(Command::Obstacle)},
+    // The obstacle's height in metres, beside the dish's in millimetres.
+    {"--height", kObstacleHeight, true, bit(Command::Obstacle)},
+    {"--bearing", kBearing, true, bit(Command::Obstacle)},
 };
 
 std::string_view commandName(Command c) {
@@ -290,6 +300,29 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
       return std::string(kOptions[opt].name) + " wants millimetres (a number up to 1000000), not " + shown(text(opt));
     *target = *mm;
   }
+
+  if (has(kFrom)) {
+    cmd.from = parseDate(text(kFrom));
+    if (!cmd.from)
+      return "--from wants a day as YYYY-MM-DD from 1900 on, not " + shown(text(kFrom));
+  }
+  if (has(kDistance)) {
+    const auto m = parseDecimal(text(kDistance), 1e6L);
+    if (!m || !(*m > 0))
+      return "--distance wants metres above 0 (up to 1000000), not " + shown(text(kDistance));
+    cmd.obstacleDistanceM = *m;
+  }
+  if (has(kObstacleHeight)) {
+    const auto m = parseDecimal(text(kObstacleHeight), 1e5L);
+    if (!m)
+      return "--height wants metres above the dish (a number up to 100000), not " + shown(text(kObstacleHeight));
+    cmd.obstacleHeightM = *m;
+  }
+  if (has(kBearing)) {
+    cmd.obstacleBearing = parseDecimal(text(kBearing), 360);
+    if (!cmd.obstacleBearing)
+      return "--bearing wants degrees from north through east (-360 to 360), not " + shown(text(kBearing));
+  }
   return std::nullopt;
 }
 
@@ -312,6 +345,10 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
   case Command::Multifeed:
     if (!has(kCentre) || !has(kFeed))
       return "'multifeed' needs --center ROW and --feed ROW";
+    break;
+  case Command::Obstacle:
+    if (!has(kDistance) || !has(kObstacleHeight))
+      return "'obstacle' needs --distance M and --height M";
     break;
   default:
     break;
@@ -351,9 +388,12 @@ ParseResult parseOptions(const std::vector<std::string> &args) {
       return fail("unexpected argument " + shown(arg) + " ('korvane help' shows the usage)");
     const size_t eq = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, eq);
+    // A name may stand for different options of different commands
+    // (--height: the dish's in mm, the obstacle's in m): the command's own
+    // first.
     const OptionSpec *spec = nullptr;
     for (const OptionSpec &o : kOptions)
-      if (o.name == name)
+      if (o.name == name && (!spec || (o.commands & bit(*command))))
         spec = &o;
     if (!spec)
       return fail("unknown option " + shown(name) + " ('korvane help' shows the usage)");

@@ -13,7 +13,7 @@
 
 namespace korvane::cli {
 
-enum class Command { Help, Angles, Sun, Tune, Meter, Scan, Import, Transponders, Dish, Multifeed };
+enum class Command { Help, Angles, Sun, Tune, Meter, Scan, Import, Transponders, Dish, Multifeed, Transit, Obstacle };
 
 // A date given with --date.
 struct DateOption {
@@ -63,6 +63,16 @@ struct ParsedCommand {
   long double widthMm = 600;
   long double heightMm = 650;
   long double focusMm = 560;
+
+  // The sun behind the satellite: the first day of the year listed (default
+  // the --date day, else today).
+  std::optional<DateOption> from;
+
+  // An obstacle in front of the dish: horizontal distance and height above
+  // the dish in metres, and its bearing in degrees from north through east.
+  long double obstacleDistanceM = 0;
+  long double obstacleHeightM = 0;
+  std::optional<long double> obstacleBearing;
 };
 
 struct ParseResult {

@@ -44,6 +44,10 @@ CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx) {
     return runDish(cmd, ctx);
   case Command::Multifeed:
     return runMultifeed(cmd, ctx);
+  case Command::Transit:
+    return runTransit(cmd, ctx);
+  case Command::Obstacle:
+    return runObstacle(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

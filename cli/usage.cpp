@@ -15,9 +15,11 @@ Commands:
   transponders  the rows of a satellite's transponder file
   dish          offset dish geometry for one satellite
   multifeed     position of a second converter on a multi-feed dish
+  transit       the days of the coming year on which the sun passes behind a satellite
+  obstacle      whether an obstacle blocks a satellite, and the distance that clears it
   help          this text (also --help)
 
-Site and time (angles, sun, dish, multifeed):
+Site and time (angles, sun, dish, multifeed, transit, obstacle):
   --lat DEG[:MIN]N|S     latitude, default 56:46N
   --lon DEG[:MIN]E|W     longitude, default 37:08E
   --date YYYY-MM-DD      default today
@@ -46,6 +48,12 @@ Commands with their own options:
   korvane transponders --sat ROW
   korvane dish --sat ROW [--width MM] [--height MM] [site/time]
   korvane multifeed --center ROW --feed ROW [--focus MM] [site/time]
+  korvane transit --sat ROW [--from YYYY-MM-DD] [site/time]
+      one line per day the sun comes within 2 degrees of the satellite:
+      YYYY-MM-DD HH:MM SEPARATION (local time of --zone, degrees)
+  korvane obstacle --sat ROW --distance M --height M [--bearing DEG] [site/time]
+      the obstacle's height above the dish and horizontal distance from it;
+      with --bearing it counts only within 3 degrees of the satellite's azimuth
 
 ROW is a catalogue row 0..179, as the first column of 'korvane angles' lists
 them. Options also take their value after '=' (--lat=33:52S).

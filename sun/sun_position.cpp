@@ -27,8 +27,11 @@ EquatorialPosition SunEquatorial(long double t) {
   const long double l = kTwoPi * frac(0.7859453L + m / kTwoPi +
                                       (6893.0L * std::sin(m) + 72.0L * std::sin(2 * m) + 6191.2L * t) / 1296000.0L);
   // Equatorial direction components with the obliquity 23.43929 degrees.
-  const long double y = 0.91748L * std::sin(l);
-  const long double z = 0.39778L * std::sin(l);
+  // Each function value is computed once: the same value, at a fraction of
+  // the cost of asking again.
+  const long double sinL = std::sin(l);
+  const long double y = 0.91748L * sinL;
+  const long double z = 0.39778L * sinL;
   const long double rho = std::sqrt(1.0L - z * z);
   EquatorialPosition out;
   out.declinationDegrees = (360.0L / kTwoPi) * std::atan(z / rho);
@@ -58,12 +61,12 @@ HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long 
   const long double phi = site.LatitudeNorth * kRad;
   HorizontalPosition out;
   // Cosine of the zenith distance, kept inside [-1, 1] against rounding.
-  const long double cosZ =
-      std::clamp(std::cos(d) * std::cos(phi) * std::cos(tau) + std::sin(d) * std::sin(phi), -1.0L, 1.0L);
+  const long double sinD = std::sin(d), cosD = std::cos(d);
+  const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  const long double sinTau = std::sin(tau), cosTau = std::cos(tau);
+  const long double cosZ = std::clamp(cosD * cosPhi * cosTau + sinD * sinPhi, -1.0L, 1.0L);
   out.elevationDegrees = 90.0L - kDeg * std::acos(cosZ);
-  long double az = kDeg * std::atan2(std::cos(d) * std::sin(tau),
-                                     std::sin(phi) * std::cos(d) * std::cos(tau) - std::cos(phi) * std::sin(d)) +
-                   180.0L;
+  long double az = kDeg * std::atan2(cosD * sinTau, sinPhi * cosD * cosTau - cosPhi * sinD) + 180.0L;
   if (az >= 360.0L)
     az -= 360.0L;
   out.azimuthDegrees = az;

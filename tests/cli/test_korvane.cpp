@@ -108,10 +108,10 @@ TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = r.lines();
   ASSERT_EQ(lines.size(), 181u);
-  EXPECT_EQ(lines[0], "row,name,position,code,azimuth,elevation,rotation,sun_at");
+  EXPECT_EQ(lines[0], "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth");
 
   const auto row20 = csvFields(lines[21]);
-  ASSERT_EQ(row20.size(), 8u) << lines[21];
+  ASSERT_EQ(row20.size(), 10u) << lines[21];
   EXPECT_EQ(row20[0], "20");
   EXPECT_EQ(row20[1], "Eutelsat W4,Sesat"); // quoted in the line: it holds a comma
   EXPECT_EQ(lines[21].substr(0, 23), "20,\"Eutelsat W4,Sesat\",");
@@ -122,9 +122,12 @@ TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
   EXPECT_EQ(row20[6], "-0.74");
   // The sun passes that azimuth a few minutes after noon.
   EXPECT_EQ(row20[7].substr(0, 3), "12:");
+  // 2009 lies before the magnetic model's years: no declination, no bearing.
+  EXPECT_EQ(row20[8], "");
+  EXPECT_EQ(row20[9], "");
 
   const auto row41 = csvFields(lines[42]);
-  ASSERT_EQ(row41.size(), 8u);
+  ASSERT_EQ(row41.size(), 10u);
   EXPECT_EQ(row41[0], "41");
   EXPECT_EQ(row41[2], "75.0E");
   EXPECT_EQ(row41[3], "0750");
@@ -132,10 +135,10 @@ TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
   EXPECT_EQ(row41[5], "17.33");
   EXPECT_EQ(row41[6], "21.91");
 
-  // Rows in display order, every one with its eight fields.
+  // Rows in display order, every one with its ten fields.
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto f = csvFields(lines[i]);
-    ASSERT_EQ(f.size(), 8u) << lines[i];
+    ASSERT_EQ(f.size(), 10u) << lines[i];
     EXPECT_EQ(f[0], std::to_string(i - 1));
   }
   EXPECT_NE(r.out.find(",\"Hot Bird 6,8,9\",13.0E,0130,"), std::string::npos);
@@ -344,11 +347,115 @@ TEST_F(Korvane, DishPanelOfRow20) {
   const Output r = korvane(copy, with({"dish", "--sat", "20"}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines(), (std::vector<std::string>{"offset: 67.38", "elevation: 25.37", "tilt: -42.01", "plumb_mm: -435",
-                                                 "rotation: -0.74"}));
+                                                 "rotation: -0.74", "rotation_sense: clockwise",
+                                                 "declination: outside the model's years 2025-2029"}));
 
   const Output flat = korvane(copy, with({"dish", "--sat", "20", "--width", "0"}, kMoment));
   EXPECT_EQ(flat.status, 2);
   EXPECT_EQ(flat.out, "");
+}
+
+// The default site in 2026: an east declination of about 12.5 degrees (the
+// field lines of central Russia); the compass bearing is the azimuth less it.
+TEST_F(Korvane, MagneticBearingsWithinTheModelYears) {
+  const std::vector<std::string> moment = {"--date", "2026-03-01", "--time", "12:00:00", "--zone", "3"};
+  const Output angles = korvane(copy, with({"angles"}, moment));
+  ASSERT_EQ(angles.status, 0) << angles.err;
+  const auto lines = angles.lines();
+  ASSERT_EQ(lines.size(), 181u);
+  const auto row20 = csvFields(lines[21]);
+  const auto row41 = csvFields(lines[42]);
+  ASSERT_EQ(row20.size(), 10u);
+  ASSERT_EQ(row41.size(), 10u);
+  const double declination = std::stod(row20[8]);
+  EXPECT_GT(declination, 11.0);
+  EXPECT_LT(declination, 14.0);
+  EXPECT_EQ(row41[8], row20[8]); // one declination for the site
+  EXPECT_NEAR(std::stod(row20[9]), 181.35 - declination, 0.005);
+  EXPECT_NEAR(std::stod(row41[9]), 137.09 - declination, 0.005);
+
+  const Output dish = korvane(copy, with({"dish", "--sat", "41"}, moment));
+  ASSERT_EQ(dish.status, 0) << dish.err;
+  const auto d = dish.lines();
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[4], "rotation: 21.91");
+  EXPECT_EQ(d[5], "rotation_sense: counter-clockwise");
+  EXPECT_EQ(d[6], "declination: " + row20[8]);
+  EXPECT_EQ(d[7], "magnetic_azimuth: " + row41[9]);
+
+  const Output later = korvane(copy, {"dish", "--sat", "41", "--date", "2030-01-01", "--time", "00:00:00"});
+  ASSERT_EQ(later.status, 0) << later.err;
+  EXPECT_EQ(later.lines().back(), "declination: outside the model's years 2025-2029");
+}
+
+// Position 36.0 E from the default site (azimuth 181.35, elevation 25.37,
+// apparent declination -7.9): the sun passes it in late February/early March
+// and in mid-October, some minutes after local noon at that azimuth (solar
+// noon 12:31 plus the equation of time, +12 min in March, -14 min in
+// October, plus about five minutes for the 1.35 degrees past south).
+TEST_F(Korvane, TransitListsTheDaysOfTheYear) {
+  const Output r = korvane(copy, {"transit", "--sat", "20", "--from", "2026-01-01", "--zone", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_GE(lines.size(), 16u);
+  int spring = 0, autumn = 0;
+  for (const std::string &line : lines) {
+    ASSERT_EQ(line.size(), 21u) << line; // YYYY-MM-DD HH:MM S.SS
+    EXPECT_EQ(line.substr(0, 5), "2026-");
+    const int month = std::stoi(line.substr(5, 2));
+    const int minute = std::stoi(line.substr(11, 2)) * 60 + std::stoi(line.substr(14, 2));
+    const double separation = std::stod(line.substr(17));
+    EXPECT_LE(separation, 2.0);
+    if (month == 2 || month == 3) {
+      ++spring;
+      EXPECT_NEAR(minute, 12 * 60 + 48, 6) << line;
+    } else {
+      ++autumn;
+      EXPECT_EQ(month, 10) << line;
+      EXPECT_NEAR(minute, 12 * 60 + 22, 6) << line;
+    }
+  }
+  EXPECT_GE(spring, 8);
+  EXPECT_GE(autumn, 8);
+  // Another zone moves the clock, not the days.
+  const Output utc = korvane(copy, {"transit", "--sat", "20", "--from", "2026-01-01", "--zone", "0"});
+  ASSERT_EQ(utc.lines().size(), lines.size());
+  EXPECT_EQ(utc.lines()[0].substr(11, 2), "09");
+
+  // From 80 S 0 E position 36.0 E stays below the horizon.
+  const Output hidden = korvane(copy, {"transit", "--sat", "20", "--lat", "80S", "--lon", "0E"});
+  EXPECT_EQ(hidden.status, 1);
+  EXPECT_EQ(hidden.out, "");
+  EXPECT_EQ(hidden.err, "korvane: row 20 is below the horizon at this site\n");
+}
+
+// Position 36.0 E from the default site at elevation 25.37: a 10 m obstacle
+// clears from 10 / tan 25.37 = 21.09, so 21.1 m.
+TEST_F(Korvane, ObstacleBlocksOrClears) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{"--distance", "21", "--height", "10"},
+       {"azimuth: 181.35", "elevation: 25.37", "obstacle_top: 25.46", "verdict: blocks", "clear_from_m: 21.1"}},
+      {{"--distance", "21.1", "--height", "10", "--bearing", "180"},
+       {"azimuth: 181.35", "elevation: 25.37", "obstacle_top: 25.36", "bearing_offset: 1.35", "verdict: clear",
+        "clear_from_m: 21.1"}},
+      {{"--distance", "5", "--height", "10", "--bearing", "90"},
+       {"azimuth: 181.35", "elevation: 25.37", "obstacle_top: 63.43", "bearing_offset: 91.35",
+        "verdict: clear (off the satellite's direction)", "clear_from_m: 21.1"}},
+  };
+  for (const Case &c : cases) {
+    const Output r = korvane(copy, with(with({"obstacle", "--sat", "20"}, c.args), kMoment));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines(), c.lines) << c.args[1];
+  }
+  const Output hidden =
+      korvane(copy, with({"obstacle", "--sat", "20", "--lat", "80S", "--lon", "0E", "--distance", "5", "--height", "1"},
+                         kMoment));
+  ASSERT_EQ(hidden.status, 0) << hidden.err;
+  EXPECT_EQ(hidden.lines().back(), "verdict: the satellite is below the horizon");
 }
 
 TEST_F(Korvane, MultifeedOfOneSatelliteTwiceIsTheCentre) {
@@ -358,8 +465,12 @@ TEST_F(Korvane, MultifeedOfOneSatelliteTwiceIsTheCentre) {
 }
 
 TEST_F(Korvane, BadCommandLinesGiveOneLineAndStatus2) {
-  for (const auto &args : std::vector<std::vector<std::string>>{
-           {}, {"angles", "--lat", "95N"}, {"dish", "--sat", "180"}, {"tune", "--dry-run", "--port", "2"}}) {
+  for (const auto &args : std::vector<std::vector<std::string>>{{},
+                                                                {"angles", "--lat", "95N"},
+                                                                {"dish", "--sat", "180"},
+                                                                {"tune", "--dry-run", "--port", "2"},
+                                                                {"transit"},
+                                                                {"obstacle", "--sat", "20", "--height", "10"}}) {
     const Output r = korvane(copy, args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "");

@@ -114,6 +114,25 @@ TEST(CliOptions, RowsSourcesAndSizes) {
   EXPECT_EQ(d.heightMm, -1);
 }
 
+TEST(CliOptions, TransitAndObstacle) {
+  const ParsedCommand t = parsed({"transit", "--sat", "20", "--from", "2026-01-01", "--zone", "3"});
+  EXPECT_EQ(t.command, Command::Transit);
+  EXPECT_EQ(t.sat, 20);
+  EXPECT_EQ(t.from, (DateOption{2026, 1, 1}));
+  EXPECT_FALSE(parsed({"transit", "--sat", "20"}).from);
+  const ParsedCommand o =
+      parsed({"obstacle", "--sat", "20", "--distance", "21.1", "--height", "10", "--bearing", "-5"});
+  EXPECT_EQ(o.command, Command::Obstacle);
+  EXPECT_EQ(o.obstacleDistanceM, 21.1L);
+  EXPECT_EQ(o.obstacleHeightM, 10);
+  EXPECT_EQ(o.obstacleBearing, -5);
+  EXPECT_FALSE(parsed({"obstacle", "--sat", "20", "--distance", "1", "--height", "1"}).obstacleBearing);
+  // --height stays the dish's size in mm for 'dish'.
+  const ParsedCommand d = parsed({"dish", "--sat", "20", "--height", "700"});
+  EXPECT_EQ(d.heightMm, 700);
+  EXPECT_EQ(d.obstacleHeightM, 0);
+}
+
 TEST(CliOptions, HelpWherever) {
   for (const auto &args : std::vector<std::vector<std::string>>{
            {"help"}, {"--help"}, {"-h"}, {"angles", "--help"}, {"tune", "--freq", "1", "-h"}})
@@ -187,7 +206,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"dish", "--sat", "20", "--width", "1e9"}, "--width wants*"},
         BadLine{{"import", "--sat", "1", "--url", "u", "--page", "p"}, "--url and --page exclude each other"},
         BadLine{{"multifeed", "--center", "1"}, "'multifeed' needs --center ROW and --feed ROW"},
-        BadLine{{"multifeed", "--center", "1", "--feed", "999"}, "--feed 999 is not a catalogue row*"}));
+        BadLine{{"multifeed", "--center", "1", "--feed", "999"}, "--feed 999 is not a catalogue row*"},
+        BadLine{{"transit"}, "'transit' needs --sat ROW"},
+        BadLine{{"transit", "--sat", "20", "--from", "2026-13-01"}, "--from wants*"},
+        BadLine{{"sun", "--from", "2026-01-01"}, "--from does not apply to 'sun'"},
+        BadLine{{"sun", "--height", "3"}, "--height does not apply to 'sun'"},
+        BadLine{{"obstacle", "--sat", "20", "--distance", "5"}, "'obstacle' needs --distance M and --height M"},
+        BadLine{{"obstacle", "--sat", "20", "--distance", "0", "--height", "1"}, "--distance wants*"},
+        BadLine{{"obstacle", "--sat", "20", "--distance", "5", "--height", "x"}, "--height wants metres*"},
+        BadLine{{"obstacle", "--sat", "20", "--distance", "5", "--height", "1", "--bearing", "400"},
+                "--bearing wants*"},
+        BadLine{{"obstacle", "--distance", "5", "--height", "1"}, "'obstacle' needs --sat ROW"}));
 
 // Arbitrary argument lists: the parser always answers, with a command or a
 // single error line that shows no control character of the input.

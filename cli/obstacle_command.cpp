@@ -1,0 +1,51 @@
+// korvane obstacle: whether an obstacle in front of the dish blocks the
+// satellite, and from what distance one of its height stays clear.
+
+#include "cli/command.h"
+#include "cli/site_moment.h"
+#include "common/numbers.h"
+#include "geometry/obstacle.h"
+
+namespace korvane::cli {
+namespace {
+
+const char *verdictText(ObstacleVerdict v) {
+  switch (v) {
+  case ObstacleVerdict::Blocks:
+    return "blocks";
+  case ObstacleVerdict::Clear:
+    return "clear";
+  case ObstacleVerdict::OffDirection:
+    return "clear (off the satellite's direction)";
+  case ObstacleVerdict::SatelliteHidden:
+    break;
+  }
+  return "the satellite is below the horizon";
+}
+
+} // namespace
+
+CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
+  const auto site = recalculateSite(cmd, ctx.clock);
+  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
+  long double azimuth = 0, elevation = 0;
+  if (!parseNumber(row.cells[kAzimuthCell], azimuth, '.') || !parseNumber(row.cells[kElevationCell], elevation, '.'))
+    return CommandOutcome::failed("the look angles of row " + std::to_string(row.id) + " are not numbers");
+  std::optional<double> bearing;
+  if (cmd.obstacleBearing)
+    bearing = static_cast<double>(*cmd.obstacleBearing);
+  const ObstacleCheck check =
+      checkObstacle(static_cast<double>(azimuth), static_cast<double>(elevation),
+                    static_cast<double>(cmd.obstacleDistanceM), static_cast<double>(cmd.obstacleHeightM), bearing);
+  ctx.out << "azimuth: " << row.cells[kAzimuthCell] << '\n';
+  ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';
+  ctx.out << "obstacle_top: " << numberText(roundHundredths(check.topElevation)) << '\n';
+  if (check.bearingOffset)
+    ctx.out << "bearing_offset: " << numberText(roundHundredths(*check.bearingOffset)) << '\n';
+  ctx.out << "verdict: " << verdictText(check.verdict) << '\n';
+  if (check.clearDistance)
+    ctx.out << "clear_from_m: " << numberText(*check.clearDistance) << '\n';
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

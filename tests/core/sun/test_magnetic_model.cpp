@@ -1,0 +1,104 @@
+// The magnetic field against the model's published test values: rows of the
+// WMM2025 test-value table as shipped in test/values.csv of the npm package
+// geomagnetism 0.2.0 (date, height km, geodetic latitude, longitude; X, Y, Z
+// in nT to the table's six decimals; declination and inclination to the
+// table's two decimals).
+
+#include "sun/date_time.h"
+#include "sun/magnetic_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvane {
+namespace {
+
+struct TestValue {
+  double year, heightKm, latitude, longitude;
+  double x, y, z, inclination, declination;
+};
+
+constexpr TestValue kTestValues[] = {
+    {2025.0, 28, 89, -121, -255.388723, -1482.460628, 56194.288771, 88.47, -99.77},
+    {2025.0, 65, 43, 93, 24299.852822, 210.517066, 50037.923998, 64.10, 0.50},
+    {2025.0, 66, 14, 143, 35003.441364, -116.624818, 7966.315182, 12.82, -0.19},
+    {2025.5, 6, -36, -137, 23781.930678, 8786.698927, -32577.518648, -52.11, 20.28},
+    {2025.5, 50, -70, -133, 9021.847823, 14001.865232, -51084.838301, -71.94, 57.21},
+    {2026.0, 74, -57, 3, 13268.119649, -5498.179626, -23576.062921, -58.65, -22.51},
+    {2026.0, 82, -64, 87, 2007.074870, -13829.362571, -53663.514288, -75.40, -81.74},
+    {2027.0, 44, -43, -111, 20471.522067, 9245.505620, -29347.556906, -52.57, 24.31},
+    {2028.0, 49, 20, 167, 30131.436134, 2689.876669, 15295.611788, 26.82, 5.10},
+    {2028.5, 72, -62, 65, 6567.891205, -16150.440331, -44267.327811, -68.50, -67.87},
+    {2029.5, 31, 13, -132, 27795.620707, 4421.061344, 17187.983590, 31.41, 9.04},
+    {2029.5, 77, -18, 138, 31751.497580, 2472.257962, -34817.395113, -47.55, 4.45},
+};
+
+TEST(MagneticModel, MatchesThePublishedTestValues) {
+  for (const TestValue &v : kTestValues) {
+    SCOPED_TRACE(testing::Message() << v.year << " " << v.heightKm << " km " << v.latitude << " " << v.longitude);
+    const auto f = magneticField(v.latitude, v.longitude, v.heightKm, v.year);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->north, v.x, 0.01);
+    EXPECT_NEAR(f->east, v.y, 0.01);
+    EXPECT_NEAR(f->down, v.z, 0.01);
+    EXPECT_NEAR(f->declination, v.declination, 0.005 + 1e-9);
+    EXPECT_NEAR(f->inclination, v.inclination, 0.005 + 1e-9);
+    EXPECT_NEAR(f->total, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 0.01);
+  }
+}
+
+TEST(MagneticModel, NoValueOutsideTheModelYearsOrAtAPole) {
+  EXPECT_FALSE(magneticField(56.77, 37.13, 0, 2024.9999));
+  EXPECT_TRUE(magneticField(56.77, 37.13, 0, 2025.0));
+  EXPECT_TRUE(magneticField(56.77, 37.13, 0, 2029.9999));
+  EXPECT_FALSE(magneticField(56.77, 37.13, 0, 2030.0));
+  EXPECT_FALSE(magneticField(90, 0, 0, 2026.0));
+  EXPECT_FALSE(magneticField(-90, 0, 0, 2026.0));
+
+  const TSiteLocation site{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
+  EXPECT_FALSE(magneticDeclination(site, dateValue(2024, 12, 31)));
+  EXPECT_TRUE(magneticDeclination(site, dateValue(2025, 1, 1)));
+  EXPECT_TRUE(magneticDeclination(site, dateValue(2029, 12, 31) + 0.999));
+  EXPECT_FALSE(magneticDeclination(site, dateValue(2030, 1, 1)));
+}
+
+TEST(MagneticModel, DecimalYearCountsTheDaysOfTheYear) {
+  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2025, 1, 1)), 2025.0);
+  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2025, 7, 2) + 0.5), 2025.5); // day 183 of 365, noon
+  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2028, 7, 2)), 2028.5);       // day 184 of 366
+}
+
+TEST(MagneticModel, DeclinationAtASiteOnADateIsTheFieldOnTheEllipsoid) {
+  const TSiteLocation site{-33.0, 109.0};
+  const auto field = magneticField(-33.0, 109.0, 0, 2027.0);
+  ASSERT_TRUE(field);
+  const auto declination = magneticDeclination(site, dateValue(2027, 1, 1));
+  ASSERT_TRUE(declination);
+  EXPECT_DOUBLE_EQ(*declination, field->declination);
+}
+
+TEST(MagneticModel, CompassBearingSubtractsAnEastDeclination) {
+  struct Case {
+    double azimuth;
+    double declination;
+    double bearing;
+  };
+  const Case cases[] = {
+      {181.35, 11.0, 170.35},  // east declination: the compass reads less
+      {181.35, -4.25, 185.6},  // west declination: more
+      {5.0, 10.0, 355.0},      // across north
+      {-19.56, -25.0, 5.44},   // an azimuth counted west of north
+      {359.999, -0.0004, 0.0}, // rounds up to a full turn: north
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.azimuth << " " << c.declination);
+    const auto b = magneticAzimuth(c.azimuth, c.declination);
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(*b, c.bearing, 1e-9);
+  }
+  EXPECT_FALSE(magneticAzimuth(181.35, std::nullopt));
+}
+
+} // namespace
+} // namespace korvane
