@@ -63,9 +63,12 @@ std::vector<long long> logTimes(const std::filesystem::path &log) {
 
 namespace korvane::test {
 
-WindowFixture::WindowFixture(const std::string &device)
+WindowFixture::WindowFixture(const std::string &device,
+                             const std::function<void(const std::filesystem::path &)> &prepare)
     : deviceSettings(settings.open("Korvane")), siteSettings(settings.open("VelmoraTV")) {
   QApplication::setApplicationName("Velmora TV ");
+  if (prepare)
+    prepare(program.device());
   if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
     throw std::runtime_error("the device " + device + " did not load and open");
   window_ = std::make_unique<TForm1>(context());

@@ -60,6 +60,8 @@ std::vector<long long> logTimes(const std::filesystem::path &log);
 #include "app/main_window.h"
 #include "platform/shell.h"
 
+#include <functional>
+
 namespace korvane::test {
 
 // Records the addresses the program asks the desktop to open.
@@ -75,7 +77,10 @@ public:
 // settings, as the next start of the program would.
 class WindowFixture {
 public:
-  explicit WindowFixture(const std::string &device = "Test");
+  // `prepare` runs on the copy's Device folder before the device is loaded
+  // (a stand-in card's settings file, say).
+  explicit WindowFixture(const std::string &device = "Test",
+                         const std::function<void(const std::filesystem::path &)> &prepare = {});
   ~WindowFixture();
 
   TForm1 &window() { return *window_; }
