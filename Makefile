@@ -43,7 +43,7 @@ test-sanitize: deps
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	@for b in $(BUILD)/bench/*_bench; do "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 
 format:
 	find app cli common geometry platform plugins sun tuner tests bench -name '*.[ch]' -o -name '*.cpp' -o -name '*.h' | xargs clang-format -i
