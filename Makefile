@@ -6,7 +6,10 @@ BUILD_TSAN ?= build-tsan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-fast test-sanitize bench deps build clean format
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test test-fast test-sanitize bench fuzz deps build clean format
 
 deps:
 	@sh tools/install-deps.sh
@@ -45,8 +48,15 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 
+# Every parser of outside input under libFuzzer, FUZZ_SECONDS each.
+fuzz: deps
+	@sh tools/install-deps.sh tools/packages.txt tools/packages-fuzz.txt
+	cmake -S fuzz -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD_FUZZ) --target fuzz_all -j $(JOBS)
+	sh fuzz/run_fuzz.sh $(BUILD_FUZZ)/bin $(BUILD_FUZZ)/run $(FUZZ_SECONDS)
+
 format:
 	find app cli common geometry platform plugins sun tuner tests bench -name '*.[ch]' -o -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ)

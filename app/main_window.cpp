@@ -11,6 +11,11 @@
 #include "app/views/sun_shadow.h"
 #include "common/numbers.h"
 #include "geometry/recalculation.h"
+#include "geometry/look_angles.h"
+#include "sun/date_time.h"
+#include "sun/magnetic_model.h"
+#include "sun/site_location.h"
+#include "sun/sun_transit.h"
 #include "sun/sun_report.h"
 #include "app/widgets/number_edit.h"
 
@@ -242,6 +247,7 @@ void TForm1::Recalculate() {
   sun_.sunriseAzimuth = r.sunriseAzimuth;
   sun_.sunsetAzimuth = r.sunsetAzimuth;
   sun_.azimuth = r.sunAzimuth;
+  sun_.declination = magneticDeclination(r.site, r.localDateTime);
   TDaylight daylight;
   daylight.sunrise = r.sunrise.value_or(0);
   daylight.sunset = r.sunset.value_or(0);
@@ -271,6 +277,7 @@ ReportInputs TForm1::reportInputs() const {
     plumb.remove(QString::fromLatin1(kMillimetreSuffix));
     s.plumbMm = plumb.toStdString();
     in.satellite = s;
+    in.transits = sunTab_->transits();
   }
   in.dateText = siteTab_->dateText().toStdString();
   in.date = siteTab_->date();
@@ -299,6 +306,24 @@ void TForm1::SelectSatellite(int id) {
   const QString legend = QString::fromStdString(sunShadowLegend(*row, siteTab_->localTimeText().toStdString()));
   sunShadow_ = drawSunShadow(context_.programFolder, satSun_, legend);
   sunTab_->setSunShadow(sunShadow_);
+  // The days of the coming 12 months on which the sun passes behind the
+  // satellite, from its true direction (the azimuth counted for the
+  // hemisphere the latitude lies in, whichever way the selector is set).
+  const TSiteLocation transitSite = siteLocation(siteTab_->siteFields());
+  TLookSite look;
+  look.latitudeNorth = transitSite.LatitudeNorth;
+  look.longitudeEast = transitSite.LongitudeEast;
+  look.southSelector = transitSite.LatitudeNorth < 0;
+  const TLookAngles angles = lookAnglesOfRow(look, *row);
+  const int transitZone = static_cast<int>(roundHalfEven(siteTab_->zoneField()));
+  const double transitDay = wholeDay(siteTab_->date());
+  TransitKey key{angles.azimuth,   angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast,
+                 transitDay,       transitZone,      row->name};
+  if (transitKey_ != key) {
+    sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay),
+                         QString::fromStdString(row->name));
+    transitKey_ = std::move(key);
+  }
   // The satellite's transponders into the Tuner tab's grid.
   tunerTab_->setSatellite(row);
   tunerTab_->LoadTransponderFile(PositionCode(*row));

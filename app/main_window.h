@@ -13,6 +13,8 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QTabWidget;
@@ -82,6 +84,15 @@ private:
   PanelSun sun_;
   long double satSun_ = 0;
   QImage sunShadow_;
+  // What the Sun tab's list of the sun behind the satellite was worked out
+  // for; it is worked out again only when one of these changes.
+  struct TransitKey {
+    double azimuth = 0, elevation = 0, latitude = 0, longitude = 0, day = 0;
+    int zone = 0;
+    std::string name;
+    bool operator==(const TransitKey &) const = default;
+  };
+  std::optional<TransitKey> transitKey_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<HelpViewer> ownHelp_;
   QTabWidget *AdvPageControl1 = nullptr;

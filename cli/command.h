@@ -42,6 +42,7 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 
 // The command the parsed line names (help prints the usage).
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx);

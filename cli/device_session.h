@@ -23,6 +23,8 @@ public:
   std::string open(const std::string &programFolder, const std::string &name);
 
   TunerDevice &device() { return *device_; }
+  // The loaded library, for looking up the plug-in's optional exports.
+  void *module() const { return plugin_.Module; }
 
 private:
   TDevicePlugin plugin_;

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/device_session.h"
 #include "cli/interrupt.h"
+#include "cli/signal_details.h"
 #include "platform/audio_output.h"
 #include "tuner/signal_meter.h"
 
@@ -36,6 +37,8 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
   if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
+  // A plug-in that reads the frontend itself (LinuxDVB) adds its readings.
+  const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
 
   ToneState tone;
   SoundGuard sound;
@@ -70,7 +73,11 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
     char line[64];
     std::snprintf(line, sizeof line, "t=%.1f level=%d quality=%d", k * kSignalTimerMs / 1000.0, step.levelGauge,
                   step.qualityGauge);
-    ctx.out << line << std::endl;
+    ctx.out << line;
+    TLinuxDVBSignalDetails details{};
+    if (getDetails != nullptr && getDetails(&details) != 0)
+      ctx.out << signalDetailsText(details);
+    ctx.out << std::endl;
   }
   return CommandOutcome::done();
 }

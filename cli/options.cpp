@@ -14,11 +14,14 @@ namespace {
 
 constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
 constexpr unsigned kSiteCommands = bit(Command::Angles) | bit(Command::Sun) | bit(Command::Dish) |
-                                   bit(Command::Multifeed) | bit(Command::Transit) | bit(Command::Obstacle);
+                                   bit(Command::Multifeed) | bit(Command::Transit) | bit(Command::Obstacle) |
+                                   bit(Command::Report);
 constexpr unsigned kTuneCommands = bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan);
 constexpr unsigned kDeviceCommands = kTuneCommands;
 constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
-                                  bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle);
+                                  bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle) |
+                                  bit(Command::Report);
+constexpr unsigned kDishCommands = bit(Command::Dish) | bit(Command::Report);
 
 struct CommandName {
   std::string_view name;
@@ -31,6 +34,7 @@ constexpr CommandName kCommands[] = {
     {"import", Command::Import},   {"transponders", Command::Transponders},
     {"dish", Command::Dish},       {"multifeed", Command::Multifeed},
     {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
+    {"report", Command::Report},
 };
 
 enum Opt : size_t {
@@ -65,6 +69,8 @@ enum Opt : size_t {
   kDistance,
   kObstacleHeight,
   kBearing,
+  kTransponderFile,
+  kOutput,
   kOptCount
 };
 
@@ -97,8 +103,8 @@ constexpr OptionSpec kOptions[] = {
     {"--sat", kSat, true, kSatCommands},
     {"--url", kUrl, true, bit(Command::Import)},
     {"--page", kPage, true, bit(Command::Import)},
-    {"--width", kWidth, true, bit(Command::Dish)},
-    {"--height", kHeight, true, bit(Command::Dish)},
+    {"--width", kWidth, true, kDishCommands},
+    {"--height", kHeight, true, kDishCommands},
     {"--center", kCentre, true, bit(Command::Multifeed)},
     {"--feed", kFeed, true, bit(Command::Multifeed)},
     {"--focus", kFocus, true, bit(Command::Multifeed)},
@@ -107,6 +113,8 @@ constexpr OptionSpec kOptions[] = {
     // The obstacle's height in metres, beside the dish's in millimetres.
     {"--height", kObstacleHeight, true, bit(Command::Obstacle)},
     {"--bearing", kBearing, true, bit(Command::Obstacle)},
+    {"--transponders", kTransponderFile, true, bit(Command::Report)},
+    {"--output", kOutput, true, bit(Command::Report)},
 };
 
 std::string_view commandName(Command c) {
@@ -322,6 +330,15 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     cmd.obstacleBearing = parseDecimal(text(kBearing), 360);
     if (!cmd.obstacleBearing)
       return "--bearing wants degrees from north through east (-360 to 360), not " + shown(text(kBearing));
+  }
+  const std::pair<Opt, std::optional<std::string> *> files[] = {{kTransponderFile, &cmd.transponderFile},
+                                                                {kOutput, &cmd.outputFile}};
+  for (const auto &[opt, target] : files) {
+    if (!has(opt))
+      continue;
+    if (text(opt).empty())
+      return std::string(kOptions[opt].name) + " wants a file name";
+    *target = *raw[opt];
   }
   return std::nullopt;
 }

@@ -13,7 +13,21 @@
 
 namespace korvane::cli {
 
-enum class Command { Help, Angles, Sun, Tune, Meter, Scan, Import, Transponders, Dish, Multifeed, Transit, Obstacle };
+enum class Command {
+  Help,
+  Angles,
+  Sun,
+  Tune,
+  Meter,
+  Scan,
+  Import,
+  Transponders,
+  Dish,
+  Multifeed,
+  Transit,
+  Obstacle,
+  Report
+};
 
 // A date given with --date.
 struct DateOption {
@@ -73,6 +87,11 @@ struct ParsedCommand {
   long double obstacleDistanceM = 0;
   long double obstacleHeightM = 0;
   std::optional<long double> obstacleBearing;
+
+  // Sun report: the transponder file to list instead of the satellite's own,
+  // and the file to save the report in instead of printing it.
+  std::optional<std::string> transponderFile;
+  std::optional<std::string> outputFile;
 };
 
 struct ParseResult {

@@ -4,14 +4,16 @@
 namespace korvane::cli {
 namespace {
 
-bool needsProgramFolder(Command c) {
-  switch (c) {
+bool needsProgramFolder(const ParsedCommand &cmd) {
+  switch (cmd.command) {
   case Command::Tune:
   case Command::Meter:
   case Command::Scan:
   case Command::Import:
   case Command::Transponders:
     return true;
+  case Command::Report:
+    return !cmd.transponderFile; // the satellite's own transponder file
   default:
     return false;
   }
@@ -20,7 +22,7 @@ bool needsProgramFolder(Command c) {
 } // namespace
 
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx) {
-  if (needsProgramFolder(cmd.command) && ctx.programFolder.empty() && !(cmd.command == Command::Tune && cmd.dryRun))
+  if (needsProgramFolder(cmd) && ctx.programFolder.empty() && !(cmd.command == Command::Tune && cmd.dryRun))
     return CommandOutcome::failed("the program's folder could not be found");
   switch (cmd.command) {
   case Command::Help:
@@ -48,6 +50,8 @@ CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx) {
     return runTransit(cmd, ctx);
   case Command::Obstacle:
     return runObstacle(cmd, ctx);
+  case Command::Report:
+    return runReport(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

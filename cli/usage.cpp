@@ -17,9 +17,10 @@ Commands:
   multifeed     position of a second converter on a multi-feed dish
   transit       the days of the coming year on which the sun passes behind a satellite
   obstacle      whether an obstacle blocks a satellite, and the distance that clears it
+  report        the sun report for one satellite: header, look angles, transponders, sun table
   help          this text (also --help)
 
-Site and time (angles, sun, dish, multifeed, transit, obstacle):
+Site and time (angles, sun, dish, multifeed, transit, obstacle, report):
   --lat DEG[:MIN]N|S     latitude, default 56:46N
   --lon DEG[:MIN]E|W     longitude, default 37:08E
   --date YYYY-MM-DD      default today
@@ -43,6 +44,8 @@ Commands with their own options:
   korvane sun [site/time]
   korvane tune [tuning] --dry-run | --device NAME
   korvane meter --device NAME [tuning] [--seconds N] [--tone]
+      a device that reads its frontend (LinuxDVB) adds lock=0xNN (the lock
+      bits) and, where the driver gives them, signal_dbm=N.N and cnr_db=N.N
   korvane scan --device NAME --sat ROW [tuning]
   korvane import --sat ROW [--url URL | --page FILE]
   korvane transponders --sat ROW
@@ -54,6 +57,11 @@ Commands with their own options:
   korvane obstacle --sat ROW --distance M --height M [--bearing DEG] [site/time]
       the obstacle's height above the dish and horizontal distance from it;
       with --bearing it counts only within 3 degrees of the satellite's azimuth
+  korvane report --sat ROW [--width MM --height MM] [--transponders FILE.ini]
+                 [site/time] [--output FILE]
+      the dish size gives the X in mm (default 600 x 650); the transponders
+      come from FILE.ini, else from the satellite's own file if there is one;
+      --output saves the report (Windows-1251, CR LF) instead of printing it
 
 ROW is a catalogue row 0..179, as the first column of 'korvane angles' lists
 them. Options also take their value after '=' (--lat=33:52S).

@@ -77,6 +77,12 @@ std::optional<Angle> readAngle(std::string_view text, std::string *problem) {
     *problem = notAnInteger(integerText);
     return std::nullopt;
   }
+  // Whole degrees beyond any coordinate cannot be a site (and would not fit
+  // the field).
+  if (std::llabs(*whole) > 180) {
+    *problem = "'" + std::string(integerText) + "' is not a coordinate";
+    return std::nullopt;
+  }
   const auto fractionText = withoutLast(text.substr(point + 1));
   bool digitsOnly = !fractionText.empty() && fractionText.size() <= MaxFractionDigits;
   for (char c : fractionText)
@@ -136,6 +142,12 @@ std::optional<TSiteFieldValues> parseGeolocationLine(std::string_view line, std:
   const auto lat = readAngle(withoutLast(s.substr(comma + 1)), problem);
   if (!lat)
     return std::nullopt;
+  // A line of another layout cuts the numbers elsewhere and gives minutes or
+  // degrees no site has; such a line is unreadable, not a site.
+  if (lat->degrees > 90 || lat->minutes > 60 || lon->minutes > 60) {
+    *problem = "the coordinates in '" + std::string(line) + "' are out of range";
+    return std::nullopt;
+  }
   TSiteFieldValues site;
   site.latitudeDegrees = lat->degrees;
   site.latitudeHemisphere = lat->negative ? 1 : 0;

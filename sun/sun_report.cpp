@@ -5,6 +5,7 @@
 #include "sun/sun_position.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace korvane {
 
@@ -89,7 +90,29 @@ void addSunTable(const ReportInputs &in, long double satelliteAzimuth, std::vect
   }
 }
 
+void addTransits(const ReportInputs &in, std::vector<std::string> &lines) {
+  if (!in.transits)
+    return;
+  lines.push_back(" ");
+  lines.push_back("Sun behind the satellite ");
+  if (in.transits->empty())
+    lines.push_back("none within 2 degrees in the next 12 months");
+  for (const SunTransit &t : *in.transits)
+    lines.push_back(sunTransitText(t, in.decimalSeparator) + " o");
+}
+
 } // namespace
+
+std::string sunTransitText(const SunTransit &t, char decimalSeparator) {
+  const CivilDateTime when = civilDateTime(t.minute);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d  %.2f", when.date.year, when.date.month, when.date.day,
+                when.time.hour, when.time.minute, static_cast<double>(roundHundredths(t.separation)));
+  std::string out = text;
+  if (const auto dot = out.rfind('.'); dot != std::string::npos)
+    out[dot] = decimalSeparator;
+  return out;
+}
 
 long double sunSatelliteDifference(long double sunAzimuth, long double satelliteAzimuth) {
   long long d = (hundredthsOf(sunAzimuth) - hundredthsOf(satelliteAzimuth)) % 36000;
@@ -126,9 +149,10 @@ SunReport buildSunReport(const ReportInputs &in) {
   long double satelliteAzimuth = 0;
   if (!parseNumber(sat.azimuth, satelliteAzimuth, in.decimalSeparator) || !std::isfinite(satelliteAzimuth)) {
     report.error = "The satellite's azimuth \"" + sat.azimuth + "\" is not a number; the sun table is left out.";
-    return report;
+  } else {
+    addSunTable(in, satelliteAzimuth, lines);
   }
-  addSunTable(in, satelliteAzimuth, lines);
+  addTransits(in, lines);
   return report;
 }
 

@@ -9,6 +9,7 @@
 
 #include "sun/site_location.h"
 #include "sun/sun_events.h"
+#include "sun/sun_transit.h"
 
 #include <optional>
 #include <string>
@@ -59,7 +60,11 @@ struct ReportInputs {
   std::optional<double> sunset;
   SunVisibility visibility = SunVisibility::RisesAndSets;
   std::vector<ReportTransponder> transponders; // top to bottom
-  char decimalSeparator = '.';                 // the user's, for reading and writing numbers
+  // The days of the coming 12 months on which the sun passes behind the
+  // satellite (sunTransits), in date order; none when they were not worked
+  // out, and then the report has no section for them.
+  std::optional<std::vector<SunTransit>> transits;
+  char decimalSeparator = '.'; // the user's, for reading and writing numbers
 };
 
 struct SunReport {
@@ -86,7 +91,16 @@ struct SunReport {
 //   from 0:00, without a sunset to 23:59, each said in a line first; in polar
 //   night a line says so and there is no table; in polar day a line says so
 //   and every minute of the day gets a line.
+//   With `transits` given, the table is followed by " ", "Sun behind the
+//   satellite " and one sunTransitText line + " o" per day, or the one line
+//   "none within 2 degrees in the next 12 months" for an empty list. The
+//   section follows also when the table is left out for a bad azimuth text.
 SunReport buildSunReport(const ReportInputs &inputs);
+
+// One day of the sun behind the satellite: "YYYY-MM-DD HH:MM  s", the local
+// minute of the closest approach and the separation s in degrees, rounded to
+// hundredths and written with two decimals and the given separator ("0.42").
+std::string sunTransitText(const SunTransit &transit, char decimalSeparator = '.');
 
 // The difference a - s of two azimuths, each first rounded to hundredths,
 // reduced into [0, 360) on whole hundredths.

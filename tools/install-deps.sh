@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages listed in tools/packages.txt that are missing.
+# Installs the Debian packages listed in tools/packages.txt (or in the list
+# files named as arguments) that are missing.
 # As root it runs apt-get; otherwise it prints the one command to run.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 missing=""
-for p in $(grep -v '^#' "$here/packages.txt"); do
+lists=${*:-"$here/packages.txt"}
+for p in $(cat $lists | grep -v '^#'); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi

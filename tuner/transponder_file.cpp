@@ -1,5 +1,7 @@
 #include "tuner/transponder_file.h"
 
+#include <algorithm>
+
 #include "common/numbers.h"
 #include "tuner/integer_text.h"
 
@@ -64,7 +66,10 @@ std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile) {
   const auto count = parseInteger(profile.value("DVB", "0").value_or(""));
   if (!count || *count <= 0)
     return rows;
-  for (int32_t k = 1; k <= *count; ++k)
+  // A damaged count cannot make the reader run for ever: no position has
+  // anywhere near this many transponders.
+  const int32_t n = std::min<int32_t>(*count, kMaxTransponderRows);
+  for (int32_t k = 1; k <= n; ++k)
     rows.push_back(transponderFromLine(profile.value("DVB", std::to_string(k)).value_or("-")));
   return rows;
 }

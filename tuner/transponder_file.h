@@ -34,6 +34,9 @@ std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile);
 // missing or cannot be read.
 std::vector<TTransponder> LoadTransponderFile(const std::string &path);
 
+// The most rows a transponder file is read with, whatever its count says.
+inline constexpr int32_t kMaxTransponderRows = 65536;
+
 // What an import writes besides the rows.
 struct TransponderFileHeader {
   std::string positionCode;  // SATTYPE 1

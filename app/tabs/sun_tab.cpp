@@ -1,5 +1,6 @@
 #include "app/tabs/sun_tab.h"
 
+#include "app/widgets/number_edit.h"
 #include "platform/help_viewer.h"
 #include "platform/printing.h"
 #include "sun/report_file.h"
@@ -7,6 +8,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +56,16 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   Image3->setFixedSize(kPictureSize, kPictureSize);
   Image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+  TransitCaption = new QLabel(tr("The sun behind the satellite (next 12 months):"), this);
+  TransitCaption->setObjectName("TransitCaption");
+  TransitSatellite = new QLabel(this);
+  TransitSatellite->setObjectName("TransitSatellite");
+  TransitList = new QListWidget(this);
+  TransitList->setObjectName("TransitList");
+  TransitList->setFixedWidth(kPictureSize);
+  TransitList->setSelectionMode(QAbstractItemView::NoSelection);
+  TransitCaption->setBuddy(TransitList);
+
   // The report stays editable: what the box holds is what "Save" writes.
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
@@ -72,7 +84,9 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   auto *pictureColumn = new QVBoxLayout;
   pictureColumn->addWidget(Image3);
   pictureColumn->addWidget(Button1, 0, Qt::AlignLeft);
-  pictureColumn->addStretch(1);
+  pictureColumn->addWidget(TransitCaption);
+  pictureColumn->addWidget(TransitSatellite);
+  pictureColumn->addWidget(TransitList, 1);
 
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(Button7);
@@ -100,6 +114,23 @@ SunTab::~SunTab() = default;
 void SunTab::setSunShadow(const QImage &picture) {
   picture_ = picture;
   Image3->setPixmap(QPixmap::fromImage(picture_));
+}
+
+void SunTab::setTransits(const std::vector<SunTransit> &days, const QString &satelliteName) {
+  transits_ = days;
+  TransitSatellite->setText(satelliteName);
+  TransitList->clear();
+  if (days.empty())
+    TransitList->addItem(tr("none within 2 degrees in the next 12 months"));
+  const char separator = NumberEdit::decimalSeparator();
+  for (const SunTransit &day : days)
+    TransitList->addItem(QString::fromStdString(sunTransitText(day, separator)) + QChar(0x00B0));
+}
+
+void SunTab::clearTransits() {
+  transits_.reset();
+  TransitSatellite->clear();
+  TransitList->clear();
 }
 
 std::vector<std::string> SunTab::reportLines() const {

@@ -1,9 +1,11 @@
 #pragma once
-// The Sun tab: the sun-shadow picture and the sun report with its buttons
+// The Sun tab: the sun-shadow picture, the days on which the sun passes
+// behind the chosen satellite, and the sun report with its buttons
 // "Generate", "Save", "Print" and "?".
 
 #include "app/app_context.h"
 #include "sun/sun_report.h"
+#include "sun/sun_transit.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -45,6 +48,17 @@ public:
   void setSunShadow(const QImage &picture);
   QImage sunShadow() const { return picture_; }
 
+  // The days of the coming 12 months on which the sun passes behind the
+  // satellite `satelliteName`, in date order (sunTransits), for the list under
+  // the picture: one entry "YYYY-MM-DD HH:MM  0.42°" a day, or one entry that
+  // says there is none.
+  void setTransits(const std::vector<SunTransit> &days, const QString &satelliteName);
+  // Empties the list (no satellite chosen).
+  void clearTransits();
+  // The days setTransits gave last; none before it or after clearTransits.
+  const std::optional<std::vector<SunTransit>> &transits() const { return transits_; }
+  QListWidget *transitList() const { return TransitList; }
+
   // Where "Generate" reads the program's shown state from.
   void setReportSource(std::function<ReportInputs()> source) { source_ = std::move(source); }
   // The save dialog; null for the system's own.
@@ -67,7 +81,11 @@ private:
   SaveDialogs *saveDialogs_ = nullptr;
   std::unique_ptr<HelpViewer> ownHelp_;
   std::string saveName_ = "korvane.txt"; // the dialog offers the last chosen file again
+  std::optional<std::vector<SunTransit>> transits_;
   QLabel *Image3 = nullptr;
+  QLabel *TransitCaption = nullptr;
+  QLabel *TransitSatellite = nullptr;
+  QListWidget *TransitList = nullptr;
   QPlainTextEdit *Memo1 = nullptr;
   QPushButton *Button7 = nullptr;
   QPushButton *Button6 = nullptr;

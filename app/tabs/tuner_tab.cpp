@@ -1,5 +1,6 @@
 #include "app/tabs/tuner_tab.h"
 
+#include "app/views/signal_history_chart.h"
 #include "app/views/transponder_model.h"
 #include "tuner/device_choice.h"
 #include "tuner/device_names.h"
@@ -71,6 +72,15 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   SignalTimer->setObjectName("SignalTimer");
   SignalTimer->setInterval(kSignalTimerMs);
   connect(SignalTimer, &QTimer::timeout, this, &TunerTab::SignalTimerTimer);
+  signalClock_.start();
+  // A scan row's reading goes onto the gauges and then into its row (a
+  // change of the row's level and quality cells together): it joins the
+  // history as the meter's readings do.
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
+    if (first.row() == last.row() && first.column() == TransponderModel::LevelColumn &&
+        last.column() == TransponderModel::QualityColumn)
+      recordSignal(LevelBar->value(), QualityBar->value());
+  });
 }
 
 TunerTab::~TunerTab() { shutDown(); }
@@ -96,6 +106,17 @@ QWidget *TunerTab::createTunerStatus() {
                      "QProgressBar { background-color: white; } QProgressBar::chunk { background-color: blue; }");
   form->addRow(tr("Signal Level:"), LevelBar);
   form->addRow(tr("Signal Quality:"), QualityBar);
+
+  // The last minute of readings with the peaks, and the button that clears
+  // the peaks before the next turn of the dish.
+  auto *historyRow = new QHBoxLayout;
+  chart_ = new SignalHistoryChart(history_, box);
+  ResetPeak = new QPushButton(tr("Reset peak"), box);
+  ResetPeak->setObjectName("ResetPeak");
+  historyRow->addWidget(chart_, 1);
+  historyRow->addWidget(ResetPeak, 0, Qt::AlignTop);
+  form->addRow(historyRow);
+  connect(ResetPeak, &QPushButton::clicked, this, &TunerTab::ResetPeakClick);
 
   auto *soundRow = new QHBoxLayout;
   CheckBox1sound = new QCheckBox(tr("Sound"), box);

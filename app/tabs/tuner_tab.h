@@ -9,10 +9,12 @@
 #include "platform/http_client.h"
 #include "tuner/lnb.h"
 #include "tuner/scan.h"
+#include "tuner/signal_history.h"
 #include "tuner/tone.h"
 #include "tuner/tune.h"
 #include "tuner/tuner_device.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -33,6 +35,7 @@ class QTimer;
 
 namespace korvane {
 
+class SignalHistoryChart;
 class TransponderModel;
 
 class TunerTab : public QWidget {
@@ -63,6 +66,8 @@ public:
   const std::vector<TTransponder> &transponders() const;
   TransponderModel *transponderModel() const { return model_; }
   const ToneState &tone() const { return tone_; }
+  // The readings of the last minute and their peaks, as the chart shows them.
+  const SignalHistory &signalHistory() const { return history_; }
   // The sound output and the download client; the real ones unless a test
   // puts its own in place before they are first used.
   void setAudioOutput(std::unique_ptr<AudioOutput> output);
@@ -83,6 +88,7 @@ public:
   void NextGrid1CellDblClick(int column, int row);
   void Button16Click();
   void Button17Click();
+  void ResetPeakClick();
 
 signals:
   // A status bar panel (0 to 2) should show `text`.
@@ -110,6 +116,8 @@ private:
   void lofTextChanged();
   void showSignal(uint8_t level, uint8_t quality);
   void ReadStatusIntoRow(size_t row);
+  // Puts a shown reading into the history and redraws the chart.
+  void recordSignal(int levelGauge, int qualityGauge);
   void showSoundError(const char *message);
   bool gridBusy() const { return scan_.running() || importing_; }
 
@@ -117,6 +125,8 @@ private:
   PluginTunerDevice device_;
   SpinRange freqRange_ = kFreqDesignRange;
   ToneState tone_; // outlives the audio stream that reads it
+  SignalHistory history_;
+  QElapsedTimer signalClock_; // the readings' times
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<HttpClient> http_;
   std::optional<TSatelliteEntry> satellite_;
@@ -135,6 +145,8 @@ private:
   QComboBox *ComboBox3 = nullptr;
   QPushButton *SetTuner = nullptr;
   QTimer *SignalTimer = nullptr;
+  SignalHistoryChart *chart_ = nullptr;
+  QPushButton *ResetPeak = nullptr;
   // LNB settings
   QComboBox *LNBType = nullptr;
   QLabel *Lof1Label = nullptr;

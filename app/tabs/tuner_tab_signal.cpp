@@ -1,6 +1,7 @@
 // The Tuner tab's signal gauges, their polling timer and the alignment tone.
 #include "app/tabs/tuner_tab.h"
 
+#include "app/views/signal_history_chart.h"
 #include "tuner/signal_meter.h"
 
 #include <QCheckBox>
@@ -29,8 +30,19 @@ void TunerTab::showSignal(uint8_t level, uint8_t quality) {
   const SignalMeterStep step = signalMeterStep(level, quality, CheckBox1sound->isChecked(), soundList);
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
+  recordSignal(step.levelGauge, step.qualityGauge);
   if (step.setTone)
     setTonePitch(tone_, step.pitchHz);
+}
+
+void TunerTab::recordSignal(int levelGauge, int qualityGauge) {
+  history_.add(signalClock_.nsecsElapsed() / 1e9, levelGauge, qualityGauge);
+  chart_->update();
+}
+
+void TunerTab::ResetPeakClick() {
+  history_.resetPeaks();
+  chart_->update();
 }
 
 void TunerTab::setAudioOutput(std::unique_ptr<AudioOutput> output) {

@@ -4,11 +4,15 @@
 #include "app/views/picture_files.h"
 #include "app/widgets/number_edit.h"
 #include "common/numbers.h"
+#include "geometry/obstacle.h"
+#include "geometry/skew_sense.h"
+#include "sun/magnetic_model.h"
 #include "sun/date_time.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTime>
@@ -94,6 +98,9 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   sunColumn->addWidget(panel("Panel3", tr("Sat  azimuth :"), "Label16", QColor(255, 110, 110), Qt::black));
   sunColumn->addWidget(panel("Panel4", tr("Sun azimuth:"), "Label17", QColor(255, 255, 120), QColor(128, 128, 0)));
   sunColumn->addWidget(panel("Panel5", tr("Sat - Sun    ="), "Label20", inactiveCaptionColour(), QColor(0, 128, 128)));
+  QLabel *magnetic = valueLabel("LabelMagnetic", tr("Compass: -"));
+  magnetic->setToolTip(tr("The bearing to set on a magnetic compass: the azimuth less the magnetic declination"));
+  sunColumn->addWidget(magnetic);
   auto *times = new QGridLayout;
   times->addWidget(valueLabel("Label6", tr("Sunrise:")), 0, 0);
   times->addWidget(valueLabel("Label7", "0"), 0, 1);
@@ -155,12 +162,40 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
     dish->addWidget(value, r, 1);
     ++r;
   }
+  QLabel *sense = valueLabel("LabelSkewSense", QString());
+  sense->setToolTip(tr("Which way to turn the converter, seen from behind the dish facing the satellite"));
+  dish->addWidget(sense, r++, 0, 1, 2);
   Button4 = new QPushButton(tr("Print"), this);
   Button4->setObjectName("Button4");
   dish->addWidget(Button4, r, 0, 1, 2);
   dish->setRowStretch(r + 1, 1);
   row->addLayout(dish);
+
+  // Whether an obstacle in front of the dish blocks the satellite.
+  auto *obstacle = new QGridLayout;
+  ObstacleDistance = new NumberEdit("ObstacleDistance", 10, this);
+  ObstacleHeight = new NumberEdit("ObstacleHeight", 5, this);
+  ObstacleBearing = new QLineEdit(this);
+  ObstacleBearing->setObjectName("ObstacleBearing");
+  ObstacleBearing->setPlaceholderText(tr("any"));
+  for (QLineEdit *e : {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+    e->setMaximumWidth(60);
+  obstacle->addWidget(new QLabel(tr("Obstacle:"), this), 0, 0, 1, 2);
+  obstacle->addWidget(new QLabel(tr("distance (m)"), this), 1, 0);
+  obstacle->addWidget(ObstacleDistance, 1, 1);
+  obstacle->addWidget(new QLabel(tr("height (m)"), this), 2, 0);
+  obstacle->addWidget(ObstacleHeight, 2, 1);
+  obstacle->addWidget(new QLabel(tr("bearing (\u00b0)"), this), 3, 0);
+  obstacle->addWidget(ObstacleBearing, 3, 1);
+  QLabel *verdict = valueLabel("LabelObstacle", QString());
+  verdict->setWordWrap(true);
+  verdict->setMinimumWidth(130);
+  obstacle->addWidget(verdict, 4, 0, 2, 2);
+  obstacle->setRowStretch(6, 1);
+  row->addLayout(obstacle);
   row->addStretch();
+  for (QLineEdit *e : {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+    connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::checkObstacleClick);
 
   // The design pictures until the first selection.
   compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
@@ -243,6 +278,13 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
   writeRed(converter_, conv);
   set("Label36", text(row.cells[kRotationCell] + kDegreeSuffix));
+  long double rotation = 0;
+  parseNumber(row.cells[kRotationCell], rotation, sep);
+  const SkewSense turn = skewSense(static_cast<double>(rotation));
+  set("LabelSkewSense", turn == SkewSense::None
+                            ? tr("R: no turn")
+                            : tr("R: turn %1").arg(QString::fromUtf8(skewSenseText(turn).data(),
+                                                                     static_cast<int>(skewSenseText(turn).size()))));
   showImage(Image1, converter_);
 
   // The offset dish for the entered size.
@@ -269,6 +311,16 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   long double satAzimuth = 0;
   parseNumber(row.cells[kAzimuthCell], satAzimuth, sep);
   set("Label16", text(row.cells[kAzimuthCell]));
+  // The compass bearing beside the true one.
+  if (auto bearing = magneticAzimuth(static_cast<double>(satAzimuth), sun.declination))
+    set("LabelMagnetic", tr("Compass: %1 o (declination %2 o)")
+                             .arg(text(numberText(*bearing, sep)), text(numberText(roundHundredths(*sun.declination), sep))));
+  else
+    set("LabelMagnetic", tr("Compass: outside the magnetic model's years (2025-2029)"));
+  satAzimuth_ = static_cast<double>(satAzimuth);
+  satElevation_ = static_cast<double>(elevation);
+  haveSatellite_ = true;
+  checkObstacleClick();
   compass_ = drawCompassBase(sun, Qt::DashDotLine);
   const QPoint centre = toQt(kCompassCentre);
   const QPoint satEnd = toQt(compassEndpoint(satAzimuth, kCompassCentre, kCompassLengthFactor));
@@ -293,6 +345,47 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   set("Label20", text(numberText(difference, sep)));
   showImage(Image2, compass_);
   return difference;
+}
+
+void AlignDishPanel::checkObstacleClick() {
+  QLabel *verdict = findChild<QLabel *>("LabelObstacle");
+  if (verdict == nullptr || !haveSatellite_)
+    return;
+  const char sep = NumberEdit::decimalSeparator();
+  std::optional<double> bearing;
+  long double b = 0;
+  if (!ObstacleBearing->text().trimmed().isEmpty()) {
+    if (!parseNumber(ObstacleBearing->text().trimmed().toStdString(), b, sep)) {
+      verdict->setText(tr("The bearing is not a number"));
+      return;
+    }
+    bearing = static_cast<double>(b);
+  }
+  if (!ObstacleDistance->hasNumber() || ObstacleDistance->value() <= 0 || !ObstacleHeight->hasNumber()) {
+    verdict->setText(tr("Give the distance and height"));
+    return;
+  }
+  const ObstacleCheck c =
+      checkObstacle(satAzimuth_, satElevation_, ObstacleDistance->value(), ObstacleHeight->value(), bearing);
+  QString what;
+  switch (c.verdict) {
+  case ObstacleVerdict::Blocks:
+    what = tr("blocks the satellite");
+    break;
+  case ObstacleVerdict::Clear:
+    what = tr("is clear");
+    break;
+  case ObstacleVerdict::OffDirection:
+    what = tr("is off the dish's direction");
+    break;
+  case ObstacleVerdict::SatelliteHidden:
+    what = tr("does not matter: the satellite is below the horizon");
+    break;
+  }
+  QString line = tr("It %1.").arg(what);
+  if (c.clearDistance)
+    line += tr(" Clear from %1 m.").arg(text(numberText(*c.clearDistance, sep)));
+  verdict->setText(line);
 }
 
 QImage AlignDishPanel::snapshot() { return grab().toImage(); }

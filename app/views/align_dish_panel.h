@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace korvane {
@@ -25,6 +26,9 @@ struct PanelSun {
   std::optional<long double> sunriseAzimuth, sunsetAzimuth;
   std::optional<double> sunrise, sunset; // times of day
   long double azimuth = 0;               // now
+  // The magnetic declination at the site (degrees east); none outside the
+  // magnetic model's years.
+  std::optional<double> declination;
 };
 
 class AlignDishPanel : public QGroupBox {
@@ -49,6 +53,8 @@ public:
   // What "Print" prints: the group as it is shown.
   QImage snapshot();
   void Button4Click();
+  // The obstacle check for the shown satellite, from its three fields.
+  void checkObstacleClick();
 
 signals:
   void dishSizeChanged();
@@ -65,7 +71,12 @@ private:
   NumberEdit *NxSpinEdit7 = nullptr;
   NumberEdit *NxSpinEdit6 = nullptr;
   QPushButton *Button4 = nullptr;
+  NumberEdit *ObstacleDistance = nullptr;
+  NumberEdit *ObstacleHeight = nullptr;
+  QLineEdit *ObstacleBearing = nullptr;
   QImage compass_, converter_, offset_;
+  double satAzimuth_ = 0, satElevation_ = 0;
+  bool haveSatellite_ = false;
 };
 
 // The colour the Sat - Sun panel, arc and sun-shadow line are drawn in.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -353,6 +354,103 @@ TEST_F(Korvane, DishPanelOfRow20) {
   const Output flat = korvane(copy, with({"dish", "--sat", "20", "--width", "0"}, kMoment));
   EXPECT_EQ(flat.status, 2);
   EXPECT_EQ(flat.out, "");
+}
+
+// The sun report for row 20 (36.0E) at the default site and moment: sunrise
+// 6:41:49, sunset 18:38:56, so the table has a line for each minute from 6:42
+// to 18:38.
+TEST_F(Korvane, ReportOfRow20) {
+  writeFile(copy.path() / "0360.ini", "[DVB]\r\n0=2\r\n1=11727,V,27500,34\r\n2=12380,H,27500,auto\r\n");
+  const Output r = korvane(copy, with({"report", "--sat", "20"}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 16u + 717u);
+  const std::vector<std::string> head = {std::string("Велмора ТВ: Помощник установщика v.") + KORVANE_VERSION,
+                                         "https://www.example.org/korvane/",
+                                         " ",
+                                         "Date:  17.03.2009",
+                                         "Satellite: Eutelsat W4,Sesat 36.0E",
+                                         " ",
+                                         "Azimuth: 181.35"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), head);
+  // The sun passes the satellite's azimuth a few minutes after noon.
+  EXPECT_EQ(lines[7].substr(0, 20), "Azimuth=Sun at : 12:");
+  const std::vector<std::string> rest = {"Elevation: 25.37 (-435 mm)",
+                                         "Converter: -0.74",
+                                         " ",
+                                         "Transponders ",
+                                         "FR:11727 SR:27500 POL:V LEV:0 QUAL:0",
+                                         "FR:12380 SR:27500 POL:H LEV:0 QUAL:0",
+                                         " ",
+                                         "Sun table "};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 16), rest);
+  EXPECT_EQ(lines[16].substr(0, 16), "Time: 6:42 Sun: ") << lines[16];
+  EXPECT_EQ(lines.back().substr(0, 17), "Time: 18:38 Sun: ") << lines.back();
+  // Just after sunrise the sun stands near the east: azimuth about 91, and
+  // 91 - 181.35 taken into [0, 360) is about 270.
+  double sun = 0, difference = 0;
+  ASSERT_EQ(std::sscanf(lines[16].c_str(), "Time: 6:42 Sun: %lf o   Sat-Sun= %lf o", &sun, &difference), 2);
+  EXPECT_NEAR(sun, 91.2, 0.5);
+  EXPECT_NEAR(difference, sun - 181.35 + 360, 0.006);
+
+  // Another transponder file; none at all leaves the list empty; a larger
+  // dish hangs its lower edge lower.
+  writeFile(copy.path() / "other.ini", "[DVB]\r\n0=1\r\n1=10971,H,29700,23,S2\r\n");
+  const Output other =
+      korvane(copy, with({"report", "--sat", "20", "--transponders", (copy.path() / "other.ini").string()}, kMoment));
+  ASSERT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(other.lines()[12], "FR:10971 SR:29700 POL:H LEV:0 QUAL:0");
+  EXPECT_EQ(other.lines()[13], " ");
+  std::filesystem::remove(copy.path() / "0360.ini");
+  const Output none = korvane(copy, with({"report", "--sat", "20", "--width", "900", "--height", "1000"}, kMoment));
+  ASSERT_EQ(none.status, 0) << none.err;
+  // Offset angle asin(900/1000) = 64.16, tilt 25.37 - 64.16 = -38.79,
+  // X = 1000 sin(-38.79) = -626.
+  EXPECT_EQ(none.lines()[8], "Elevation: 25.37 (-626 mm)");
+  EXPECT_EQ(none.lines()[11], "Transponders ");
+  EXPECT_EQ(none.lines()[12], " ");
+  EXPECT_EQ(none.lines()[13], "Sun table ");
+}
+
+TEST_F(Korvane, ReportSavedAsTheWindowSavesIt) {
+  const auto file = copy.path() / "report.txt";
+  writeFile(file, "an older report\r\n");
+  const Output r = korvane(copy, with({"report", "--sat", "20", "--output", file.string()}, kMoment));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string bytes = readFile(file);
+  // "Велмора" in Windows-1251, and every line ended by CR LF.
+  EXPECT_EQ(bytes.substr(0, 7), "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
+  EXPECT_NE(bytes.find("\r\nAzimuth: 181.35\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\nElevation: 25.37 (-435 mm)\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  size_t lineEnds = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n') {
+      ++lineEnds;
+      EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "LF without CR at " << i;
+    }
+  EXPECT_EQ(lineEnds, 16u + 717u - 2u); // no transponder file: two lines fewer
+
+  const Output nowhere =
+      korvane(copy, with({"report", "--sat", "20", "--output", (copy.path() / "absent/report.txt").string()}, kMoment));
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_EQ(nowhere.err.rfind("korvane: ", 0), 0u);
+  EXPECT_EQ(std::count(nowhere.err.begin(), nowhere.err.end(), '\n'), 1) << nowhere.err;
+  EXPECT_FALSE(std::filesystem::exists(copy.path() / "absent"));
+}
+
+TEST_F(Korvane, ReportRefusesBadSizesAndAMissingTransponderFile) {
+  const Output flat = korvane(copy, with({"report", "--sat", "20", "--height", "-5"}, kMoment));
+  EXPECT_EQ(flat.status, 2);
+  EXPECT_EQ(flat.out, "");
+  EXPECT_EQ(flat.err, "korvane: --width and --height must be positive sizes in mm (whole mm after rounding)\n");
+  const Output missing = korvane(copy, with({"report", "--sat", "20", "--transponders", "absent.ini"}, kMoment));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "korvane: there is no transponder file absent.ini\n");
 }
 
 // The default site in 2026: an east declination of about 12.5 degrees (the

@@ -133,6 +133,22 @@ TEST(CliOptions, TransitAndObstacle) {
   EXPECT_EQ(d.obstacleHeightM, 0);
 }
 
+TEST(CliOptions, Report) {
+  const ParsedCommand r = parsed({"report", "--sat", "20", "--width", "800", "--height", "900", "--transponders",
+                                  "x.ini", "--output=r.txt", "--zone", "3"});
+  EXPECT_EQ(r.command, Command::Report);
+  EXPECT_EQ(r.sat, 20);
+  EXPECT_EQ(r.widthMm, 800);
+  EXPECT_EQ(r.heightMm, 900);
+  EXPECT_EQ(r.obstacleHeightM, 0);
+  EXPECT_EQ(r.transponderFile, "x.ini");
+  EXPECT_EQ(r.outputFile, "r.txt");
+  EXPECT_EQ(r.zone, 3);
+  const ParsedCommand plain = parsed({"report", "--sat", "0"});
+  EXPECT_FALSE(plain.transponderFile);
+  EXPECT_FALSE(plain.outputFile);
+}
+
 TEST(CliOptions, HelpWherever) {
   for (const auto &args : std::vector<std::vector<std::string>>{
            {"help"}, {"--help"}, {"-h"}, {"angles", "--help"}, {"tune", "--freq", "1", "-h"}})
@@ -216,7 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"obstacle", "--sat", "20", "--distance", "5", "--height", "x"}, "--height wants metres*"},
         BadLine{{"obstacle", "--sat", "20", "--distance", "5", "--height", "1", "--bearing", "400"},
                 "--bearing wants*"},
-        BadLine{{"obstacle", "--distance", "5", "--height", "1"}, "'obstacle' needs --sat ROW"}));
+        BadLine{{"obstacle", "--distance", "5", "--height", "1"}, "'obstacle' needs --sat ROW"},
+        BadLine{{"report"}, "'report' needs --sat ROW"},
+        BadLine{{"report", "--sat", "20", "--output", ""}, "--output wants a file name"},
+        BadLine{{"report", "--sat", "20", "--transponders="}, "--transponders wants a file name"},
+        BadLine{{"dish", "--sat", "20", "--output", "r.txt"}, "--output does not apply to 'dish'"}));
 
 // Arbitrary argument lists: the parser always answers, with a command or a
 // single error line that shows no control character of the input.

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -63,6 +64,21 @@ private slots:
     QCOMPARE(panel->labelText("Label17"), QString("181.08"));
     QCOMPARE(panel->labelText("Label20"), QString("359.73"));
     QCOMPARE(f.window().statusPanel(0)->text(), QString("Eutelsat W4,Sesat"));
+    // 2009 lies before the magnetic model's years; the turn of a negative
+    // rotation; an obstacle 5 m high at 10 m stands above 25.37 degrees.
+    QVERIFY(panel->labelText("LabelMagnetic").contains("outside"));
+    QCOMPARE(panel->labelText("LabelSkewSense"), QString("R: turn clockwise"));
+    QCOMPARE(panel->labelText("LabelObstacle"), QString("It blocks the satellite. Clear from 10.6 m."));
+    f.find<NumberEdit>("ObstacleDistance")->setValue(20);
+    QCOMPARE(panel->labelText("LabelObstacle"), QString("It is clear. Clear from 10.6 m."));
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2026, 3, 17));
+    // The compass bearing is the true azimuth less the declination (east of
+    // north near Moscow, some 12 degrees).
+    const QRegularExpression shape("^Compass: ([0-9.]+) o \\(declination ([0-9.-]+) o\\)$");
+    const auto m = shape.match(panel->labelText("LabelMagnetic"));
+    QVERIFY2(m.hasMatch(), qPrintable(panel->labelText("LabelMagnetic")));
+    QVERIFY(m.captured(2).toDouble() > 10 && m.captured(2).toDouble() < 15);
+    QVERIFY(qAbs(m.captured(1).toDouble() - (181.35 - m.captured(2).toDouble())) < 0.011);
 
     // A dish without a positive size has no offset geometry, and says so.
     f.find<NumberEdit>("NxSpinEdit7")->setValue(0);

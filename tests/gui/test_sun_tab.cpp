@@ -1,6 +1,6 @@
 // The Sun tab on its own: "Generate" fills the report from the shown state,
-// "Save" writes it, "?" opens its help topic and "Print" prints the sun-shadow
-// picture.
+// "Save" writes it, "?" opens its help topic, "Print" prints the sun-shadow
+// picture and the list shows the days of the sun behind the satellite.
 
 #include "app/tabs/sun_tab.h"
 #include "gui_support.h"
@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -67,6 +68,19 @@ ReportInputs march17() {
   in.sunrise = in.date + timeValue(6, 41, 49, 400);
   in.sunset = in.date + timeValue(18, 38, 56, 900);
   return in;
+}
+
+// Two days of the sun behind the satellite: 2 March 2009 12:40, 0.42 degrees
+// (0.4249 rounds down), and 14 October 2009 9:05, exactly 1.5.
+std::vector<SunTransit> twoDays() {
+  return {{dateValue(2009, 3, 2) + timeValue(12, 40, 0), 0.4249}, {dateValue(2009, 10, 14) + timeValue(9, 5, 0), 1.5}};
+}
+
+QStringList entries(const QListWidget &list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i)
+    out.push_back(list.item(i)->text());
+  return out;
 }
 
 void click(SunTab &tab, const char *button) {
@@ -140,6 +154,50 @@ private slots:
     QCOMPARE(f.messages.shown.size(), std::size_t(1));
     QCOMPARE(f.messages.shown[0].kind, std::string("error"));
     QVERIFY(f.messages.shown[0].text.find("abc") != std::string::npos);
+  }
+
+  void transitListShowsTheDaysGiven() {
+    Fixture f;
+    auto *list = f.tab->findChild<QListWidget *>("TransitList");
+    QVERIFY(list != nullptr);
+    QVERIFY(list == f.tab->transitList());
+    QCOMPARE(f.tab->findChild<QLabel *>("TransitCaption")->text(),
+             QString("The sun behind the satellite (next 12 months):"));
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!f.tab->transits());
+
+    f.tab->setTransits(twoDays(), "Eutelsat W5");
+    QCOMPARE(entries(*list),
+             (QStringList{QString::fromUtf8("2009-03-02 12:40  0.42°"), QString::fromUtf8("2009-10-14 09:05  1.50°")}));
+    QCOMPARE(f.tab->findChild<QLabel *>("TransitSatellite")->text(), QString("Eutelsat W5"));
+    QVERIFY(f.tab->transits());
+    QCOMPARE(f.tab->transits()->size(), std::size_t(2));
+
+    // Another satellite replaces the list; one without a day says so.
+    f.tab->setTransits({}, "Astra 1");
+    QCOMPARE(entries(*list), QStringList{"none within 2 degrees in the next 12 months"});
+    QCOMPARE(f.tab->findChild<QLabel *>("TransitSatellite")->text(), QString("Astra 1"));
+    QVERIFY(f.tab->transits() && f.tab->transits()->empty());
+
+    f.tab->clearTransits();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!f.tab->transits());
+  }
+
+  void generateAddsTheDaysAfterTheTable() {
+    Fixture f;
+    f.tab->setReportSource([] {
+      ReportInputs in = march17();
+      in.transits = twoDays();
+      return in;
+    });
+    click(*f.tab, "Button7");
+    const QStringList lines = f.memo().split('\n');
+    QCOMPARE(lines.size(), 14 + 717 + 4);
+    QCOMPARE(lines[14 + 716], QString("Time: 18:38 Sun: 269.02 o   Sat-Sun= 89.02 o"));
+    QCOMPARE(lines.mid(14 + 717),
+             (QStringList{" ", "Sun behind the satellite ", "2009-03-02 12:40  0.42 o", "2009-10-14 09:05  1.50 o"}));
+    QVERIFY(f.messages.shown.empty());
   }
 
   void saveWritesWhatTheBoxHolds() {

@@ -123,6 +123,42 @@ TEST(SunReport, AzimuthThatIsNotANumberStopsAfterTheLinesMade) {
   EXPECT_EQ(r.lines.back(), "Sun table ");
 }
 
+// The section after the table: the days of the sun behind the satellite,
+// the line for an empty list, and the section also when the table is missing.
+TEST(SunReport, AppendsTheSunBehindTheSatelliteAfterTheTable) {
+  ReportInputs in = march17Inputs();
+  // 2 and 3 March 2009: 12:40 and 12:41 (the second value a hair before the
+  // minute, as a sum of day and minutes gives it), 23:59 on 11 October.
+  in.transits = std::vector<SunTransit>{{dateValue(2009, 3, 2) + timeValue(12, 40, 0), 0.4},
+                                        {dateValue(2009, 3, 3) + 761 / 1440.0 - 1e-9, 1.996},
+                                        {dateValue(2009, 10, 11) + timeValue(23, 59, 0), 0.0}};
+  const std::vector<std::string> days = {" ", "Sun behind the satellite ", "2009-03-02 12:40  0.40 o",
+                                         "2009-03-03 12:41  2.00 o", "2009-10-11 23:59  0.00 o"};
+  SunReport r = buildSunReport(in);
+  ASSERT_EQ(r.lines.size(), 14u + 717u + days.size());
+  EXPECT_EQ(r.lines[14 + 716], "Time: 18:38 Sun: 269.02 o   Sat-Sun= 89.02 o"); // the table is as before
+  EXPECT_EQ(std::vector<std::string>(r.lines.end() - 5, r.lines.end()), days);
+
+  in.decimalSeparator = ',';
+  in.satellite->azimuth = "180,0";
+  EXPECT_EQ(buildSunReport(in).lines.back(), "2009-10-11 23:59  0,00 o");
+
+  // A bad azimuth leaves out the table only.
+  in.satellite->azimuth = "x";
+  in.decimalSeparator = '.';
+  r = buildSunReport(in);
+  ASSERT_TRUE(r.error);
+  ASSERT_EQ(r.lines.size(), 14u + days.size());
+  EXPECT_EQ(r.lines[13], "Sun table ");
+  EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 14, r.lines.end()), days);
+
+  in.transits->clear();
+  r = buildSunReport(in);
+  EXPECT_EQ(
+      std::vector<std::string>(r.lines.begin() + 14, r.lines.end()),
+      (std::vector<std::string>{" ", "Sun behind the satellite ", "none within 2 degrees in the next 12 months"}));
+}
+
 // Which minutes get a line: strictly between sunrise and sunset, across the
 // local midnight when the zone puts the sunset's clock time first, and the
 // days without a sunrise or a sunset.

@@ -1,0 +1,105 @@
+// korvane report: the sun report of the Sun tab for one satellite, printed or
+// saved as the tab's "Save" writes it.
+
+#include "cli/command.h"
+#include "cli/site_moment.h"
+#include "common/numbers.h"
+#include "geometry/dish_panel.h"
+#include "sun/date_time.h"
+#include "sun/report_file.h"
+#include "sun/sun_report.h"
+#include "tuner/transponder_file.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "0.0.0.0"
+#endif
+
+namespace korvane::cli {
+namespace {
+
+constexpr const char *kWebAddress = "https://www.example.org/korvane/";
+
+// The date field's text: dd.MM.yyyy.
+std::string dateFieldText(double date) {
+  const CivilDate d = civilDate(date);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
+  return buf;
+}
+
+// The rows of the tuner's grid as its cells show them.
+std::vector<ReportTransponder> gridRows(const std::vector<TTransponder> &rows) {
+  std::vector<ReportTransponder> result;
+  for (const TTransponder &t : rows)
+    result.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
+                      std::to_string(t.Level), std::to_string(t.Quality)});
+  return result;
+}
+
+} // namespace
+
+CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
+  const auto site = recalculateSite(cmd, ctx.clock);
+  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
+
+  // The dish panel's X for the selected satellite.
+  long double elevation = 0;
+  if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
+    return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
+  const auto dish = offsetDish(cmd.widthMm, cmd.heightMm, elevation);
+  if (!dish)
+    return CommandOutcome::usage("--width and --height must be positive sizes in mm (whole mm after rounding)");
+
+  // The tuner's grid: the named file, else the satellite's own file when
+  // there is one.
+  std::vector<TTransponder> transponders;
+  std::error_code ec;
+  if (cmd.transponderFile) {
+    if (!std::filesystem::is_regular_file(*cmd.transponderFile, ec))
+      return CommandOutcome::failed("there is no transponder file " + *cmd.transponderFile);
+    transponders = LoadTransponderFile(*cmd.transponderFile);
+  } else {
+    transponders = LoadTransponderFile(TransponderFile(ctx.programFolder, PositionCode(row)));
+  }
+
+  ReportInputs in;
+  in.version = KORVANE_VERSION;
+  in.webAddress = kWebAddress;
+  ReportSatellite s;
+  s.name = row.name;
+  s.hemisphere = row.cells[kHemisphereCell];
+  s.wholeDegrees = row.cells[kDegreesCell];
+  s.tenths = row.cells[kTenthsCell];
+  s.azimuth = row.cells[kAzimuthCell];
+  s.elevation = row.cells[kElevationCell];
+  s.converterRotation = row.cells[kRotationCell];
+  s.sunAtAzimuth = row.cells[kSunTimeCell];
+  s.plumbMm = std::to_string(dish->plumbWholeMm);
+  in.satellite = s;
+  in.dateText = dateFieldText(site->input.date);
+  in.date = site->input.date;
+  in.site = site->result.site;
+  in.zoneHours = site->result.zone;
+  in.sunrise = site->sunTime->Sunrise();
+  in.sunset = site->sunTime->Sunset();
+  in.visibility = site->sunTime->Visibility();
+  in.transponders = gridRows(transponders);
+  in.decimalSeparator = '.';
+
+  const SunReport report = buildSunReport(in);
+  if (cmd.outputFile) {
+    if (const auto error = saveReportFile(*cmd.outputFile, report.lines))
+      return CommandOutcome::failed(*error);
+  } else {
+    for (const std::string &line : report.lines)
+      ctx.out << line << '\n';
+  }
+  if (report.error)
+    return CommandOutcome::failed(*report.error);
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

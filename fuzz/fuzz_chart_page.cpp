@@ -1,0 +1,15 @@
+// The satellite-chart page import.
+//
+// Input: the page text. Property: every row has level and quality 0.
+
+#include "fuzz_target.h"
+#include "tuner/transponder_import.h"
+
+KORVANE_FUZZ_TARGET(chart_page) {
+  using namespace korvane;
+  for (const TTransponder &row : importTransponderPage(fuzz::asText(data, size))) {
+    FUZZ_CHECK(row.Level == 0);
+    FUZZ_CHECK(row.Quality == 0);
+  }
+  return 0;
+}
