@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <sys/resource.h>
@@ -78,7 +79,14 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
       l->setText(t);
   });
   connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &TForm1::SelectSatellite);
-  sunTab_->setReportSource([this] { return reportInputs(); });
+  transitTimer_ = new QTimer(this);
+  transitTimer_->setSingleShot(true);
+  transitTimer_->setInterval(400);
+  connect(transitTimer_, &QTimer::timeout, this, &TForm1::updateTransits);
+  sunTab_->setReportSource([this] {
+    updateTransits(); // the report lists them as of now
+    return reportInputs();
+  });
   auto toPanel = [this](int panel, const QString &t) {
     if (QLabel *l = statusPanel(panel))
       l->setText(t);
@@ -259,6 +267,31 @@ void TForm1::Recalculate() {
     SelectSatellite(selected);
 }
 
+void TForm1::updateTransits() {
+  transitTimer_->stop();
+  const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow());
+  if (row == nullptr)
+    return;
+  // The days of the coming 12 months on which the sun passes behind the
+  // satellite, from its true direction (the azimuth counted for the
+  // hemisphere the latitude lies in, whichever way the selector is set).
+  const TSiteLocation transitSite = siteLocation(siteTab_->siteFields());
+  TLookSite look;
+  look.latitudeNorth = transitSite.LatitudeNorth;
+  look.longitudeEast = transitSite.LongitudeEast;
+  look.southSelector = transitSite.LatitudeNorth < 0;
+  const TLookAngles angles = lookAnglesOfRow(look, *row);
+  const int transitZone = static_cast<int>(roundHalfEven(siteTab_->zoneField()));
+  const double transitDay = wholeDay(siteTab_->date());
+  TransitKey key{angles.azimuth,   angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast,
+                 transitDay,       transitZone,      row->name};
+  if (transitKey_ != key) {
+    sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay),
+                         QString::fromStdString(row->name));
+    transitKey_ = std::move(key);
+  }
+}
+
 ReportInputs TForm1::reportInputs() const {
   ReportInputs in;
   in.version = FileVersionString();
@@ -306,24 +339,9 @@ void TForm1::SelectSatellite(int id) {
   const QString legend = QString::fromStdString(sunShadowLegend(*row, siteTab_->localTimeText().toStdString()));
   sunShadow_ = drawSunShadow(context_.programFolder, satSun_, legend);
   sunTab_->setSunShadow(sunShadow_);
-  // The days of the coming 12 months on which the sun passes behind the
-  // satellite, from its true direction (the azimuth counted for the
-  // hemisphere the latitude lies in, whichever way the selector is set).
-  const TSiteLocation transitSite = siteLocation(siteTab_->siteFields());
-  TLookSite look;
-  look.latitudeNorth = transitSite.LatitudeNorth;
-  look.longitudeEast = transitSite.LongitudeEast;
-  look.southSelector = transitSite.LatitudeNorth < 0;
-  const TLookAngles angles = lookAnglesOfRow(look, *row);
-  const int transitZone = static_cast<int>(roundHalfEven(siteTab_->zoneField()));
-  const double transitDay = wholeDay(siteTab_->date());
-  TransitKey key{angles.azimuth,   angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast,
-                 transitDay,       transitZone,      row->name};
-  if (transitKey_ != key) {
-    sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay),
-                         QString::fromStdString(row->name));
-    transitKey_ = std::move(key);
-  }
+  // The sun behind the satellite takes a while to work out: it follows once
+  // the typing has paused, so a keystroke repaints at once.
+  transitTimer_->start();
   // The satellite's transponders into the Tuner tab's grid.
   tunerTab_->setSatellite(row);
   tunerTab_->LoadTransponderFile(PositionCode(*row));

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QTranslator;
 
 namespace korvane {
@@ -52,6 +53,9 @@ public:
   // "Sat - Sun" of the last selection.
   long double satSunDifference() const { return satSun_; }
   QImage sunShadow() const { return sunShadow_; }
+  // Works out the sun behind the selected satellite for the Sun tab, when
+  // its inputs changed.
+  void updateTransits();
   // The shown state the sun report is made from.
   ReportInputs reportInputs() const;
 
@@ -93,6 +97,7 @@ private:
     bool operator==(const TransitKey &) const = default;
   };
   std::optional<TransitKey> transitKey_;
+  QTimer *transitTimer_ = nullptr;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<HelpViewer> ownHelp_;
   QTabWidget *AdvPageControl1 = nullptr;
