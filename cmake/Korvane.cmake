@@ -1,17 +1,32 @@
 # Helpers shared by the build files.
 
-# korvane_plugin(NAME SOURCES...): a device plug-in, a MODULE library named
-# exactly after the plug-in (no "lib" prefix) in the program's Device folder.
-# Libraries it depends on are found beside it through $ORIGIN.
-function(korvane_plugin name)
-  add_library(${name} MODULE ${ARGN})
+# korvane_device_library(TARGET): what every library in the program's Device
+# folder shares, plug-ins and the stand-in card layers alike.
+#  - It lands in the Device folder and finds the libraries it needs beside
+#    itself through $ORIGIN only, in the build tree as in any copy of the
+#    program folder: no absolute build-tree path is written into it, so a copy
+#    missing one of them fails to load instead of reaching back into the
+#    build tree.
+#  - It is built without STB_GNU_UNIQUE symbols (the static locals of inline
+#    library code, such as std::to_string's digit table), which would keep it
+#    mapped after its last dlclose: an unloaded plug-in is really gone.
+function(korvane_device_library name)
   set_target_properties(${name} PROPERTIES
-    PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${KORVANE_DEVICE_DIR}
-    BUILD_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN"
     C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden)
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-gnu-unique>)
+endfunction()
+
+# korvane_plugin(NAME SOURCES...): a device plug-in, a MODULE library named
+# exactly after the plug-in (no "lib" prefix) in the program's Device folder.
+function(korvane_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  korvane_device_library(${name})
   target_link_libraries(${name} PRIVATE korvane_plugin_api)
 endfunction()
 
