@@ -9,8 +9,10 @@ namespace korvane {
 
 class InstanceLock {
 public:
-  // A lock named `name` for the current user, in $XDG_RUNTIME_DIR (or the
-  // temporary folder). Backslashes in the name become underscores.
+  // A lock named `name` for the current user. Backslashes in the name become
+  // underscores. The lock file lies in a folder only this user can write:
+  // $XDG_RUNTIME_DIR, or else korvane/ in the user's cache folder
+  // ($XDG_CACHE_HOME, or ~/.cache), made private (0700) when it is created.
   explicit InstanceLock(std::string name);
   ~InstanceLock();
   InstanceLock(const InstanceLock &) = delete;
@@ -22,6 +24,8 @@ public:
   const std::string &path() const { return path_; }
 
 private:
+  std::string folder_;
+  bool privateFolder_ = false; // folder_ is ours to create
   std::string path_;
   int fd_ = -1;
 };
