@@ -96,7 +96,7 @@ TEST_F(FullFeaturedCard, BootFolderBelowALongCurrentDirectoryIsWhole) {
     deep /= std::string(50, static_cast<char>('a' + i));
   fs::create_directories(deep);
   fs::copy(program_.path(), deep, fs::copy_options::recursive);
-  log_.open(deep / "Device" / kFullFeatured.library);
+  ASSERT_TRUE(log_.open(deep / "Device" / kFullFeatured.library)) << log_.error();
   ASSERT_EQ(LoadDevicePlugin(plugin_, deep.string(), kFullFeatured.plugin), 0);
   EXPECT_EQ(plugin_.DVBOpen(0), 1);
   const std::string expected = "BootARM(" + fs::canonical(deep).string() + "/Device/Boot/24/)";

@@ -1,6 +1,8 @@
 // The start-up and shutdown sequence, run in-process against copies of the
 // program folder, with message boxes recorded and the sleeps logged into the
-// same file as the recording fixture plug-in's calls.
+// same file as the recording fixture plug-in's calls; and once with each card
+// plug-in over its stand-in card, whose own call record shows what it was
+// asked to do.
 
 #include "app/main_window.h"
 #include "app/run_window.h"
@@ -8,6 +10,7 @@
 #include "app/tabs/tuner_tab.h"
 #include "common/program_folder.h"
 #include "gui_support.h"
+#include "tests/cards/standin_log.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -95,6 +98,10 @@ private slots:
     QCOMPARE(run.start(), StartupOutcome::Ran);
     QCOMPARE(run.deviceListSelection, QString("Tornel2"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(1));
+    // The file installed under that name is the one that was loaded and opened.
+    const auto events = test::logEvents(run.log());
+    QVERIFY(!events.empty());
+    QCOMPARE(events.front(), std::string("open 0"));
   }
 
   void secondCopyEndsSilently() {
@@ -107,11 +114,18 @@ private slots:
     QCOMPARE(run.windows, 0);
   }
 
+  void unknownDeviceIsReportedAndFallsBackToTheSimulatedOne_data() {
+    QTest::addColumn<int>("device");
+    QTest::newRow("7") << 7;
+    QTest::newRow("-1") << -1;
+  }
   void unknownDeviceIsReportedAndFallsBackToTheSimulatedOne() {
+    QFETCH(int, device);
     Run run;
-    run.device->writeInt("device", 7);
+    run.device->writeInt("device", device);
     QCOMPARE(run.start(), StartupOutcome::NotLoaded);
     QCOMPARE(run.messages.shown.size(), size_t(1));
+    QCOMPARE(run.messages.shown[0].kind, std::string("error"));
     QCOMPARE(run.messages.shown[0].text, std::string("Device DLL not loaded"));
     QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(run.windows, 0);
@@ -125,6 +139,7 @@ private slots:
     run.device->writeInt("device", 0);
     QCOMPARE(run.start(), StartupOutcome::NotOpened);
     QCOMPARE(run.messages.shown.size(), size_t(1));
+    QCOMPARE(run.messages.shown[0].kind, std::string("error"));
     QCOMPARE(run.messages.shown[0].text, std::string("Don\x60t can open device"));
     QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
@@ -142,6 +157,60 @@ private slots:
     const auto t = test::logTimes(run.log());
     QVERIFY2(t[2] - t[1] >= 100, "DVBClose came before the 100 ms pause ended");
     QVERIFY2(t[4] - t[3] >= 100, "the unload came before the 100 ms pause ended");
+  }
+
+  // Each card plug-in over its stand-in card, through the whole start-up: the
+  // card is opened, and closed again as the window goes.
+  void realCardIsOpenedAndClosedAgain_data() {
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("cardLayer"); // whose call record is read
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("opened");      // the last call of the opening
+    QTest::addColumn<QStringList>("closing"); // calls of DVBClose, in order
+    QTest::addColumn<QString>("last");
+    QTest::newRow("0") << 0 << "Tornel1"
+                       << "libttdvbacc.so"
+                       << "SkyStar-1"
+                       << "EnableDataDMA(1)" << QStringList{"EnableDataDMA(0)", "CloseDevice()"} << "CloseDevice()";
+    QTest::newRow("1") << 1 << "Tornel2"
+                       << "card_adapter.so"
+                       << "SkyStar-2"
+                       << "SetPacketHandler(handler)" << QStringList{"SetLnbSupply(10)", "SetTone(0)", "Apply()"}
+                       << "~CardAdapter()";
+    QTest::newRow("2") << 2 << "Tornel3"
+                       << "libttlcdacc.so"
+                       << "SkyStar-3"
+                       << "EnableDataDMA(1)" << QStringList{"EnableDataDMA(0)", "CloseDevice()"} << "CloseDevice()";
+  }
+  void realCardIsOpenedAndClosedAgain() {
+    QFETCH(int, device);
+    QFETCH(QString, plugin);
+    QFETCH(QString, cardLayer);
+    QFETCH(QString, name);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, closing);
+    QFETCH(QString, last);
+    Run run;
+    test::StandinLog card;
+    QVERIFY2(card.open(run.program.device() / cardLayer.toStdString()), card.error().c_str());
+    run.device->writeInt("device", device);
+    QCOMPARE(run.start(), StartupOutcome::Ran);
+    QVERIFY(!run.plugin.loaded());
+    QVERIFY(run.messages.shown.empty());
+    QCOMPARE(run.deviceName, name.toStdString());
+    QCOMPARE(run.deviceListSelection, plugin);
+    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(device));
+
+    QStringList calls;
+    for (const auto &call : card.calls())
+      calls << QString::fromStdString(call);
+    QCOMPARE(calls.count(opened), 1);
+    QCOMPARE(calls.count(closing.front()), 1); // DVBClose ran once
+    const qsizetype close = calls.indexOf(closing.front());
+    QVERIFY2(close > calls.indexOf(opened), "the card was closed before it was opened");
+    QCOMPARE(calls.mid(close, closing.size()), closing);
+    QCOMPARE(calls.back(), last);
   }
 
   // The real program, started twice: the second copy ends at once, silently.
