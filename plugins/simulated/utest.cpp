@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,15 @@ int pauseMs(int bitrateKbps) {
   return 32768000 / (bitrateKbps * 1024) - 5;
 }
 
+class TSource;
+
+// The replay this thread runs, or null on any other thread: exports called
+// from inside a filter callback must never wait for a replay thread (least of
+// all their own), since that thread may be waiting for them.
+thread_local TSource *tCurrentSource = nullptr;
+
+bool onReplayThread() { return tCurrentSource != nullptr; }
+
 // One replay: owns its thread, which delivers the file's blocks to the
 // callback until stopped.
 class TSource {
@@ -41,22 +51,41 @@ public:
   TSource(uint16_t pid, TFilterCallback callback, int32_t handle)
       : Handle(handle), PID(pid), Callback(callback), thread_([this] { run(); }) {}
 
+  // Stops the replay and waits for its thread, which must not be the
+  // calling one (see retire()).
   ~TSource() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    requestStop();
+    if (thread_.get_id() == std::this_thread::get_id())
+      thread_.detach(); // never reached by the exports; better than ending the process
+    else if (thread_.joinable())
+      thread_.join();
   }
 
   TSource(const TSource &) = delete;
   TSource &operator=(const TSource &) = delete;
 
+  // Tells the thread to stop after the delivery under way, without waiting.
+  void requestStop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+  }
+
   const int32_t Handle;
 
 private:
   void run() {
+    tCurrentSource = this;
+    try {
+      replay();
+    } catch (...) {
+      // Out of memory for the file name: this replay ends, nothing else.
+    }
+  }
+
+  void replay() {
     std::FILE *file = std::fopen(replayFileName(PID).c_str(), "rb");
     if (file == nullptr)
       return;
@@ -99,27 +128,134 @@ private:
   std::thread thread_; // last: starts once everything above exists
 };
 
-// The filter table; a library unloaded with filters still active stops their
-// threads as the table is destroyed.
-std::unique_ptr<TSource> gSlots[kSlots];
+using Sources = std::vector<std::unique_ptr<TSource>>;
+
+// The filter table, and the replays stopped from inside a callback whose
+// threads are still to be waited for. The exports run on the caller's thread
+// and, through callbacks, on replay threads, so both are guarded; a replay is
+// only ever waited for outside the guard.
+struct FilterTable {
+  std::mutex mutex;
+  std::unique_ptr<TSource> slots[kSlots];
+  Sources retired;
+
+  FilterTable() = default;
+  FilterTable(const FilterTable &) = delete;
+  FilterTable &operator=(const FilterTable &) = delete;
+  // A library unloaded with replays still active stops their threads first.
+  ~FilterTable();
+} gTable;
+
+// Ends the given replays. Outside a replay thread that means waiting for each
+// thread; on a replay thread it only tells them to stop and leaves them to be
+// waited for by the next export called from outside (or the unload).
+void finish(Sources sources) {
+  if (!onReplayThread())
+    return; // each destructor waits for its thread
+  for (auto &source : sources)
+    source->requestStop();
+  std::lock_guard<std::mutex> lock(gTable.mutex);
+  try {
+    gTable.retired.reserve(gTable.retired.size() + sources.size());
+  } catch (...) {
+    // No room to keep them: let them go unfreed rather than free a replay
+    // under its own running thread.
+    for (auto &source : sources)
+      static_cast<void>(source.release());
+    return;
+  }
+  for (auto &source : sources)
+    gTable.retired.push_back(std::move(source));
+}
+
+// The replays stopped from inside callbacks, to be waited for now.
+Sources takeRetired() {
+  Sources out;
+  if (onReplayThread())
+    return out;
+  std::lock_guard<std::mutex> lock(gTable.mutex);
+  out.swap(gTable.retired);
+  return out;
+}
 
 // Stops every running replay and empties the slots, so the library is never
 // unloaded under a running thread.
 void stopAll() {
-  for (auto &slot : gSlots)
-    slot.reset();
+  Sources sources = takeRetired();
+  {
+    std::lock_guard<std::mutex> lock(gTable.mutex);
+    for (auto &slot : gTable.slots)
+      if (slot)
+        sources.push_back(std::move(slot));
+  }
+  finish(std::move(sources));
+}
+
+FilterTable::~FilterTable() {
+  try {
+    stopAll();
+  } catch (...) {
+    // Left to the members' destructors, which also wait for each thread.
+  }
+}
+
+int32_t addFilter(uint16_t pid, TFilterCallback callback) {
+  const Sources stopped = takeRetired(); // waited for as this returns
+  if (callback == nullptr)
+    return 0;
+  std::FILE *probe = std::fopen(replayFileName(pid).c_str(), "rb");
+  if (probe == nullptr)
+    return 0;
+  std::fclose(probe);
+  std::lock_guard<std::mutex> lock(gTable.mutex);
+  for (int i = 0; i < kSlots; ++i) {
+    if (!gTable.slots[i]) {
+      // A thread that cannot be started throws: the slot stays empty.
+      gTable.slots[i] = std::make_unique<TSource>(pid, callback, kFirstHandle + i);
+      return kFirstHandle + i;
+    }
+  }
+  return 0;
+}
+
+int32_t delFilter(int32_t handle) {
+  Sources sources = takeRetired();
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(gTable.mutex);
+    for (auto &slot : gTable.slots) {
+      if (slot && slot->Handle == handle) {
+        sources.push_back(std::move(slot));
+        found = true;
+        break;
+      }
+    }
+  }
+  finish(std::move(sources)); // waits for the replay thread to end, unless called from one
+  return found ? -1 : 0;
 }
 
 } // namespace
 
+// No export lets an exception out into its caller: a failure is reported by
+// the export's failure result.
 extern "C" {
 
 KV_EXPORT int32_t KV_CALL DVBOpen(int32_t) {
-  stopAll();
-  return -1;
+  try {
+    stopAll();
+    return -1;
+  } catch (...) {
+    return 0;
+  }
 }
 
-KV_EXPORT void KV_CALL DVBClose(void) { stopAll(); }
+KV_EXPORT void KV_CALL DVBClose(void) {
+  try {
+    stopAll();
+  } catch (...) {
+  }
+}
 
 KV_EXPORT void KV_CALL DVBGetInfo(TDeviceInfo *Info) {
   if (Info == nullptr)
@@ -138,30 +274,19 @@ KV_EXPORT int32_t KV_CALL DVBSendDiSEqC(const uint8_t *, TByteArg, TByteArg) { r
 
 KV_EXPORT int32_t KV_CALL DVBAddFilter(TWordArg PID, TFilterCallback Callback, TByteArg, uint8_t *, uint8_t *,
                                        TByteArg) {
-  const auto pid = static_cast<uint16_t>(PID & 0xFFFF);
-  if (Callback == nullptr)
+  try {
+    return addFilter(static_cast<uint16_t>(PID & 0xFFFF), Callback);
+  } catch (...) {
     return 0;
-  std::FILE *probe = std::fopen(replayFileName(pid).c_str(), "rb");
-  if (probe == nullptr)
-    return 0;
-  std::fclose(probe);
-  for (int i = 0; i < kSlots; ++i) {
-    if (!gSlots[i]) {
-      gSlots[i] = std::make_unique<TSource>(pid, Callback, kFirstHandle + i);
-      return kFirstHandle + i;
-    }
   }
-  return 0;
 }
 
 KV_EXPORT int32_t KV_CALL DVBDelFilter(int32_t Handle) {
-  for (auto &slot : gSlots) {
-    if (slot && slot->Handle == Handle) {
-      slot.reset(); // waits for the replay thread to end
-      return -1;
-    }
+  try {
+    return delFilter(Handle);
+  } catch (...) {
+    return 0;
   }
-  return 0;
 }
 
 KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality) {

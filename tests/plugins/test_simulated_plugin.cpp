@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -186,17 +187,35 @@ TEST_F(SimulatedPlugin, FileOfWholeBlocksGivesAnEmptyDeliveryPerLoop) {
     EXPECT_EQ(got[i].bytes.size(), sizes[i]) << "delivery " << i;
 }
 
-TEST_F(SimulatedPlugin, PauseComesFromTheFirstFrameHeader) {
-  // 64 kbit/s: floor(32000 / 64) - 5 = 495 ms, far above the 100 ms used
-  // when a file has no header.
-  std::string file = patterned(300);
-  file.replace(5, 4, frameHeader(5));
-  replayFile(21, file);
-  const int32_t h = add(21);
-  auto got = waitFor(h, 3);
-  ASSERT_GE(got.size(), 3u);
-  EXPECT_GE(got[1].at - got[0].at, 495ms);
-  EXPECT_GE(got[2].at - got[1].at, 495ms);
+// The pause between deliveries, from the first frame header's bitrate, or a
+// fixed 100 ms for a file without one. The shortest of a few gaps is bounded
+// on both sides, so a formula giving a longer pause fails too, while one late
+// wake-up on a busy machine does not.
+TEST_F(SimulatedPlugin, PauseComesFromTheFirstFrameHeaderOrIsFixed) {
+  struct Row {
+    const char *name;
+    int pid;
+    std::string file;
+    std::chrono::milliseconds least, most;
+  };
+  std::string withHeader = patterned(300);
+  withHeader.replace(5, 4, frameHeader(5)); // 64 kbit/s: floor(32000 / 64) - 5 = 495 ms
+  const Row rows[] = {{"64 kbit/s", 21, withHeader, 495ms, 700ms}, {"no header", 22, patterned(300), 100ms, 300ms}};
+  std::vector<int32_t> handles;
+  for (const auto &row : rows) {
+    replayFile(row.pid, row.file);
+    handles.push_back(add(static_cast<uint32_t>(row.pid)));
+  }
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    SCOPED_TRACE(rows[r].name);
+    auto got = waitFor(handles[r], 4);
+    ASSERT_GE(got.size(), 4u);
+    auto shortest = got[1].at - got[0].at;
+    for (size_t i = 2; i < 4; ++i)
+      shortest = std::min(shortest, got[i].at - got[i - 1].at);
+    EXPECT_GE(shortest, rows[r].least);
+    EXPECT_LT(shortest, rows[r].most);
+  }
 }
 
 TEST_F(SimulatedPlugin, DelFilterReturnsOnlyAfterTheThreadEnded) {
@@ -233,6 +252,71 @@ TEST_F(SimulatedPlugin, CloseAndOpenStopEveryRunningReplay) {
   EXPECT_EQ(deliveriesFor(c).size(), afterOpen) << "DVBOpen left a replay running";
 }
 
+// A filter callback that calls back into the plug-in on its first delivery:
+// DVBDelFilter of its own handle, or DVBClose.
+enum class FromCallback { Nothing, DelFilter, Close };
+std::atomic<FromCallback> gFromCallback{FromCallback::Nothing};
+std::atomic<int32_t> gResultInCallback{0};
+TDevicePlugin *gCalledPlugin = nullptr;
+
+int32_t KV_CALL callIntoThePlugin(const uint8_t *data, int32_t size, int32_t handle) {
+  record(data, size, handle);
+  switch (gFromCallback.exchange(FromCallback::Nothing)) {
+  case FromCallback::DelFilter:
+    gResultInCallback = gCalledPlugin->DVBDelFilter(handle);
+    break;
+  case FromCallback::Close:
+    gCalledPlugin->DVBClose();
+    break;
+  case FromCallback::Nothing:
+    break;
+  }
+  return 0;
+}
+
+// Called from a filter's own callback, the exports stop that replay without
+// waiting for the very thread they run on; the caller's next export, or the
+// unload, waits for it.
+TEST_F(SimulatedPlugin, DelFilterAndCloseFromInsideTheCallback) {
+  const struct {
+    FromCallback call;
+    bool otherFilterGoesOn;
+    int32_t nextHandle; // the lowest free slot afterwards
+  } rows[] = {{FromCallback::DelFilter, true, 101}, {FromCallback::Close, false, 100}};
+  replayFile(18, patterned(100)); // no header: a delivery every 100 ms
+  gCalledPlugin = &plugin_;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.call == FromCallback::Close ? "DVBClose" : "DVBDelFilter");
+    {
+      std::lock_guard<std::mutex> lock(gMutex);
+      gDeliveries.clear();
+    }
+    const int32_t other = add(18);
+    ASSERT_FALSE(waitFor(other, 1).empty());
+    gResultInCallback = 0;
+    gFromCallback = row.call;
+    const int32_t self = plugin_.DVBAddFilter(18, callIntoThePlugin, 0, nullptr, nullptr, 0);
+    ASSERT_NE(self, 0);
+    ASSERT_FALSE(waitFor(self, 1).empty());
+    while (gFromCallback.load() != FromCallback::Nothing)
+      std::this_thread::sleep_for(1ms);
+    const size_t otherBefore = deliveriesFor(other).size();
+    std::this_thread::sleep_for(350ms);
+    EXPECT_EQ(deliveriesFor(self).size(), 1u) << "the replay went on after it was stopped";
+    if (row.call == FromCallback::DelFilter) {
+      EXPECT_EQ(gResultInCallback.load(), -1);
+    }
+    if (row.otherFilterGoesOn) {
+      EXPECT_GT(deliveriesFor(other).size(), otherBefore);
+    } else {
+      EXPECT_LE(deliveriesFor(other).size(), otherBefore + 1) << "at most one delivery already under way";
+    }
+    EXPECT_EQ(add(18), row.nextHandle);
+    plugin_.DVBClose(); // waits for every thread, the stopped ones included
+    EXPECT_EQ(gInCallback.load(), 0);
+  }
+}
+
 struct HeaderCase;
 void PrintTo(const HeaderCase &c, std::ostream *os);
 
@@ -253,20 +337,19 @@ TEST_P(MpegHeaderScan, FindsTheFirstQualifyingHeader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, MpegHeaderScan,
-    ::testing::Values(
-        HeaderCase{"mpeg1_layer2_192", {0xFF, 0xFD, 0xA0, 0x00}, 192},
-        HeaderCase{"mpeg1_layer1_448", {0xFF, 0xFF, 0xE0, 0x00}, 448},
-        HeaderCase{"mpeg2_layer3_8", {0xFF, 0xF3, 0x10, 0x00}, 8},
-        HeaderCase{"mpeg25_layer1_256", {0xFF, 0xE7, 0xE0, 0x00}, 256},
-        HeaderCase{"after_junk", {0x00, 0xFF, 0x12, 0xFF, 0xFB, 0x90, 0x00}, 128},
-        HeaderCase{"reserved_version", {0xFF, 0xEB, 0x90, 0x00}, 0},
-        HeaderCase{"reserved_layer", {0xFF, 0xF9, 0x90, 0x00}, 0},
-        HeaderCase{"bitrate_index_15", {0xFF, 0xFB, 0xF0, 0x00}, 0},
-        HeaderCase{"free_bitrate", {0xFF, 0xFB, 0x00, 0x00}, 0},
-        HeaderCase{"reserved_rate", {0xFF, 0xFB, 0x9C, 0x00}, 0},
-        HeaderCase{"reserved_emphasis", {0xFF, 0xFB, 0x90, 0x02}, 0},
-        HeaderCase{"cut_short", {0x00, 0xFF, 0xFB, 0x90}, 0},
-        HeaderCase{"skips_a_bad_one", {0xFF, 0xFB, 0xF0, 0x00, 0xFF, 0xFD, 0xA0, 0x00}, 192}),
+    ::testing::Values(HeaderCase{"mpeg1_layer2_192", {0xFF, 0xFD, 0xA0, 0x00}, 192},
+                      HeaderCase{"mpeg1_layer1_448", {0xFF, 0xFF, 0xE0, 0x00}, 448},
+                      HeaderCase{"mpeg2_layer3_8", {0xFF, 0xF3, 0x10, 0x00}, 8},
+                      HeaderCase{"mpeg25_layer1_256", {0xFF, 0xE7, 0xE0, 0x00}, 256},
+                      HeaderCase{"after_junk", {0x00, 0xFF, 0x12, 0xFF, 0xFB, 0x90, 0x00}, 128},
+                      HeaderCase{"reserved_version", {0xFF, 0xEB, 0x90, 0x00}, 0},
+                      HeaderCase{"reserved_layer", {0xFF, 0xF9, 0x90, 0x00}, 0},
+                      HeaderCase{"bitrate_index_15", {0xFF, 0xFB, 0xF0, 0x00}, 0},
+                      HeaderCase{"free_bitrate", {0xFF, 0xFB, 0x00, 0x00}, 0},
+                      HeaderCase{"reserved_rate", {0xFF, 0xFB, 0x9C, 0x00}, 0},
+                      HeaderCase{"reserved_emphasis", {0xFF, 0xFB, 0x90, 0x02}, 0},
+                      HeaderCase{"cut_short", {0x00, 0xFF, 0xFB, 0x90}, 0},
+                      HeaderCase{"skips_a_bad_one", {0xFF, 0xFB, 0xF0, 0x00, 0xFF, 0xFD, 0xA0, 0x00}, 192}),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
