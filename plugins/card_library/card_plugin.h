@@ -113,9 +113,20 @@ template <int N> struct CardPlugin {
         filters[i] = new TCardFilter(i + 1);
   }
 
+  // The start of every opening: the library once, the objects, and no
+  // frontend type until this opening has learned one, so a failed opening
+  // leaves none behind (nothing is then tuned on a closed card).
+  void beginOpen() {
+    initLibrary();
+    allocate();
+    frontendType = FE_UNKNOWN;
+  }
+
   // A failed opening: the card was opened, so stop its data transfer and
-  // close it again, then report the failure.
+  // close it again, forget the frontend type learned on the way, and report
+  // the failure.
   int32_t failedOpen() {
+    frontendType = FE_UNKNOWN;
     board->EnableDataDMA(0);
     CDVBCommon::CloseDevice();
     return 0;

@@ -26,8 +26,7 @@ std::string bootFolder(const std::string &currentDir, const char *variant) {
 int qualityOf(double ber) { return ber < 0.001 ? 75 : ber < 0.01 ? 50 : ber < 0.1 ? 25 : 0; }
 
 int32_t open(int32_t deviceIndex) {
-  gPlugin.initLibrary();
-  gPlugin.allocate();
+  gPlugin.beginOpen();
   const std::string currentDir = std::filesystem::current_path().string();
   if (CDVBCommon::OpenDevice(static_cast<unsigned short>(deviceIndex), nullptr, 0) == 0)
     return 0;

@@ -20,8 +20,7 @@ korvane::cards::CardPlugin<kFilters> gPlugin;
 int qualityOf(double ber) { return ber < 0.0001 ? 80 : ber < 0.001 ? 60 : ber < 0.01 ? 40 : ber < 0.1 ? 20 : 0; }
 
 int32_t open(int32_t deviceIndex) {
-  gPlugin.initLibrary();
-  gPlugin.allocate();
+  gPlugin.beginOpen();
   if (CDVBCommon::OpenDevice(static_cast<unsigned short>(deviceIndex), nullptr, 0) == 0)
     return 0;
   gPlugin.board->ResetInit(); // result ignored: the tuner's initialisation tells

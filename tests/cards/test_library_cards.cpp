@@ -114,6 +114,17 @@ TEST_F(BudgetCard, OpensWithAResetAnd100MillisecondsPause) {
   EXPECT_GE(log_.timeOf("Init()") - log_.timeOf("ResetInit()"), 100);
 }
 
+// After a failed opening the plug-in knows no frontend type: the info says
+// none, and a tuning does not reach the closed card.
+void expectNoFrontend(TDevicePlugin &plugin, StandinLog &log) {
+  TDeviceInfo info{};
+  plugin.DVBGetInfo(&info);
+  EXPECT_EQ(info.FrontendType, 0);
+  log.clear();
+  EXPECT_EQ(plugin.DVBSetTuner(tuning(11766000, 27500000, 10600000, -1, 18)), 0);
+  EXPECT_EQ(log.calls(), std::vector<std::string>{}) << "tuned a card that is not open";
+}
+
 // Each point at which opening fails: DVBOpen returns 0, and a card that was
 // opened is closed again with its data transfer stopped.
 struct OpenFailure {
@@ -129,7 +140,10 @@ void PrintTo(const OpenFailure &c, std::ostream *out) {
        << (c.removedFolder ? std::string(" without ") + c.removedFolder : "");
 }
 
-class OpenFailures : public LibraryCardBase, public ::testing::WithParamInterface<OpenFailure> {};
+class OpenFailures : public LibraryCardBase, public ::testing::WithParamInterface<OpenFailure> {
+protected:
+  void expectNoFrontend() { ::expectNoFrontend(plugin_, log_); }
+};
 
 bool callMatches(const std::string &call, const std::string &pattern) {
   if (!pattern.empty() && pattern.back() == '*')
@@ -148,6 +162,7 @@ TEST_P(OpenFailures, ReturnZeroAndLeaveTheCardClosed) {
   const size_t first = calls.size() - c.lastCalls.size();
   for (size_t i = 0; i < c.lastCalls.size(); ++i)
     EXPECT_TRUE(callMatches(calls[first + i], c.lastCalls[i])) << calls[first + i] << " for " << c.lastCalls[i];
+  expectNoFrontend();
 }
 
 const std::vector<std::string> kClosedAgain = {"EnableDataDMA(0)", "CloseDevice()"};
@@ -170,6 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{&kBudget, "fail = Init\n", nullptr, 0, joined({"ResetInit()", "Init()"}, kClosedAgain)},
         OpenFailure{&kBudget, "fail = EnableDataDMA(1)\n", nullptr, 0,
                     joined({"GetType()", "EnableDataDMA(1)"}, kClosedAgain)}));
+
+TEST_P(LibraryCardTest, FailedReopeningForgetsTheEarlierFrontend) {
+  openCard();
+  plugin_.DVBClose();
+  settings(GetParam().settings, "cards = 0\n");
+  EXPECT_EQ(plugin_.DVBOpen(0), 0);
+  expectNoFrontend(plugin_, log_);
+}
 
 TEST_F(BudgetCard, RefusedResetDoesNotStopTheOpening) {
   loadCard(kBudget, "fail = ResetInit\n");
