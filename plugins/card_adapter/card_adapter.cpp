@@ -54,7 +54,38 @@ std::string number(long long v) { return std::to_string(v); }
 #define KV_RESERVED(n)                                                                                                 \
   HRESULT STDMETHODCALLTYPE Reserved##n() override { return E_NOTIMPL; }
 
-class CardAdapter final : public IBaseFilter, public IAdapterTuner, public IAdapterData {
+// Each of the adapter's interfaces with a Release of its own, so the record
+// shows through which interface a reference was let go: "Release(tuner)",
+// "Release(data)" or "Release(adapter)" (the filter interface, which is also
+// the object's identity).
+class FilterInterface : public IBaseFilter {
+public:
+  uint32_t STDMETHODCALLTYPE Release() override { return releaseThrough("adapter"); }
+
+protected:
+  virtual uint32_t releaseThrough(const char *interfaceName) = 0;
+  ~FilterInterface() = default;
+};
+
+class TunerInterface : public IAdapterTuner {
+public:
+  uint32_t STDMETHODCALLTYPE Release() override { return releaseThrough("tuner"); }
+
+protected:
+  virtual uint32_t releaseThrough(const char *interfaceName) = 0;
+  ~TunerInterface() = default;
+};
+
+class DataInterface : public IAdapterData {
+public:
+  uint32_t STDMETHODCALLTYPE Release() override { return releaseThrough("data"); }
+
+protected:
+  virtual uint32_t releaseThrough(const char *interfaceName) = 0;
+  ~DataInterface() = default;
+};
+
+class CardAdapter final : public FilterInterface, public TunerInterface, public DataInterface {
 public:
   CardAdapter() { gLog.record("CardAdapter()"); }
 
@@ -79,7 +110,9 @@ public:
     return S_OK;
   }
   uint32_t STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  uint32_t STDMETHODCALLTYPE Release() override {
+  // Lets go of a reference without a record: the factory's own, once the
+  // caller holds the interface it asked for.
+  uint32_t drop() {
     const uint32_t left = --references_;
     if (left == 0)
       delete this;
@@ -210,6 +243,11 @@ public:
   KV_RESERVED(35)
 
 private:
+  uint32_t releaseThrough(const char *interfaceName) override {
+    gLog.record(std::string("Release(") + interfaceName + ")");
+    return drop();
+  }
+
   ~CardAdapter() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -272,7 +310,7 @@ public:
     try {
       auto *adapter = new CardAdapter;
       const HRESULT hr = adapter->QueryInterface(iid, object);
-      adapter->Release();
+      adapter->drop();
       return hr;
     } catch (...) {
       return E_FAIL;

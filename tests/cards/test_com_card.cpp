@@ -59,22 +59,32 @@ TEST_P(ComOpenFailures, ReleaseEverythingAndReturnZero) {
   EXPECT_EQ(info.DeviceCount + info.FrontendType + info.FilterCount, 0);
 }
 
-const Calls kLetGo = {"JoinFilterGraph(null)", "~CardAdapter()"};
-
 Calls then(Calls first, const Calls &rest) {
   first.insert(first.end(), rest.begin(), rest.end());
   return first;
 }
 
+// The graph going away: it lets go of the adapter it hosts, the last
+// reference.
+const Calls kGraphGoes = {"JoinFilterGraph(null)", "Release(adapter)", "~CardAdapter()"};
+// The release routine with every reference held: tuner, data, adapter, then
+// the graph, whose going shows in the adapter's record.
+const Calls kReleaseAll = then({"Release(tuner)", "Release(data)", "Release(adapter)"}, kGraphGoes);
+
 INSTANTIATE_TEST_SUITE_P(
     EachStep, ComOpenFailures,
-    ::testing::Values(ComOpenFailure{"cards = 0\n", {"Create()"}}, ComOpenFailure{"fail = create\n", {"Create()"}},
-                      ComOpenFailure{"fail = JoinFilterGraph\n", {"JoinFilterGraph(graph)", "~CardAdapter()"}},
-                      ComOpenFailure{"fail = QueryData\n", then({"QueryInterface(data)"}, kLetGo)},
-                      ComOpenFailure{"fail = QueryTuner\n", then({"QueryInterface(tuner)"}, kLetGo)},
-                      ComOpenFailure{"fail = Initialize\n", then({"Initialize()"}, kLetGo)},
-                      ComOpenFailure{"fail = GetCapabilities\n", then({"GetCapabilities(56)"}, kLetGo)},
-                      ComOpenFailure{"fail = SetPacketHandler\n", then({"SetPacketHandler(handler)"}, kLetGo), false}));
+    ::testing::Values(
+        ComOpenFailure{"cards = 0\n", {"Create()"}}, ComOpenFailure{"fail = create\n", {"Create()"}},
+        // Only the references obtained are let go: the graph does not hold the adapter ...
+        ComOpenFailure{"fail = JoinFilterGraph\n", {"JoinFilterGraph(graph)", "Release(adapter)", "~CardAdapter()"}},
+        // ... no data interface ...
+        ComOpenFailure{"fail = QueryData\n", then({"QueryInterface(data)", "Release(adapter)"}, kGraphGoes)},
+        // ... no tuner interface.
+        ComOpenFailure{"fail = QueryTuner\n",
+                       then({"QueryInterface(tuner)", "Release(data)", "Release(adapter)"}, kGraphGoes)},
+        ComOpenFailure{"fail = Initialize\n", then({"Initialize()"}, kReleaseAll)},
+        ComOpenFailure{"fail = GetCapabilities\n", then({"GetCapabilities(56)"}, kReleaseAll)},
+        ComOpenFailure{"fail = SetPacketHandler\n", then({"SetPacketHandler(handler)"}, kReleaseAll), false}));
 
 TEST_F(ComCard, AdapterClassMissingFromTheClassTableFailsTheOpen) {
   writeFile(program_.device() / "com_classes.cfg", "{E436EBB3-524F-11CE-9F53-0020AF0BA770} = libkvcom.so\n");
@@ -97,8 +107,8 @@ TEST_F(ComCard, CloseStopsEverySlotSwitchesTheLnbOffAndReleases) {
   plugin_.DVBClose();
   Calls expected{"DeletePid(1,18)"};
   expected.insert(expected.end(), 38, "DeletePid(1,-1)");
-  expected.insert(expected.end(),
-                  {"SetLnbSupply(10)", "SetTone(0)", "Apply()", "JoinFilterGraph(null)", "~CardAdapter()"});
+  expected.insert(expected.end(), {"SetLnbSupply(10)", "SetTone(0)", "Apply()"});
+  expected = then(expected, kReleaseAll);
   EXPECT_EQ(adapter_.calls(), expected);
   EXPECT_EQ(runtime_.calls(), (Calls{"FilterGraph.Release(last)", "CoUninitialize()"}));
 }
@@ -107,7 +117,7 @@ TEST_F(ComCard, CloseLeavesTheLnbOfACableCardAlone) {
   openComCard("kind = 1\n");
   plugin_.DVBClose();
   const Calls calls = adapter_.calls();
-  EXPECT_EQ(Calls(calls.begin() + 39, calls.end()), (Calls{"JoinFilterGraph(null)", "~CardAdapter()"}));
+  EXPECT_EQ(Calls(calls.begin() + 39, calls.end()), kReleaseAll);
 }
 
 TEST_F(ComCard, InfoCreatesTheObjectsAndALaterOpenCompletesTheOpening) {
