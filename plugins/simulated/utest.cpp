@@ -35,14 +35,12 @@ int pauseMs(int bitrateKbps) {
   return 32768000 / (bitrateKbps * 1024) - 5;
 }
 
-class TSource;
+// Set on replay threads: exports called from inside a filter callback must
+// never wait for a replay thread (least of all their own), since that thread
+// may be waiting for them.
+thread_local bool tOnReplayThread = false;
 
-// The replay this thread runs, or null on any other thread: exports called
-// from inside a filter callback must never wait for a replay thread (least of
-// all their own), since that thread may be waiting for them.
-thread_local TSource *tCurrentSource = nullptr;
-
-bool onReplayThread() { return tCurrentSource != nullptr; }
+bool onReplayThread() { return tOnReplayThread; }
 
 // One replay: owns its thread, which delivers the file's blocks to the
 // callback until stopped.
@@ -52,7 +50,7 @@ public:
       : Handle(handle), PID(pid), Callback(callback), thread_([this] { run(); }) {}
 
   // Stops the replay and waits for its thread, which must not be the
-  // calling one (see retire()).
+  // calling one (see finish()).
   ~TSource() {
     requestStop();
     if (thread_.get_id() == std::this_thread::get_id())
@@ -77,7 +75,7 @@ public:
 
 private:
   void run() {
-    tCurrentSource = this;
+    tOnReplayThread = true;
     try {
       replay();
     } catch (...) {
