@@ -234,7 +234,7 @@ void Frontend::readSignal(FrontendReading &reading) {
   } else if (cnr) {
     quality = percentFromRelative(cnr->uvalue);
   } else if (uint16_t snr = 0; dev().Ioctl(fd_, FE_READ_SNR, &snr) == 0) {
-    quality = percentFromRelative(snr);
+    quality = qualityFromOlderSnr(snr);
   }
   // Without lock the demodulator's noise estimate means nothing.
   reading.quality = reading.locked ? quality : 0;

@@ -39,6 +39,12 @@ TEST_F(LinuxDvbTest, LevelAndQualityFollowTheScaleTheDriverUses) {
       {"not available: older reads", kLocked, none(), none(), false, 52428, 13107, 80, 20, 1},
       {"counter scale: older reads", kLocked, counter(5), counter(5), false, 52428, 13107, 80, 20, 1},
       {"statistics refused: older reads", kLocked, dB(-48000), dB(10500), true, 52428, 13107, 80, 20, 1},
+      // An older SNR up to 400 is tenths of a dB: 12.0 / 15 = 80 %; 40.0 dB is
+      // beyond the line's end; 401 is relative again: 401 / 65535 = 0.6 %
+      {"older SNR in tenths of a dB", kLocked, none(), none(), false, -1, 120, 0, 80, 1},
+      {"older SNR at the tenths' bound", kLocked, none(), none(), false, -1, 400, 0, 100, 1},
+      {"older SNR above the bound: relative", kLocked, none(), none(), false, -1, 401, 0, 1, 1},
+      {"older SNR of zero", kLocked, none(), none(), false, -1, 0, 0, 0, 1},
       {"one statistic missing", kLocked, dB(-48000), none(), false, 0, 13107, 60, 20, 1},
       {"nothing to read", kLocked, none(), none(), false, -1, -1, 0, 0, 1},
       {"not locked: level only", kCarrierOnly, dB(-48000), dB(10500), false, -1, -1, 60, 0, 0},
