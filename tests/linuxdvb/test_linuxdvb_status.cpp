@@ -87,7 +87,7 @@ TEST_F(LinuxDvbTest, DetailsGiveStatusBitsAndTheDriversUnits) {
   fake_.signal = dB(-48250);
   fake_.cnr = dB(10500);
   TLinuxDVBSignalDetails d;
-  ASSERT_EQ(details_(&d), 1);
+  ASSERT_EQ(details_(&d), 1) << "no status read yet: the details read the frontend";
   EXPECT_EQ(d.Status, kLocked);
   EXPECT_EQ(d.Locked, 1);
   EXPECT_EQ(d.HasSignalDbm, 1);
@@ -101,12 +101,42 @@ TEST_F(LinuxDvbTest, DetailsGiveStatusBitsAndTheDriversUnits) {
   fake_.status = FE_HAS_SIGNAL;
   fake_.signal = relative(65535);
   fake_.cnr = none();
+  plugin_.DVBGetTunerStatus(nullptr, nullptr);
   ASSERT_EQ(details_(&d), 1);
   EXPECT_EQ(d.Status, static_cast<uint32_t>(FE_HAS_SIGNAL));
   EXPECT_EQ(d.Locked, 0);
   EXPECT_EQ(d.HasSignalDbm, 0) << "a relative reading has no dBm";
   EXPECT_EQ(d.HasCnrDb, 0);
   EXPECT_EQ(d.Level, 100);
+}
+
+TEST_F(LinuxDvbTest, DetailsAreTheReadingOfTheLastStatusCall) {
+  open();
+  fake_.status = kLocked;
+  fake_.signal = dB(-34000); // 56 / 70 = 80 %
+  fake_.cnr = dB(13500);     // 13.5 / 15 = 90 %
+  uint8_t level = 0, quality = 0;
+  ASSERT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 1);
+  // The frontend moves on before the details are asked for.
+  fake_.status = kCarrierOnly;
+  fake_.signal = dB(-76000);
+  fake_.cnr = none();
+  TLinuxDVBSignalDetails d;
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Status, kLocked);
+  EXPECT_EQ(d.Level, level);
+  EXPECT_EQ(d.Quality, quality);
+  EXPECT_DOUBLE_EQ(d.SignalDbm, -34.0);
+  EXPECT_DOUBLE_EQ(d.CnrDb, 13.5);
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Level, 80) << "asked again: still that reading";
+
+  // A tune makes the last reading stale: the details read the frontend.
+  ASSERT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Status, kCarrierOnly);
+  EXPECT_EQ(d.Level, 20); // 14 / 70
+  EXPECT_EQ(d.HasCnrDb, 0);
 }
 
 TEST_F(LinuxDvbTest, StatusWithoutDeviceOrPointersIsZeroAndSafe) {
