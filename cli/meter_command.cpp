@@ -1,11 +1,14 @@
 // korvane meter: tune, then read the signal every 200 ms like the window's
-// signal timer, optionally sounding the alignment tone.
+// signal timer, optionally sounding the alignment tone. Each line shows the
+// reading and the highest level and quality so far, so an installer turning
+// the dish sees whether the last turn helped.
 
 #include "cli/command.h"
 #include "cli/device_session.h"
 #include "cli/interrupt.h"
 #include "cli/signal_details.h"
 #include "platform/audio_output.h"
+#include "tuner/signal_history.h"
 #include "tuner/signal_meter.h"
 
 #include <chrono>
@@ -62,6 +65,7 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
   if (tune.outcome == TuneOutcome::Refused)
     ctx.err << "korvane: the device refused the tune; the signal is read all the same\n";
 
+  SignalHistory history;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const int ticks = cmd.seconds * 1000 / kSignalTimerMs;
@@ -70,10 +74,14 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
     if (interrupted())
       break;
     const SignalMeterStep step = signalTimerTick(session.device(), tone, cmd.tone, kToneFollowsLevel);
-    char line[64];
-    std::snprintf(line, sizeof line, "t=%.1f level=%d quality=%d", k * kSignalTimerMs / 1000.0, step.levelGauge,
-                  step.qualityGauge);
+    const double seconds = k * kSignalTimerMs / 1000.0;
+    history.add(seconds, step.levelGauge, step.qualityGauge);
+    char line[128];
+    std::snprintf(line, sizeof line, "t=%.1f level=%d quality=%d peak_level=%d peak_quality=%d", seconds,
+                  step.levelGauge, step.qualityGauge, history.peakLevel().value_or(0),
+                  history.peakQuality().value_or(0));
     ctx.out << line;
+    // The plug-in's details are of the status read the tick just made.
     TLinuxDVBSignalDetails details{};
     if (getDetails != nullptr && getDetails(&details) != 0)
       ctx.out << signalDetailsText(details);

@@ -44,6 +44,7 @@ Commands with their own options:
   korvane sun [site/time]
   korvane tune [tuning] --dry-run | --device NAME
   korvane meter --device NAME [tuning] [--seconds N] [--tone]
+      lines: t=S level=N quality=N, and peak_level=N peak_quality=N so far;
       a device that reads its frontend (LinuxDVB) adds lock=0xNN (the lock
       bits) and, where the driver gives them, signal_dbm=N.N and cnr_db=N.N
   korvane scan --device NAME --sat ROW [tuning]

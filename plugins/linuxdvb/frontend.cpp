@@ -105,9 +105,23 @@ bool Frontend::open(int index) {
   maxIfKhz_ = info.frequency_max;
   minSymbolRate_ = info.symbol_rate_min;
   maxSymbolRate_ = info.symbol_rate_max;
-  supplySet_ = false;
+  requestedSupply_.reset();
+  appliedSupply_.reset();
   tuned_ = false;
   return true;
+}
+
+std::string Frontend::nameOf(int index) {
+  if (index < 0)
+    return {};
+  const std::string path = "/dev/dvb/adapter" + std::to_string(index) + "/frontend0";
+  const int fd = dev().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return {};
+  dvb_frontend_info info{};
+  const bool known = dev().Ioctl(fd, FE_GET_INFO, &info) == 0;
+  dev().Close(fd);
+  return known ? std::string(info.name, strnlen(info.name, sizeof info.name)) : std::string();
 }
 
 void Frontend::close() {
@@ -134,10 +148,13 @@ int Frontend::setProperties(const std::vector<std::pair<uint32_t, uint32_t>> &pr
 int Frontend::sendDiseqc(const uint8_t *message, unsigned length) {
   if (fd_ < 0 || message == nullptr || length < kDiseqcMinBytes || length > kDiseqcMaxBytes)
     return 1;
-  // A switch hears nothing without supply: before the first tune the supply
-  // may still be off, so it goes on (at 13 V) for the command.
-  if (!supplySet_ && setProperties({{DTV_VOLTAGE, SEC_VOLTAGE_13}}) == 0)
-    supplySet_ = true;
+  // A switch hears nothing without supply. Before the first tune nothing says
+  // which supply the user wants, so the bus gets 13 V; after a tune, the
+  // supply that tune asked for, unless it asked for none (an LNB powered from
+  // elsewhere), in which case the bus is left as it is.
+  const uint32_t wanted = requestedSupply_.value_or(SEC_VOLTAGE_13);
+  if (wanted != SEC_VOLTAGE_OFF && appliedSupply_ != wanted && setProperties({{DTV_VOLTAGE, wanted}}) == 0)
+    appliedSupply_ = wanted;
   if (setProperties({{DTV_TONE, SEC_TONE_OFF}}) != 0)
     return 1;
   dev().SleepMs(kDiseqcSettleMs);
@@ -175,7 +192,6 @@ bool Frontend::tryAttemptsFrom(size_t first) {
     const size_t index = (first + k) % attempts_.size();
     if (applyAttempt(index) == 0) {
       attempt_ = index;
-      tunedAtMs_ = dev().NowMs();
       return true;
     }
   }
@@ -190,7 +206,11 @@ int Frontend::tune(const TTunerParams &params) {
   // oscillator, which lies below it in the Ku band and above it in the C band.
   const int64_t ifKhz = std::llabs(static_cast<int64_t>(params.Frequency) - static_cast<int64_t>(params.LOF));
   const std::optional<uint32_t> voltage = supplyVoltage(params.Voltage);
-  if (ifKhz == 0 || ifKhz > UINT32_MAX || params.SymbolRate == 0 || !voltage)
+  if (!voltage)
+    return 1;
+  // The user's choice of supply holds for DiSEqC even when this tune fails.
+  requestedSupply_ = *voltage;
+  if (ifKhz == 0 || ifKhz > UINT32_MAX || params.SymbolRate == 0)
     return 1;
   if (maxIfKhz_ > 0 && (ifKhz < minIfKhz_ || ifKhz > maxIfKhz_))
     return 1;
@@ -200,10 +220,22 @@ int Frontend::tune(const TTunerParams &params) {
   symbolRate_ = params.SymbolRate;
   voltage_ = *voltage;
   tone_ = params.Tone22k != 0 ? SEC_TONE_ON : SEC_TONE_OFF;
-  if (!tryAttemptsFrom(0))
+  transponder_ = {params.Frequency, params.SymbolRate, voltage_};
+  size_t first = 0;
+  if (auto known = lockedWith_.find(transponder_); known != lockedWith_.end()) {
+    const auto at = std::find(attempts_.begin(), attempts_.end(), known->second);
+    if (at != attempts_.end())
+      first = static_cast<size_t>(at - attempts_.begin());
+  }
+  // A refused property set may have stopped before the supply.
+  appliedSupply_.reset();
+  if (!tryAttemptsFrom(first))
     return 1;
+  appliedSupply_ = voltage_;
   tuned_ = true;
-  supplySet_ = true;
+  hasLocked_ = false;
+  switches_ = 0;
+  searchingSince_.reset();
   return 0;
 }
 
@@ -234,7 +266,7 @@ void Frontend::readSignal(FrontendReading &reading) {
   } else if (cnr) {
     quality = percentFromRelative(cnr->uvalue);
   } else if (uint16_t snr = 0; dev().Ioctl(fd_, FE_READ_SNR, &snr) == 0) {
-    quality = percentFromRelative(snr);
+    quality = qualityFromOlderSnr(snr);
   }
   // Without lock the demodulator's noise estimate means nothing.
   reading.quality = reading.locked ? quality : 0;
@@ -249,13 +281,49 @@ FrontendReading Frontend::read() {
     reading.status = static_cast<uint32_t>(status);
   reading.locked = (reading.status & FE_HAS_LOCK) != 0;
   readSignal(reading);
-  if (tuned_ && !reading.locked && attempts_.size() > 1 && dev().NowMs() - tunedAtMs_ >= kRetuneAfterMs) {
-    if (!tryAttemptsFrom(attempt_ + 1))
-      tunedAtMs_ = dev().NowMs(); // every system refused now: try again later
-  }
-  if (tuned_)
+  if (tuned_) {
     reading.deliverySystem = attempts_[attempt_].system;
+    followLock(reading);
+  }
   return reading;
+}
+
+int64_t Frontend::switchAfterMs() const {
+  int64_t wait = kFirstSwitchAfterMs;
+  for (int k = 0; k < switches_ && wait < kLongestSwitchAfterMs; ++k)
+    wait *= 2;
+  return std::min(wait, kLongestSwitchAfterMs);
+}
+
+// Remembers the system a tune locks with, and tries the next one when the
+// frontend has seen signal without lock for long enough (see frontend.h).
+void Frontend::followLock(const FrontendReading &reading) {
+  if (reading.locked) {
+    if (!hasLocked_) {
+      if (lockedWith_.size() >= kRememberedMax && !lockedWith_.count(transponder_))
+        lockedWith_.erase(lockedWith_.begin());
+      lockedWith_[transponder_] = attempts_[attempt_];
+    }
+    hasLocked_ = true;
+    searchingSince_.reset();
+    return;
+  }
+  if (hasLocked_ || attempts_.size() < 2)
+    return;
+  if ((reading.status & (FE_HAS_SIGNAL | FE_HAS_CARRIER)) == 0) {
+    searchingSince_.reset(); // nothing to lock to: the system is not to blame
+    return;
+  }
+  const int64_t now = dev().NowMs();
+  if (!searchingSince_) {
+    searchingSince_ = now;
+    return;
+  }
+  if (now - *searchingSince_ < switchAfterMs())
+    return;
+  tryAttemptsFrom(attempt_ + 1); // when every system is refused now, the tune in force stays
+  ++switches_;
+  searchingSince_.reset();
 }
 
 } // namespace korvane::linuxdvb

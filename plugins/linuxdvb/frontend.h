@@ -5,15 +5,20 @@
 //
 // Delivery system: the tuning record says nothing about DVB-S or DVB-S2, so a
 // tune tries the systems the card offers in a fixed order: DVB-S (QPSK), then
-// DVB-S2 with 8PSK, then DVB-S2 with QPSK. The first the kernel accepts is
-// tuned; when the frontend has not locked kRetuneAfterMs after a tune, the
-// next status read retunes the same transponder with the next system, and so
-// on round the list until it locks. A card that offers only one of the two
+// DVB-S2 with 8PSK, then DVB-S2 with QPSK, beginning with the one that last
+// locked on the same transponder. The first the kernel accepts is tuned. A
+// retune restarts the demodulator's acquisition (the level and the tone dip),
+// so the next system is tried only when the frontend has reported signal or
+// carrier without lock on every status read for a while: kFirstSwitchAfterMs
+// the first time, twice as long after each switch up to kLongestSwitchAfterMs.
+// Without signal (the dish pointing elsewhere) nothing is retuned, and a tune
+// that has locked keeps its system. A card that offers only one of the two
 // systems is tuned with that one.
 
 #include "device_api.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +38,12 @@ struct FrontendReading {
 
 class Frontend {
 public:
-  // How long a tune may take to lock before the next system is tried.
-  static constexpr int64_t kRetuneAfterMs = 1200;
+  // How long the frontend may report signal without lock before the next
+  // system is tried; the wait doubles with each switch, up to the longest.
+  // A DVB-S2 demodulator searching for pilots and roll-off at a low symbol
+  // rate can take well over a second to lock.
+  static constexpr int64_t kFirstSwitchAfterMs = 2500;
+  static constexpr int64_t kLongestSwitchAfterMs = 10000;
 
   Frontend() = default;
   ~Frontend() { close(); }
@@ -49,8 +58,13 @@ public:
   bool isOpen() const { return fd_ >= 0; }
   // The frontend's own name; empty when not open.
   const std::string &name() const { return name_; }
+  // The name of adapter `index`'s frontend, read through a read-only handle
+  // that is closed again (it does not disturb a program tuning the card);
+  // empty when there is no such frontend.
+  static std::string nameOf(int index);
 
   // Sends a DiSEqC message of 3 to 6 bytes; 0 sent, 1 refused or failed.
+  // The bus is powered first when it may not be (see supply below).
   int sendDiseqc(const uint8_t *message, unsigned length);
   // Tunes the record; 0 when the kernel accepted it, 1 otherwise.
   int tune(const TTunerParams &params);
@@ -61,23 +75,41 @@ private:
   struct Attempt {
     uint32_t system;
     uint32_t modulation;
+    bool operator==(const Attempt &) const = default;
   };
+  // A transponder as the tuning record names it: frequency (kHz), symbol
+  // rate and supply voltage (the polarisation).
+  struct Transponder {
+    uint32_t frequencyKhz = 0, symbolRate = 0, voltage = 0;
+    auto operator<=>(const Transponder &) const = default;
+  };
+  // At most this many transponders' systems are remembered.
+  static constexpr size_t kRememberedMax = 512;
 
   int setProperties(const std::vector<std::pair<uint32_t, uint32_t>> &properties);
   int applyAttempt(size_t index);
   bool tryAttemptsFrom(size_t first);
   void readSignal(FrontendReading &reading);
+  void followLock(const FrontendReading &reading);
+  int64_t switchAfterMs() const;
 
   int fd_ = -1;
   std::string name_;
   std::vector<Attempt> attempts_;
   uint32_t minIfKhz_ = 0, maxIfKhz_ = 0, minSymbolRate_ = 0, maxSymbolRate_ = 0;
-  bool supplySet_ = false;
+  // Supply: what the last tune asked for (SEC_VOLTAGE_OFF when the user
+  // switched it off) and what the kernel was last given; none while unknown.
+  std::optional<uint32_t> requestedSupply_, appliedSupply_;
   // The tune in force.
   bool tuned_ = false;
   size_t attempt_ = 0;
+  Transponder transponder_;
   uint32_t ifKhz_ = 0, symbolRate_ = 0, voltage_ = 0, tone_ = 0;
-  int64_t tunedAtMs_ = 0;
+  bool hasLocked_ = false;                // this tune has locked: its system stays
+  int switches_ = 0;                      // systems switched since the tune
+  std::optional<int64_t> searchingSince_; // signal without lock since then
+  // The system each transponder last locked with; kept while the plug-in is loaded.
+  std::map<Transponder, Attempt> lockedWith_;
 };
 
 } // namespace korvane::linuxdvb

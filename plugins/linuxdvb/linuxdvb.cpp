@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 using namespace korvane::linuxdvb;
 
@@ -23,9 +24,14 @@ constexpr uint8_t kFrontendSatellite = 1;
 
 // The device state. Filters are declared after the frontend so that, when the
 // library is unloaded without DVBClose, their threads stop first.
-std::mutex gMutex; // guards gFrontend and gAdapter
+std::mutex gMutex; // guards everything up to gFilters
 Frontend gFrontend;
 int gAdapter = -1;
+int gInfoAdapter = 0; // the adapter DVBGetInfo names when none is open: the last opened
+// What the last DVBGetTunerStatus read, for DVBGetSignalDetails: a caller
+// that asks for both on one tick sees one reading, not two taken apart (and
+// perhaps with a retune between them). None since opening or the last tune.
+std::optional<FrontendReading> gLastReading;
 DemuxFilters gFilters;
 
 void closeAll() {
@@ -33,6 +39,7 @@ void closeAll() {
   std::lock_guard<std::mutex> lock(gMutex);
   gFrontend.close();
   gAdapter = -1;
+  gLastReading.reset();
 }
 
 } // namespace
@@ -45,7 +52,7 @@ KV_EXPORT int32_t KV_CALL DVBOpen(int32_t DeviceIndex) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!gFrontend.open(DeviceIndex))
       return 0;
-    gAdapter = DeviceIndex;
+    gAdapter = gInfoAdapter = DeviceIndex;
     return 1;
   } catch (...) {
     return 0;
@@ -65,7 +72,9 @@ KV_EXPORT void KV_CALL DVBGetInfo(TDeviceInfo *Info) {
   try {
     std::lock_guard<std::mutex> lock(gMutex);
     Info->Signature = KV_DEVICE_SIGNATURE;
-    const std::string &name = gFrontend.name();
+    // Before DVBOpen (or after DVBClose) the frontend is asked for its name
+    // through a read-only handle, which leaves a program tuning it undisturbed.
+    const std::string name = gFrontend.isOpen() ? gFrontend.name() : Frontend::nameOf(gInfoAdapter);
     const size_t length = std::min(name.size(), sizeof Info->Name - 1);
     std::memcpy(Info->Name, name.data(), length);
     Info->Name[length] = '\0';
@@ -79,6 +88,7 @@ KV_EXPORT void KV_CALL DVBGetInfo(TDeviceInfo *Info) {
 KV_EXPORT int32_t KV_CALL DVBSetTuner(TTunerParams Params) {
   try {
     std::lock_guard<std::mutex> lock(gMutex);
+    gLastReading.reset();
     return gFrontend.tune(Params);
   } catch (...) {
     return 1;
@@ -127,6 +137,7 @@ KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality) {
   try {
     std::lock_guard<std::mutex> lock(gMutex);
     const FrontendReading reading = gFrontend.read();
+    gLastReading = reading;
     if (Level != nullptr)
       *Level = reading.level;
     if (Quality != nullptr)
@@ -145,7 +156,9 @@ KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TLinuxDVBSignalDetails *Details) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!gFrontend.isOpen())
       return 0;
-    const FrontendReading reading = gFrontend.read();
+    if (!gLastReading)
+      gLastReading = gFrontend.read();
+    const FrontendReading &reading = *gLastReading;
     Details->Status = reading.status;
     Details->Locked = reading.locked ? 1 : 0;
     Details->HasSignalDbm = reading.signalDbm ? 1 : 0;

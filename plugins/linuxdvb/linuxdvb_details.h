@@ -4,12 +4,16 @@
  *
  *   int32_t DVBGetSignalDetails(TLinuxDVBSignalDetails *Details);
  *
- * Fills *Details (the caller owns it) and returns non-zero when the device is
+ * Fills *Details (the caller owns it) with what the last DVBGetTunerStatus
+ * read, so that a caller asking for both on one tick gets one reading: the
+ * level and quality here are the ones that call wrote. When there has been no
+ * status read since DVBOpen or the last DVBSetTuner, it reads the frontend
+ * itself, as DVBGetTunerStatus would (which may switch the delivery system
+ * of a transponder that does not lock). Returns non-zero when the device is
  * open; returns 0 and leaves *Details zeroed when it is not, or does nothing
  * and returns 0 when Details is null. Look it up with dlsym; a plug-in without
  * it simply has no details. Call it from the thread that makes the other
- * calls. Like DVBGetTunerStatus, it may retune a transponder that has not
- * locked with the next delivery system the card offers.
+ * calls.
  *
  * C header, usable from C and C++.
  */

@@ -26,4 +26,8 @@ uint8_t percentFromRelative(uint64_t value) {
   return percentBetween(static_cast<double>(std::min<uint64_t>(value, 65535)), 0.0, 65535.0);
 }
 
+uint8_t qualityFromOlderSnr(uint16_t value) {
+  return value <= kOlderSnrTenthsMax ? qualityFromMilliDb(int64_t{value} * 100) : percentFromRelative(value);
+}
+
 } // namespace korvane::linuxdvb

@@ -26,4 +26,14 @@ uint8_t qualityFromMilliDb(int64_t milliDb);
 // A relative reading, 0..65535 (larger values count as 65535), to 0..100.
 uint8_t percentFromRelative(uint64_t value);
 
+// The older single-value SNR read has no fixed unit: many drivers without the
+// newer statistics give tenths of a dB (120 = 12.0 dB), others the relative
+// 16-bit scale. Values up to kOlderSnrTenthsMax are taken as tenths of a dB
+// (through the carrier-to-noise line), larger ones as relative. 40.0 dB lies
+// far above any satellite carrier, so a reading in tenths never passes it;
+// and a relative reading that low (0.6 % of the scale) is noise that no
+// demodulator locks on, while quality is shown only with lock.
+constexpr uint16_t kOlderSnrTenthsMax = 400;
+uint8_t qualityFromOlderSnr(uint16_t value);
+
 } // namespace korvane::linuxdvb

@@ -201,9 +201,9 @@ TEST_F(Korvane, TuneTheSimulatedDevice) {
 TEST_F(Korvane, MeterReadsEvery200Ms) {
   const Output r = korvane(copy, {"meter", "--device", "Test", "--seconds", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{"t=0.2 level=100 quality=100", "t=0.4 level=100 quality=100",
-                                                 "t=0.6 level=100 quality=100", "t=0.8 level=100 quality=100",
-                                                 "t=1.0 level=100 quality=100"}));
+  const std::string reading = " level=100 quality=100 peak_level=100 peak_quality=100";
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"t=0.2" + reading, "t=0.4" + reading, "t=0.6" + reading,
+                                                 "t=0.8" + reading, "t=1.0" + reading}));
 }
 
 TEST_F(Korvane, MeterSoundsTheToneOrSaysWhyNot) {
@@ -213,7 +213,7 @@ TEST_F(Korvane, MeterSoundsTheToneOrSaysWhyNot) {
                            "ALSA_CONFIG_PATH=" + quoted((copy.path() / "null.conf").string()) + " ");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines().size(), 5u);
-  EXPECT_EQ(r.lines().back(), "t=1.0 level=100 quality=100");
+  EXPECT_EQ(r.lines().back(), "t=1.0 level=100 quality=100 peak_level=100 peak_quality=100");
 
   writeFile(copy.path() / "none.conf", "pcm.!default { type hw card 99 }\n");
   const Output mute = korvane(copy, {"meter", "--device", "Test", "--seconds", "1", "--tone"},

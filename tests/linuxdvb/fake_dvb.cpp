@@ -141,6 +141,8 @@ FakeDvb::~FakeDvb() {
   }
   if (frontendFd_ >= 0)
     ::close(frontendFd_);
+  for (int fd : readOnlyFrontends_)
+    ::close(fd);
   gFake = nullptr;
 }
 
@@ -148,7 +150,12 @@ const TLinuxDVBDeviceAccess &FakeDvb::access() const { return kFakeAccess; }
 
 size_t FakeDvb::openHandles() {
   std::lock_guard<std::mutex> lock(mutex);
-  return demuxes.size() + (frontendFd_ >= 0 ? 1 : 0);
+  return demuxes.size() + readOnlyFrontends_.size() + (frontendFd_ >= 0 ? 1 : 0);
+}
+
+bool FakeDvb::owns(int fd) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return fd >= 0 && (fd == frontendFd_ || readOnlyFrontends_.count(fd) || demuxes.count(fd));
 }
 
 std::vector<std::string> FakeDvb::takeEvents() {
@@ -175,15 +182,25 @@ int FakeDvb::open(const char *path, int flags) {
   std::lock_guard<std::mutex> lock(mutex);
   opened.push_back(path);
   const std::string prefix = "/dev/dvb/adapter" + std::to_string(adapterIndex) + "/";
-  if (!present || (flags & O_ACCMODE) != O_RDWR || !(flags & O_NONBLOCK)) {
+  const int mode = flags & O_ACCMODE;
+  if (!present || (mode != O_RDWR && mode != O_RDONLY) || !(flags & O_NONBLOCK)) {
     errno = ENOENT;
     return -1;
   }
-  if (path == prefix + "frontend0" && frontendFd_ < 0) {
+  if (path == prefix + "frontend0" && mode == O_RDONLY) {
+    const int fd = ::eventfd(0, EFD_CLOEXEC);
+    readOnlyFrontends_.insert(fd);
+    return fd;
+  }
+  if (path == prefix + "frontend0") {
+    if (frontendFd_ >= 0) {
+      errno = EBUSY;
+      return -1;
+    }
     frontendFd_ = ::eventfd(0, EFD_CLOEXEC);
     return frontendFd_;
   }
-  if (path == prefix + "demux0") {
+  if (path == prefix + "demux0" && mode == O_RDWR) {
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
       return -1;
@@ -200,6 +217,8 @@ int FakeDvb::close(int fd) {
     frontendFd_ = -1;
     return ::close(fd);
   }
+  if (readOnlyFrontends_.erase(fd))
+    return ::close(fd);
   auto it = demuxes.find(fd);
   if (it == demuxes.end()) {
     errno = EBADF;
@@ -214,6 +233,14 @@ int FakeDvb::ioctl(int fd, unsigned long request, void *arg) {
   std::lock_guard<std::mutex> lock(mutex);
   if (fd >= 0 && fd == frontendFd_)
     return frontendIoctl(request, arg);
+  if (readOnlyFrontends_.count(fd)) {
+    if (request == FE_SET_PROPERTY || request == FE_DISEQC_SEND_MASTER_CMD) {
+      events.push_back("refused on a read-only handle");
+      errno = EPERM;
+      return -1;
+    }
+    return frontendIoctl(request, arg);
+  }
   auto it = demuxes.find(fd);
   if (it != demuxes.end())
     return demuxIoctl(it->second, request, arg);

@@ -3,7 +3,9 @@
 // behind the plug-in's device access table. The frontend answers from the
 // settings below and records what it is asked; every demux handle is the read
 // end of a pipe, so a test feeds a filter by writing into its pipe and the
-// plug-in's reader thread sees real data arrive.
+// plug-in's reader thread sees real data arrive. Like the kernel, the frontend
+// opens read-write once at a time and read-only any number of times, and a
+// read-only handle answers only the reading calls.
 
 #include "device_access.h"
 
@@ -66,8 +68,10 @@ public:
   // The table to hand to the plug-in; it reaches this instance.
   const TLinuxDVBDeviceAccess &access() const;
 
-  // Handles the plug-in holds open (frontend and demux).
+  // Handles the plug-in holds open (frontend, read-only frontend and demux).
   size_t openHandles();
+  // Whether `fd` is one of this fake's open handles.
+  bool owns(int fd);
   // The frontend events since the last call.
   std::vector<std::string> takeEvents();
   // Writes bytes into the pipe of the demux whose filter is on `pid`; false
@@ -88,7 +92,8 @@ private:
   int demuxIoctl(FakeDemux &demux, unsigned long request, void *arg);
   std::string describe(const dtv_properties &list);
 
-  int frontendFd_ = -1;
+  int frontendFd_ = -1;             // the one read-write handle
+  std::set<int> readOnlyFrontends_; // any number, as the kernel allows
   std::vector<std::string> filtersSet_;
 };
 

@@ -4,6 +4,7 @@
 #include "linuxdvb_fixture.h"
 
 #include <cstring>
+#include <fcntl.h>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -53,16 +54,18 @@ TEST_F(LinuxDvbTest, OpensTheAdapterOfTheDeviceIndex) {
   EXPECT_EQ(fake_.opened, (Events{"/dev/dvb/adapter0/frontend0", "/dev/dvb/adapter2/frontend0"}));
 }
 
-TEST_F(LinuxDvbTest, InfoNamesTheFrontendOnceOpen) {
+TEST_F(LinuxDvbTest, InfoNamesTheFrontendBeforeAndAfterOpening) {
   fake_.adapterCount = 3;
   TDeviceInfo info;
   std::memset(&info, 0xAA, sizeof info);
   plugin_.DVBGetInfo(&info);
   EXPECT_EQ(info.Signature, 16);
-  EXPECT_STREQ(info.Name, "");
+  EXPECT_STREQ(info.Name, "Fake DVB-S/S2 Frontend");
   EXPECT_EQ(info.DeviceCount, 3);
-  EXPECT_EQ(info.FrontendType, 0);
+  EXPECT_EQ(info.FrontendType, 0) << "learned by DVBOpen";
   EXPECT_EQ(info.FilterCount, 16);
+  EXPECT_EQ(fake_.openHandles(), 0u) << "the handle asked for the name is closed again";
+  EXPECT_TRUE(fake_.takeEvents().empty()) << "nothing set on the frontend";
 
   open();
   std::memset(&info, 0xAA, sizeof info);
@@ -70,7 +73,36 @@ TEST_F(LinuxDvbTest, InfoNamesTheFrontendOnceOpen) {
   EXPECT_STREQ(info.Name, "Fake DVB-S/S2 Frontend");
   EXPECT_EQ(info.FrontendType, 1);
   EXPECT_EQ(info.DeviceCount, 3);
+  EXPECT_EQ(fake_.openHandles(), 1u);
   plugin_.DVBGetInfo(nullptr); // no crash
+  plugin_.DVBClose();
+
+  // Another program tuning the card holds the frontend read-write: the name
+  // is read all the same, and opening fails with nothing left open.
+  const int other = fake_.open("/dev/dvb/adapter0/frontend0", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  std::memset(&info, 0xAA, sizeof info);
+  plugin_.DVBGetInfo(&info);
+  EXPECT_STREQ(info.Name, "Fake DVB-S/S2 Frontend");
+  EXPECT_EQ(plugin_.DVBOpen(0), 0);
+  EXPECT_EQ(fake_.openHandles(), 1u);
+  fake_.close(other);
+
+  fake_.present = false;
+  plugin_.DVBGetInfo(&info);
+  EXPECT_STREQ(info.Name, "") << "no adapter";
+  EXPECT_EQ(info.FrontendType, 0);
+}
+
+TEST_F(LinuxDvbTest, InfoBeforeOpeningNamesTheAdapterLastOpened) {
+  fake_.adapterIndex = 2;
+  ASSERT_EQ(plugin_.DVBOpen(2), 1);
+  plugin_.DVBClose();
+  fake_.name = "Second Frontend";
+  TDeviceInfo info{};
+  plugin_.DVBGetInfo(&info);
+  EXPECT_STREQ(info.Name, "Second Frontend");
+  EXPECT_EQ(fake_.opened.back(), "/dev/dvb/adapter2/frontend0");
 }
 
 TEST_F(LinuxDvbTest, CloseTurnsToneAndSupplyOffAndClosesTheFrontend) {
@@ -134,39 +166,80 @@ TEST_F(LinuxDvbTest, RefusesTunesTheReceiverCannotTake) {
   EXPECT_NE(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0) << "closed";
 }
 
-TEST_F(LinuxDvbTest, UnlockedTuneMovesToDvbS2AfterTheSettlingTime) {
+// The whole property set of a DVB-S2 tune of 11044 MHz V on the Ku-band low
+// band, with 8PSK or QPSK.
+std::string dvbs2Tune(const std::string &modulation) {
+  return "props CLEAR DELSYS=DVBS2 FREQ=1294000 SR=27500000 FEC=AUTO MOD=" + modulation +
+         " INV=AUTO ROLLOFF=AUTO PILOT=AUTO VOLTAGE=13V TONE=off TUNE";
+}
+
+constexpr uint32_t kLocked = FE_HAS_SIGNAL | FE_HAS_CARRIER | FE_HAS_VITERBI | FE_HAS_SYNC | FE_HAS_LOCK;
+constexpr uint32_t kCarrier = FE_HAS_SIGNAL | FE_HAS_CARRIER;
+
+TEST_F(LinuxDvbTest, SystemSwitchesOnlyAfterSignalWithoutLockWaitingLongerEachTime) {
   open();
   ASSERT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
   fake_.takeEvents();
-  const std::string s2 = "props CLEAR DELSYS=DVBS2 FREQ=1294000 SR=27500000 FEC=AUTO MOD=";
-  const std::string s2Tail = " INV=AUTO ROLLOFF=AUTO PILOT=AUTO VOLTAGE=13V TONE=off TUNE";
+  const std::string dvbs = dvbsTune("1294000", "27500000", "13V", "off");
   struct Step {
     int64_t atMs;
+    uint32_t status;
     Events expected;
   } steps[] = {
-      {1000 + 1199, {}},
-      {1000 + 1200, {s2 + "8PSK" + s2Tail}},
-      {1000 + 2399, {}},
-      {1000 + 2400, {s2 + "QPSK" + s2Tail}},
-      {1000 + 3600, {dvbsTune("1294000", "27500000", "13V", "off")}},
+      {61000, 0, {}},             // a minute without signal: the dish is elsewhere
+      {61200, FE_HAS_SIGNAL, {}}, // signal: the wait begins
+      {63699, kCarrier, {}},
+      {63700, kCarrier, {dvbs2Tune("8PSK")}}, // 2.5 s of signal without lock
+      {63900, kCarrier, {}},                  // the wait begins again
+      {68899, FE_HAS_CARRIER, {}},
+      {68900, kCarrier, {dvbs2Tune("QPSK")}}, // 5 s
+      {69100, kCarrier, {}},
+      {75000, 0, {}},        // the signal gone (the dish turned on) ...
+      {75200, kCarrier, {}}, // ... and back: the wait begins anew
+      {85199, kCarrier, {}},
+      {85200, kCarrier, {dvbs}}, // 10 s
+      {85400, kCarrier, {}},
+      {95400, kCarrier, {dvbs2Tune("8PSK")}}, // 10 s: the longest wait
+      {95600, kLocked, {}},
+      {200000, kCarrier, {}}, // a tune that has locked keeps its system
+      {300000, kCarrier, {}},
   };
   uint8_t level, quality;
   for (const Step &s : steps) {
     SCOPED_TRACE(s.atMs);
     fake_.nowMs = s.atMs;
-    EXPECT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 0);
+    fake_.status = s.status;
+    EXPECT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), s.status == kLocked ? 1 : 0);
     EXPECT_EQ(fake_.takeEvents(), s.expected);
   }
-  fake_.status = FE_HAS_SIGNAL | FE_HAS_CARRIER | FE_HAS_VITERBI | FE_HAS_SYNC | FE_HAS_LOCK;
-  fake_.nowMs += 10000;
-  EXPECT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 1);
-  EXPECT_TRUE(fake_.takeEvents().empty()) << "a locked tune stays";
+}
+
+TEST_F(LinuxDvbTest, TheSystemThatLockedIsTriedFirstOnTheSameTransponder) {
+  const TTunerParams first = params(11044000, 9750000, 0, 13);
+  const TTunerParams other = params(11044000, 9750000, 0, 18); // the other polarisation
+  open();
+  ASSERT_EQ(plugin_.DVBSetTuner(first), 0);
+  fake_.status = kCarrier;
+  uint8_t level, quality;
+  plugin_.DVBGetTunerStatus(&level, &quality);
+  fake_.nowMs += 2500;                         // the first wait
+  plugin_.DVBGetTunerStatus(&level, &quality); // moves to DVB-S2 8PSK
+  fake_.status = kLocked;
+  ASSERT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 1);
+  fake_.takeEvents();
+
+  ASSERT_EQ(plugin_.DVBSetTuner(other), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{dvbsTune("1294000", "27500000", "18V", "off")}));
+  ASSERT_EQ(plugin_.DVBSetTuner(first), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{dvbs2Tune("8PSK")}));
+  plugin_.DVBClose();
+  open();
+  ASSERT_EQ(plugin_.DVBSetTuner(first), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{dvbs2Tune("8PSK")})) << "remembered while the plug-in is loaded";
 }
 
 TEST_F(LinuxDvbTest, CardWithoutDvbSOrRefusingItTunesDvbS2) {
-  const std::string s2 =
-      "props CLEAR DELSYS=DVBS2 FREQ=1294000 SR=27500000 FEC=AUTO MOD=8PSK INV=AUTO ROLLOFF=AUTO PILOT=AUTO "
-      "VOLTAGE=13V TONE=off TUNE";
+  const std::string s2 = dvbs2Tune("8PSK");
   fake_.delsys = {SYS_DVBS2};
   open();
   EXPECT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
@@ -206,14 +279,35 @@ TEST_F(LinuxDvbTest, DiseqcGoesOutUnchangedWithToneOffAndPauses) {
   }
 }
 
-TEST_F(LinuxDvbTest, DiseqcBeforeTheFirstTunePowersTheSwitch) {
-  open();
+TEST_F(LinuxDvbTest, DiseqcPowersTheBusUnlessTheSupplyIsOnOrWantedOff) {
+  const Events command = {"props TONE=off", "sleep 15", "diseqc e0 10 38 f0", "sleep 15"};
+  const struct {
+    const char *name;
+    std::vector<TTunerParams> tunesBefore;
+    Events powering;
+  } cases[] = {
+      {"nothing known yet: 13 V", {}, {"props VOLTAGE=13V"}},
+      {"supply on and set by the tune", {params(11044000, 9750000, 0, 18)}, {}},
+      {"supply wanted off", {params(11044000, 9750000, 0, 0)}, {}},
+      {"on, then wanted off", {params(11044000, 9750000, 0, 13), params(11044000, 9750000, 0, 0)}, {}},
+      // 850 MHz lies below the receiver's input: the tune never reaches the card
+      {"wanted off, tune refused", {params(10600000, 9750000, 0, 0)}, {}},
+      {"wanted on, tune refused", {params(10600000, 9750000, 0, 18)}, {"props VOLTAGE=18V"}},
+  };
   const uint8_t message[] = {0xE0, 0x10, 0x38, 0xF0};
-  EXPECT_EQ(plugin_.DVBSendDiSEqC(message, 4, 255), 0);
-  EXPECT_EQ(fake_.takeEvents(),
-            (Events{"props VOLTAGE=13V", "props TONE=off", "sleep 15", "diseqc e0 10 38 f0", "sleep 15"}));
-  EXPECT_EQ(plugin_.DVBSendDiSEqC(message, 4, 255), 0);
-  EXPECT_EQ(fake_.takeEvents().front(), "props TONE=off") << "supply switched on once";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    for (const TTunerParams &p : c.tunesBefore)
+      plugin_.DVBSetTuner(p);
+    fake_.takeEvents();
+    EXPECT_EQ(plugin_.DVBSendDiSEqC(message, 4, 255), 0);
+    Events expected = c.powering;
+    expected.insert(expected.end(), command.begin(), command.end());
+    EXPECT_EQ(fake_.takeEvents(), expected);
+    EXPECT_EQ(plugin_.DVBSendDiSEqC(message, 4, 255), 0);
+    EXPECT_EQ(fake_.takeEvents(), command) << "the bus is powered once";
+  }
 }
 
 TEST_F(LinuxDvbTest, DiseqcRefusesBadMessagesWithoutTouchingTheBus) {

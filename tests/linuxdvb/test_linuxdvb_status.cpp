@@ -39,6 +39,12 @@ TEST_F(LinuxDvbTest, LevelAndQualityFollowTheScaleTheDriverUses) {
       {"not available: older reads", kLocked, none(), none(), false, 52428, 13107, 80, 20, 1},
       {"counter scale: older reads", kLocked, counter(5), counter(5), false, 52428, 13107, 80, 20, 1},
       {"statistics refused: older reads", kLocked, dB(-48000), dB(10500), true, 52428, 13107, 80, 20, 1},
+      // An older SNR up to 400 is tenths of a dB: 12.0 / 15 = 80 %; 40.0 dB is
+      // beyond the line's end; 401 is relative again: 401 / 65535 = 0.6 %
+      {"older SNR in tenths of a dB", kLocked, none(), none(), false, -1, 120, 0, 80, 1},
+      {"older SNR at the tenths' bound", kLocked, none(), none(), false, -1, 400, 0, 100, 1},
+      {"older SNR above the bound: relative", kLocked, none(), none(), false, -1, 401, 0, 1, 1},
+      {"older SNR of zero", kLocked, none(), none(), false, -1, 0, 0, 0, 1},
       {"one statistic missing", kLocked, dB(-48000), none(), false, 0, 13107, 60, 20, 1},
       {"nothing to read", kLocked, none(), none(), false, -1, -1, 0, 0, 1},
       {"not locked: level only", kCarrierOnly, dB(-48000), dB(10500), false, -1, -1, 60, 0, 0},
@@ -81,7 +87,7 @@ TEST_F(LinuxDvbTest, DetailsGiveStatusBitsAndTheDriversUnits) {
   fake_.signal = dB(-48250);
   fake_.cnr = dB(10500);
   TLinuxDVBSignalDetails d;
-  ASSERT_EQ(details_(&d), 1);
+  ASSERT_EQ(details_(&d), 1) << "no status read yet: the details read the frontend";
   EXPECT_EQ(d.Status, kLocked);
   EXPECT_EQ(d.Locked, 1);
   EXPECT_EQ(d.HasSignalDbm, 1);
@@ -95,12 +101,42 @@ TEST_F(LinuxDvbTest, DetailsGiveStatusBitsAndTheDriversUnits) {
   fake_.status = FE_HAS_SIGNAL;
   fake_.signal = relative(65535);
   fake_.cnr = none();
+  plugin_.DVBGetTunerStatus(nullptr, nullptr);
   ASSERT_EQ(details_(&d), 1);
   EXPECT_EQ(d.Status, static_cast<uint32_t>(FE_HAS_SIGNAL));
   EXPECT_EQ(d.Locked, 0);
   EXPECT_EQ(d.HasSignalDbm, 0) << "a relative reading has no dBm";
   EXPECT_EQ(d.HasCnrDb, 0);
   EXPECT_EQ(d.Level, 100);
+}
+
+TEST_F(LinuxDvbTest, DetailsAreTheReadingOfTheLastStatusCall) {
+  open();
+  fake_.status = kLocked;
+  fake_.signal = dB(-34000); // 56 / 70 = 80 %
+  fake_.cnr = dB(13500);     // 13.5 / 15 = 90 %
+  uint8_t level = 0, quality = 0;
+  ASSERT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 1);
+  // The frontend moves on before the details are asked for.
+  fake_.status = kCarrierOnly;
+  fake_.signal = dB(-76000);
+  fake_.cnr = none();
+  TLinuxDVBSignalDetails d;
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Status, kLocked);
+  EXPECT_EQ(d.Level, level);
+  EXPECT_EQ(d.Quality, quality);
+  EXPECT_DOUBLE_EQ(d.SignalDbm, -34.0);
+  EXPECT_DOUBLE_EQ(d.CnrDb, 13.5);
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Level, 80) << "asked again: still that reading";
+
+  // A tune makes the last reading stale: the details read the frontend.
+  ASSERT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
+  ASSERT_EQ(details_(&d), 1);
+  EXPECT_EQ(d.Status, kCarrierOnly);
+  EXPECT_EQ(d.Level, 20); // 14 / 70
+  EXPECT_EQ(d.HasCnrDb, 0);
 }
 
 TEST_F(LinuxDvbTest, StatusWithoutDeviceOrPointersIsZeroAndSafe) {

@@ -1,0 +1,80 @@
+// The built `korvane meter --device LinuxDVB`, run from a copy of the program
+// folder with the fake adapter preloaded into it (fake_dvb_preload.cpp): the
+// readings the frontend gives, one per status read, each printed whole on its
+// own line with the peaks so far.
+
+#include "program_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace korvane::test;
+
+namespace {
+
+std::string quoted(const std::string &arg) {
+  std::string q = "'";
+  for (char c : arg)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Output {
+  std::vector<std::string> lines;
+  std::string err;
+  int status = -1;
+};
+
+// Runs the copy's korvane with `args` and the fake frontend giving `readings`.
+Output korvaneWithFakeDvb(const ProgramCopy &copy, const std::string &readings, const std::vector<std::string> &args) {
+  const auto errFile = copy.path() / "stderr.txt";
+  // A sanitized korvane wants its run-time first among the loaded libraries.
+  std::string command = "cd " + quoted(copy.path().string()) +
+                        " && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
+                        quoted(fixturePlugin("fake_dvb_preload").string()) + " KORVANE_FAKE_DVB=" + quoted(readings) +
+                        " " + quoted((copy.path() / "korvane").string());
+  for (const std::string &a : args)
+    command += " " + quoted(a);
+  command += " 2>" + quoted(errFile.string());
+  Output run;
+  FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return run;
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
+    out.append(buf, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.err = readFile(errFile);
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    run.lines.push_back(line);
+  return run;
+}
+
+TEST(LinuxDvbMeter, EachLineIsOneReadingWithThePeaksSoFar) {
+  ProgramCopy copy;
+  // Locked at -48 dBm and 10.5 dB (60 %, 70 %); a carrier without lock at
+  // -76 dBm, no C/N (20 %, quality 0 without lock); locked at -34 dBm and
+  // 13.5 dB (80 %, 90 %). Had a line taken its level and its dBm from two
+  // reads, they would belong to neighbouring readings.
+  const Output r = korvaneWithFakeDvb(copy, "0x1f,-48000,10500;0x03,-76000,-;0x1f,-34000,13500",
+                                      {"meter", "--device", "LinuxDVB", "--seconds", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines, (std::vector<std::string>{
+                         "t=0.2 level=60 quality=70 peak_level=60 peak_quality=70 lock=0x1f signal_dbm=-48.0 "
+                         "cnr_db=10.5",
+                         "t=0.4 level=20 quality=0 peak_level=60 peak_quality=70 lock=0x03 signal_dbm=-76.0",
+                         "t=0.6 level=80 quality=90 peak_level=80 peak_quality=90 lock=0x1f signal_dbm=-34.0 "
+                         "cnr_db=13.5",
+                         "t=0.8 level=60 quality=70 peak_level=80 peak_quality=90 lock=0x1f signal_dbm=-48.0 "
+                         "cnr_db=10.5",
+                         "t=1.0 level=20 quality=0 peak_level=80 peak_quality=90 lock=0x03 signal_dbm=-76.0",
+                     }));
+}
+
+} // namespace
