@@ -8,8 +8,9 @@ CMAKE_FLAGS ?=
 
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
 
-.PHONY: run test test-fast test-sanitize bench fuzz deps build clean format
+.PHONY: run test test-fast test-sanitize bench soak fuzz deps build clean format
 
 deps:
 	@sh tools/install-deps.sh
@@ -47,6 +48,13 @@ bench: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
+
+# Ten minutes of metering with the tone and filters coming and going; memory,
+# threads and open files must not grow.
+soak: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target soak -j $(JOBS)
+	$(BUILD)/bench/soak --seconds $(SOAK_SECONDS)
 
 # Every parser of outside input under libFuzzer, FUZZ_SECONDS each.
 fuzz: deps
