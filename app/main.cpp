@@ -2,6 +2,7 @@
 
 #include "app/run_window.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "common/program_folder.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ int main(int argc, char **argv) {
   }
 
   auto deviceSettings = openNativeSettings("Korvane");
-  auto siteSettings = openNativeSettings("VelmoraTV");
+  auto siteSettings = openNativeSettings(kBrandWord);
   InstanceLock lock(kInstanceLockName);
   std::unique_ptr<QApplication> app;
 

@@ -9,6 +9,7 @@
 #include "app/version.h"
 #include "app/views/catalogue_model.h"
 #include "app/views/sun_shadow.h"
+#include "app/views/window_icon.h"
 #include "common/numbers.h"
 #include "geometry/recalculation.h"
 #include "geometry/look_angles.h"
@@ -35,49 +36,109 @@
 namespace korvane {
 
 TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), context_(std::move(context)) {
-  // The language file replaces the window's texts: it is in place before any
-  // text is made.
+  // Qt translates a text when its control is made, so the language file in
+  // the program folder is read before the first control is made; the window
+  // itself, its menus and status bar follow.
   loadLanguageFile();
+  createFrame();
+  setUpSunTime();
 
+  // The creation steps, in their order.
+  raiseProcessPriority(); // 1.
+  createTunerTab();       // 2. with the converter-type list
+  createSiteTab();        // 3. with the city table, sorted
+  // 4. The catalogue (catalogue_) is made in its display order, the start-up
+  //    sorts, together with the window; its computed cells come with it (9).
+  createSatellitesTab(); // 5. the catalogue list's settings
+  // 6. The program folder is the one start-up found (context_.programFolder).
+  // 7. The maker's addresses and brand word are constants (kMakerWebSite,
+  //    kSupportMail, kBrandWord).
+  // 8. The language file was read first, before any text (above).
+  createMultiFeedTab(); // 9. the multi-feed lists, one entry per catalogue row
+  openHelpFolder();     // 10.
+
+  // The Sun tab, the tabs in their order, and how they reach each other.
+  createSunTab();
+  addTabs();
+  connectTabs();
+}
+
+void TForm1::createFrame() {
   if (context_.shell == nullptr)
     context_.shell = &systemShell();
   if (context_.printDialogs == nullptr)
     context_.printDialogs = &systemPrintDialogs();
+  setObjectName("Form1");
+  setWindowTitle(tr("Korvane"));
+  setWindowIcon(dishIcon());
+  resize(1000, 740); // room for the list and the whole "Align dish" group
+  AdvPageControl1 = new QTabWidget(this);
+  AdvPageControl1->setObjectName("AdvPageControl1");
+  setCentralWidget(AdvPageControl1);
+  createStatusBar();
+  createMenus();
+}
+
+void TForm1::setUpSunTime() {
+  // The window never relies on the computer's zone for sunrise and sunset:
+  // every recalculation gives the zone field's value.
+  sunTime_.setUseSysTimeZone(false);
+  sunTime_.setTimeZone(3);
+}
+
+void TForm1::raiseProcessPriority() {
+  // Dish work is interactive: ask for a higher priority (refused quietly for
+  // an ordinary user).
+  ::setpriority(PRIO_PROCESS, 0, -5);
+}
+
+void TForm1::createTunerTab() {
+  // The tab fills its converter-type list: the types, then "Other"; "Other"
+  // is selected, then the first type.
+  tunerTab_ = new TunerTab(context_, AdvPageControl1);
+}
+
+void TForm1::createSiteTab() {
+  siteTab_ = new SiteTab(context_, AdvPageControl1);
+  siteTab_->readCityTable();
+}
+
+void TForm1::createSatellitesTab() {
+  // The list is read-only, with no hot tracking, and shows the selection in
+  // its name column only.
+  satellitesTab_ = new SatellitesTab(context_, catalogue_, AdvPageControl1);
+}
+
+void TForm1::createMultiFeedTab() {
+  // Both satellite lists take every catalogue row's display label, so that a
+  // list index is a row identity.
+  multiFeedTab_ = new MultiFeedTab(context_, catalogue_, AdvPageControl1);
+}
+
+void TForm1::openHelpFolder() {
   if (context_.help == nullptr) {
     ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
     context_.help = ownHelp_.get();
   }
+}
 
-  setObjectName("Form1");
-  setWindowTitle(tr("Korvane"));
-  resize(1000, 740); // room for the list and the whole "Align dish" group
+void TForm1::createSunTab() { sunTab_ = new SunTab(context_, AdvPageControl1); }
 
-  // Dish work is interactive: ask for a higher priority (refused quietly for
-  // an ordinary user).
-  ::setpriority(PRIO_PROCESS, 0, -5);
-
-  AdvPageControl1 = new QTabWidget(this);
-  AdvPageControl1->setObjectName("AdvPageControl1");
-  siteTab_ = new SiteTab(context_, AdvPageControl1);
-  satellitesTab_ = new SatellitesTab(context_, catalogue_, AdvPageControl1);
-  sunTab_ = new SunTab(context_, AdvPageControl1);
-  multiFeedTab_ = new MultiFeedTab(context_, catalogue_, AdvPageControl1);
-  tunerTab_ = new TunerTab(context_, AdvPageControl1);
+void TForm1::addTabs() {
   AdvPageControl1->addTab(siteTab_, tr("Site"));
   AdvPageControl1->addTab(satellitesTab_, tr("Satellites"));
   AdvPageControl1->addTab(sunTab_, tr("Sun"));
   AdvPageControl1->addTab(multiFeedTab_, tr("MultiFeed"));
   AdvPageControl1->addTab(tunerTab_, tr("Tuner"));
-  setCentralWidget(AdvPageControl1);
+}
 
-  createStatusBar();
-  createMenus();
-
-  connect(siteTab_, &SiteTab::siteChanged, this, &TForm1::Recalculate);
-  connect(siteTab_, &SiteTab::statusPanelText, this, [this](int panel, const QString &t) {
+void TForm1::connectTabs() {
+  auto toPanel = [this](int panel, const QString &t) {
     if (QLabel *l = statusPanel(panel))
       l->setText(t);
-  });
+  };
+  connect(siteTab_, &SiteTab::siteChanged, this, &TForm1::Recalculate);
+  connect(siteTab_, &SiteTab::statusPanelText, this, toPanel);
   connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &TForm1::SelectSatellite);
   transitTimer_ = new QTimer(this);
   transitTimer_->setSingleShot(true);
@@ -87,10 +148,6 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
     updateTransits(); // the report lists them as of now
     return reportInputs();
   });
-  auto toPanel = [this](int panel, const QString &t) {
-    if (QLabel *l = statusPanel(panel))
-      l->setText(t);
-  };
   connect(tunerTab_, &TunerTab::statusPanelText, this, toPanel);
   // A new device takes effect at the next start; an unusable sound library
   // ends the program, through the normal close so the device is closed too.
@@ -100,10 +157,6 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
     if (satellitesTab_->selectedRow() >= 0)
       SelectSatellite(satellitesTab_->selectedRow());
   });
-
-  // Creation steps that belong to the tabs, in their order:
-  // the converter-type list, the city table's sort, the catalogue's sort and
-  // its computed cells, the multi-feed lists.
 }
 
 TForm1::~TForm1() = default;
@@ -175,12 +228,26 @@ void TForm1::About1Click() {
     context_.messages->information(aboutText(FileVersionString()), QApplication::applicationName().toStdString());
 }
 
+// The first activation runs once, on whichever comes first: the window
+// becoming active, or its first showing. A desktop without a window manager,
+// or one that keeps the focus from new windows, never activates it.
+void TForm1::showEvent(QShowEvent *e) {
+  QMainWindow::showEvent(e);
+  if (!activated_)
+    QTimer::singleShot(0, this, &TForm1::firstActivation);
+}
+
 bool TForm1::event(QEvent *e) {
-  if (e->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    FormActivate();
-  }
+  if (e->type() == QEvent::WindowActivate)
+    firstActivation();
   return QMainWindow::event(e);
+}
+
+void TForm1::firstActivation() {
+  if (activated_)
+    return;
+  activated_ = true;
+  FormActivate();
 }
 
 void TForm1::restoreSettings() {
@@ -215,13 +282,22 @@ void TForm1::restoreSettings() {
 }
 
 void TForm1::FormActivate() {
-  AdvPageControl1->setCurrentIndex(0);
-  restoreSettings();
-  // The date, the zone and the clock from the computer; the city list.
-  siteTab_->setClockFromComputer();
-  siteTab_->loadCityList();
-  // The stored catalogue row; a missing or unknown one is row 0. It is the
-  // row highlighted in the list as well as the one whose panel is shown.
+  AdvPageControl1->setCurrentIndex(0);  // 1.
+  restoreSettings();                    // 2. and 3.
+  siteTab_->setClockFromComputer();     // 4. and 5. the date, the zone and the clock
+  siteTab_->loadCityList();             // 6.
+  const int stored = storedSatellite(); // 7.
+  // 8. The stored row is the one highlighted in the list as well as the one
+  //    whose panel is shown.
+  satellitesTab_->selectRow(stored);
+  multiFeedTab_->drawCentreMark(); // 9.
+  InitialisedFlag = true;          // 10.
+  Recalculate();                   // 11.
+  SelectSatellite(stored);         // 12.
+}
+
+int TForm1::storedSatellite() {
+  // A missing or unknown row is row 0, and is written so.
   int stored = settingDefault("sat");
   if (context_.siteSettings != nullptr) {
     const auto sat = context_.siteSettings->readInt("sat");
@@ -230,13 +306,7 @@ void TForm1::FormActivate() {
     else
       context_.siteSettings->writeInt("sat", stored);
   }
-  satellitesTab_->selectRow(stored);
-  // The multi-feed picture's centre mark.
-  multiFeedTab_->drawCentreMark();
-  InitialisedFlag = true;
-  // The first recalculation, then the stored row's panel.
-  Recalculate();
-  SelectSatellite(stored);
+  return stored;
 }
 
 void TForm1::Recalculate() {
@@ -257,8 +327,9 @@ void TForm1::Recalculate() {
   sun_.azimuth = r.sunAzimuth;
   sun_.declination = magneticDeclination(r.site, r.localDateTime);
   TDaylight daylight;
-  daylight.sunrise = r.sunrise.value_or(0);
-  daylight.sunset = r.sunset.value_or(0);
+  daylight.visibility = sunTime_.Visibility();
+  daylight.sunrise = r.sunrise;
+  daylight.sunset = r.sunset;
   satellitesTab_->model()->setDaylight(daylight);
   satellitesTab_->alignPanel()->showSun(sun_);
 

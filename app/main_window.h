@@ -71,14 +71,30 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
 
 private:
+  // Creation.
   void loadLanguageFile();
+  void createFrame();
   void createMenus();
   void createStatusBar();
+  void setUpSunTime();
+  void raiseProcessPriority();
+  void createTunerTab();
+  void createSiteTab();
+  void createSatellitesTab();
+  void createMultiFeedTab();
+  void openHelpFolder();
+  void createSunTab();
+  void addTabs();
+  void connectTabs();
+  // First activation.
+  void firstActivation();
   void FormActivate();
   void restoreSettings();
+  int storedSatellite();
   Shell &shell() const;
   HelpViewer &help();
 

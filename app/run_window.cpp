@@ -17,7 +17,11 @@ void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevic
     devices->setCurrentIndex(*storedDevice);
   QEventLoop loop;
   QObject::connect(&window, &TForm1::closed, &loop, &QEventLoop::quit);
+  // Shown, raised and asked for the focus; the window runs its first
+  // activation on showing even where the desktop does not give it the focus.
   window.show();
+  window.raise();
+  window.activateWindow();
   if (onShown)
     QTimer::singleShot(0, &window, [&] { onShown(window); });
   loop.exec();

@@ -19,10 +19,8 @@ std::string FileVersionString() {
 }
 
 std::string supportMailAddress(const std::string &version) {
-  return std::string("mailto:") + kSupportMail +
-         "?subject=KorvaneVelmoraTV%20support&body=Hi!%0dMy%20name%20is%20%0d%20Windows%20version%20:%20%0d%20"
-         "Program%20version%20:" +
-         version;
+  return std::string("mailto:") + kSupportMail + "?subject=Korvane" + kBrandWord +
+         "%20support&body=Hi!%0dMy%20name%20is%20%0d%20Windows%20version%20:%20%0d%20Program%20version%20:" + version;
 }
 
 std::string aboutText(const std::string &version) { return "Велмора ТВ: Помощник установщика v." + version; }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's version text and the maker's addresses.
 
+#include "geometry/satellite_entry.h"
+
 #include <string>
 
 namespace korvane {
@@ -10,8 +12,11 @@ namespace korvane {
 std::string FileVersionString();
 std::string fileVersionFrom(const char *stamped);
 
-inline constexpr const char *kMakerWebSite = "https://www.example.org/korvane/";
+// The maker's web site (kMakerWebSite) comes from the one root of the maker's
+// addresses, in geometry/satellite_entry.h.
 inline constexpr const char *kSupportMail = "support@example.org";
+// The maker's brand: it names the settings of the site, the dish and the
+// selection, and stands in the support mail's subject.
 inline constexpr const char *kBrandWord = "VelmoraTV";
 
 // The mailto: address of "Email": a new message to support with a subject and

@@ -20,7 +20,7 @@
 namespace korvane::cli {
 namespace {
 
-constexpr const char *kWebAddress = "https://www.example.org/korvane/";
+constexpr const char *kWebAddress = kMakerWebSite;
 
 // The date field's text: dd.MM.yyyy.
 std::string dateFieldText(double date) {

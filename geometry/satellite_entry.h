@@ -6,6 +6,7 @@
 // satellite after the list has been re-sorted.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace korvane {
@@ -29,9 +30,25 @@ inline constexpr int kCatalogueCellCount = 10;
 // Root address of the satellite-chart site; a row's chart page is this root
 // followed by the row's path.
 inline constexpr const char *kChartSiteRoot = "https://charts.example.org";
-// The maker's web site, and the page of it that the "View..." link of the
-// ABS 1 row opens instead of its chart page.
-inline constexpr const char *kMakerSiteRoot = "https://www.example.org";
+// Two constant texts joined into one, at compile time.
+template <std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> joinedText(const char (&a)[A], const char (&b)[B]) {
+  std::array<char, A + B - 1> out{};
+  for (std::size_t i = 0; i + 1 < A; ++i)
+    out[i] = a[i];
+  for (std::size_t i = 0; i < B; ++i)
+    out[A - 1 + i] = b[i];
+  return out;
+}
+
+// The maker's web site: every address of it the program opens or writes is
+// this root followed by a path.
+inline constexpr char kMakerSiteRoot[] = "https://www.example.org";
+// The program's own page there ("WWW" in the Help menu, the sun report).
+inline constexpr auto kMakerWebSiteText = joinedText(kMakerSiteRoot, "/korvane/");
+inline constexpr const char *kMakerWebSite = kMakerWebSiteText.data();
+// The page that the "View..." link of the ABS 1 row opens instead of its
+// chart page.
 inline constexpr const char *kMakerTransponderPath = "/info2/transponders-abs1/";
 inline constexpr int kMakerLinkedRowId = 41; // "ABS 1" 75.0 E
 

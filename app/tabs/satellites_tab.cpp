@@ -2,6 +2,7 @@
 
 #include "app/settings_table.h"
 #include "app/views/align_dish_panel.h"
+#include "app/views/catalogue_delegate.h"
 #include "app/views/catalogue_model.h"
 #include "app/widgets/number_edit.h"
 #include "geometry/satellite_catalogue.h"
@@ -10,6 +11,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -22,6 +25,9 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   ListView1 = new QTableView(this);
   ListView1->setObjectName("ListView1");
   ListView1->setModel(model_);
+  // The row colours are drawn by the delegate, which shows the selection in
+  // the name column only. A click in any cell still selects its row.
+  ListView1->setItemDelegate(new CatalogueDelegate(*model_, ListView1));
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -32,12 +38,13 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   ListView1->horizontalHeader()->setSectionsClickable(true);
   ListView1->horizontalHeader()->setHighlightSections(false);
   ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  ListView1->horizontalHeader()->setSortIndicatorShown(true);
   for (int c = 0; c < model_->columnCount(); ++c) {
     const int w = CatalogueModel::columnWidth(c);
     if (w == 0)
       ListView1->setColumnHidden(c, true);
-    else
-      ListView1->setColumnWidth(c, w);
+    else // never narrower than the caption with the sort arrow beside it
+      ListView1->setColumnWidth(c, std::max(w, ListView1->horizontalHeader()->sectionSizeHint(c)));
   }
   layout->addWidget(ListView1, 1);
 
@@ -45,7 +52,11 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   layout->addWidget(GroupBox3, 0);
   connect(GroupBox3, &AlignDishPanel::dishSizeChanged, this, &SatellitesTab::dishChanged);
 
-  connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, model_, &CatalogueModel::headerClick);
+  showSortIndicator();
+  connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    model_->headerClick(column);
+    showSortIndicator();
+  });
   connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SatellitesTab::ListView1Change);
   connect(ListView1, &QTableView::clicked, this, &SatellitesTab::ListView1LeftClickCell);
 }
@@ -65,6 +76,13 @@ void SatellitesTab::selectRow(int id) {
   const QModelIndex index = model_->index(displayRow, 0);
   ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ListView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void SatellitesTab::showSortIndicator() {
+  // The header follows the catalogue's own rule (another column keeps the
+  // direction), not its own idea of a click.
+  ListView1->horizontalHeader()->setSortIndicator(model_->sortColumn(),
+                                                  model_->sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void SatellitesTab::ListView1Change() {

@@ -37,6 +37,7 @@ signals:
   void satelliteChosen(int id);
 
 private:
+  void showSortIndicator();
   void ListView1Change();
   void ListView1LeftClickCell(const QModelIndex &index);
 

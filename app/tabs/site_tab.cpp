@@ -232,11 +232,14 @@ void SiteTab::Button5Click() {
           : tr("Time taken from %1; the computer's clock was left unchanged").arg(QString::fromStdString(timeServer_)));
 }
 
-void SiteTab::loadCityList() {
-  const std::string file = context_.programFolder + CityTableFileName;
-  CityTable table = readCityTableFile(file);
+void SiteTab::readCityTable() {
+  CityTable table = readCityTableFile(context_.programFolder + CityTableFileName);
   sortCityTable(table.rows);
   cities_ = std::move(table.rows);
+}
+
+void SiteTab::loadCityList() {
+  const std::string file = context_.programFolder + CityTableFileName;
   const QSignalBlocker block(NxComboBox3);
   NxComboBox3->clear();
   for (const std::string &text : cityListTexts(cities_))

@@ -46,8 +46,10 @@ public:
   // The local-time field's text, as the pictures write it.
   QString localTimeText() const;
 
-  // Start-up: the city list from the table in the program folder, and the
-  // date, zone and clock fields from the computer's clock.
+  // Creation: reads the city table from the program folder and sorts it.
+  void readCityTable();
+  // Start-up: the city list from the table read, and the date, zone and
+  // clock fields from the computer's clock.
   void loadCityList();
   void setClockFromComputer();
 
@@ -90,8 +92,8 @@ private:
   QComboBox *NxComboBox3 = nullptr;
   QPushButton *Button2 = nullptr;
   QDateEdit *NxDatePicker1 = nullptr;
-  QTimeEdit *NxTimeEdit1 = nullptr; // local
-  QTimeEdit *NxTimeEdit2 = nullptr; // UTC
+  QTimeEdit *NxTimeEdit1 = nullptr;  // local
+  QTimeEdit *NxTimeEdit2 = nullptr;  // UTC
   NumberEdit *NxSpinEdit3 = nullptr; // zone
   QPushButton *Button3 = nullptr;
   QPushButton *Button5 = nullptr;

@@ -2,9 +2,6 @@
 
 #include "app/widgets/number_edit.h"
 
-#include <QBrush>
-#include <QColor>
-#include <QFont>
 #include <QTime>
 
 namespace korvane {
@@ -22,8 +19,6 @@ const Column kColumnTable[kColumns] = {
     {"Transponders", 0},   {"Transponders", 0},    {"Converter rotation, \u00b0", 150},
     {"Transponders", 90},  {"Azimuth=Sun at", 120},
 };
-
-QColor toColor(const TRgb &c) { return QColor(c.r, c.g, c.b); }
 
 // A sun-time cell ("12:39", "0:00") as a fraction of a day.
 std::optional<double> timeOfDay(const std::string &text) {
@@ -62,32 +57,22 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const {
   const TSatelliteEntry *row = catalogue_.find(id);
   if (row == nullptr)
     return {};
-  const int cell = index.column() - 1; // kNameCell for the name column
   switch (role) {
   case Qt::DisplayRole:
-    return QString::fromStdString(row->cell(cell));
+    return QString::fromStdString(row->cell(index.column() - 1)); // kNameCell for the name column
   case Qt::UserRole:
     return id;
-  case Qt::ForegroundRole:
-  case Qt::BackgroundRole:
-  case Qt::FontRole: {
-    const char sep = NumberEdit::decimalSeparator();
-    const TCellStyle style =
-        catalogueCellStyle(cell, rowElevation(*row, sep), timeOfDay(row->cell(kSunTimeCell)), daylight_);
-    if (role == Qt::ForegroundRole)
-      return style.text ? QVariant(QBrush(toColor(*style.text))) : QVariant();
-    if (role == Qt::BackgroundRole)
-      return style.background ? QVariant(QBrush(toColor(*style.background))) : QVariant();
-    if (style.font == CellFont::BoldTahoma) {
-      QFont bold("Tahoma");
-      bold.setBold(true);
-      return bold;
-    }
-    return {};
-  }
   default:
     return {};
   }
+}
+
+TCellStyle CatalogueModel::cellStyle(const QModelIndex &index) const {
+  const TSatelliteEntry *row = catalogue_.find(catalogue_.idAt(index.row()));
+  if (row == nullptr)
+    return {};
+  const char sep = NumberEdit::decimalSeparator();
+  return catalogueCellStyle(index.column() - 1, rowElevation(*row, sep), timeOfDay(row->cell(kSunTimeCell)), daylight_);
 }
 
 void CatalogueModel::headerClick(int column) {

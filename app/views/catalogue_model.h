@@ -1,7 +1,8 @@
 #pragma once
 // The satellite list's model: the catalogue's rows in their current display
-// order, eleven columns (the name and the ten cells), with the colours and
-// fonts of the catalogue's cell style.
+// order, eleven columns (the name and the ten cells). The colours and fonts
+// of the catalogue's cell style are given by cellStyle; the list's delegate
+// draws them.
 
 #include "geometry/cell_style.h"
 #include "geometry/satellite_catalogue.h"
@@ -24,8 +25,14 @@ public:
   int idAt(int displayRow) const { return catalogue_.idAt(displayRow); }
   int displayRowOf(int id) const { return catalogue_.displayRowOf(id); }
 
+  // The colours and font of a cell.
+  TCellStyle cellStyle(const QModelIndex &index) const;
+
   // A click on a column header: re-sorts, keeping every row's identity.
   void headerClick(int column);
+  // The list column the rows are sorted by, and the direction.
+  int sortColumn() const { return catalogue_.sortColumn(); }
+  bool sortAscending() const { return catalogue_.sortAscending(); }
   // The computed cells or the daylight changed: repaint the list.
   void cellsChanged();
   void setDaylight(const TDaylight &daylight);

@@ -5,6 +5,12 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace korvane {
 
@@ -12,7 +18,8 @@ NumberEdit::NumberEdit(const QString &objectName, double v, QWidget *parent) : Q
   setObjectName(objectName);
   setAcceptDrops(false);
   setValue(v);
-  connect(this, &QLineEdit::textChanged, this, &NumberEdit::valueChanged);
+  value_ = std::isfinite(v) ? v : 0.0;
+  connect(this, &QLineEdit::textChanged, this, &NumberEdit::textEdited);
 }
 
 char NumberEdit::decimalSeparator() {
@@ -25,12 +32,21 @@ bool NumberEdit::hasNumber() const {
   return parseNumber(text().toStdString(), v, decimalSeparator());
 }
 
-double NumberEdit::value() const {
+void NumberEdit::textEdited() {
   long double v = 0;
-  return parseNumber(text().toStdString(), v, decimalSeparator()) ? static_cast<double>(v) : 0.0;
+  if (!parseNumber(text().toStdString(), v, decimalSeparator()))
+    return; // not a number yet: nothing is stored or recomputed
+  value_ = static_cast<double>(v);
+  emit valueChanged();
 }
 
-int NumberEdit::intValue() const { return static_cast<int>(roundHalfEven(value())); }
+int NumberEdit::intValue() const {
+  // Beyond the 32-bit range the nearest end of it is stored, never an
+  // undefined conversion.
+  constexpr long double lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr long double highest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<int>(std::clamp(roundHalfEven(value_), lowest, highest));
+}
 
 void NumberEdit::setValue(double v) {
   const QString t = QString::fromStdString(numberText(v, decimalSeparator()));
@@ -63,6 +79,23 @@ void NumberEdit::keyPressEvent(QKeyEvent *event) {
 
 void NumberEdit::contextMenuEvent(QContextMenuEvent *event) {
   event->ignore(); // no menu, so no "Paste"
+}
+
+// The middle button pastes the selection on X11: refused like any paste.
+void NumberEdit::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::MiddleButton) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mousePressEvent(event);
+}
+
+void NumberEdit::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::MiddleButton) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }
 
 } // namespace korvane

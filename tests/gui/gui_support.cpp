@@ -93,7 +93,26 @@ AppContext WindowFixture::context() {
   return c;
 }
 
+namespace {
+
+// Swallows every activation of the window it watches.
+class ActivationBlocker final : public QObject {
+protected:
+  bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::WindowActivate; }
+};
+
+} // namespace
+
+void WindowFixture::showWithoutActivation() {
+  activationBlocker_ = std::make_unique<ActivationBlocker>();
+  window_->installEventFilter(activationBlocker_.get());
+  window_->show();
+  if (!QTest::qWaitFor([this] { return window_->initialised(); }))
+    throw std::runtime_error("the main window never ran its first activation");
+}
+
 void WindowFixture::show() {
+  activationBlocker_.reset();
   window_->show();
   window_->activateWindow();
   if (!QTest::qWaitForWindowActive(window_.get()))

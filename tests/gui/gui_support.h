@@ -86,6 +86,10 @@ public:
   TForm1 &window() { return *window_; }
   // Shows the window and waits for its first activation.
   void show();
+  // Shows the window as a desktop that keeps the focus from new windows
+  // would: the window is never activated. Returns once the window has run
+  // its first activation all the same. A later show() lets activation through.
+  void showWithoutActivation();
   void restart();
   template <typename T> T *find(const char *name) { return window_->findChild<T *>(name); }
 
@@ -100,6 +104,7 @@ public:
 private:
   AppContext context();
   std::unique_ptr<TForm1> window_;
+  std::unique_ptr<QObject> activationBlocker_;
 };
 
 } // namespace korvane::test

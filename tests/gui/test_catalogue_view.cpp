@@ -6,6 +6,8 @@
 #include "gui_support.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -51,8 +53,10 @@ private slots:
     f.show();
     QCOMPARE(f.window().satellitesTab()->selectedRow(), 100);
     QCOMPARE(f.siteSettings->readInt("sat"), std::optional<int32_t>(100));
+    QCOMPARE(f.window().statusPanel(0)->text(), QString("Telecom 2D"));
     f.restart();
     QCOMPARE(f.window().satellitesTab()->selectedRow(), 100);
+    QCOMPARE(f.window().statusPanel(0)->text(), QString("Telecom 2D"));
   }
 
   void unknownStoredRowFallsBackToTheFirst() {
@@ -69,17 +73,57 @@ private slots:
     SatellitesTab *tab = f.window().satellitesTab();
     tab->selectRow(41);
     QCOMPARE(f.siteSettings->readInt("sat"), std::optional<int32_t>(41));
-    // By name, then reversed.
+    // The header shows the start-up sort: the hemisphere, ascending.
     QHeaderView *header = tab->list()->horizontalHeader();
-    for (int clicks = 0; clicks < 2; ++clicks) {
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    auto clickHeader = [&](int column) {
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                        QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+                        QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+      QCOMPARE(header->sortIndicatorSection(), tab->model()->sortColumn());
+      QCOMPARE(header->sortIndicatorOrder(), tab->model()->sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    };
+    // By name, then reversed.
+    for (int clicks = 0; clicks < 2; ++clicks) {
+      clickHeader(0);
       QCOMPARE(tab->selectedRow(), 41);
     }
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     CatalogueModel *m = tab->model();
     QCOMPARE(cellText(m, 0, 0), QString("Yamal 202")); // descending by name, case-insensitive
     QCOMPARE(cellText(m, tab->model()->displayRowOf(41), 0), QString("ABS 1"));
     QCOMPARE(f.siteSettings->readInt("sat"), std::optional<int32_t>(41));
+    // Another column sorts in the direction in force, and the header says so.
+    clickHeader(4);
+    QCOMPARE(header->sortIndicatorSection(), 4);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  }
+
+  // The selected row is highlighted in its name column; its other cells keep
+  // their colours.
+  void selectionShowsInTheNameColumnOnly() {
+    test::WindowFixture f;
+    f.show();
+    f.window().pages()->setCurrentIndex(1);
+    SatellitesTab *tab = f.window().satellitesTab();
+    tab->selectRow(41); // ABS 1, well above the horizon
+    QTableView *list = tab->list();
+    CatalogueModel *m = tab->model();
+    const int row = m->displayRowOf(41);
+    list->scrollTo(m->index(row, 0));
+    const QImage shown = list->viewport()->grab().toImage();
+    // A point in a cell clear of its text and of the grid.
+    auto colourIn = [&](int column) {
+      const QRect cell = list->visualRect(m->index(row, column));
+      return QColor(shown.pixel(cell.right() - 3, cell.top() + 2));
+    };
+    const QColor highlight =
+        list->palette().color(list->hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    QCOMPARE(colourIn(0), highlight);
+    QCOMPARE(colourIn(4), QColor(166, 202, 240)); // the azimuth keeps its sky blue
+    QCOMPARE(colourIn(5), QColor(166, 202, 240));
+    QVERIFY(colourIn(1) != highlight);
   }
 
   void greysRowsOnOrBelowTheHorizon() {
@@ -89,20 +133,18 @@ private slots:
     catalogue.setComputedCell(4, kElevationCell, "0.01");
     CatalogueModel *m = f.window().satellitesTab()->model();
     m->cellsChanged();
-    auto textColour = [&](int id, int column) {
-      return m->data(m->index(m->displayRowOf(id), column), Qt::ForegroundRole).value<QBrush>().color();
-    };
-    QCOMPARE(textColour(3, 0), QColor(192, 192, 192));
-    QCOMPARE(textColour(3, 5), QColor(192, 192, 192));
-    QCOMPARE(textColour(4, 0), QColor(0, 128, 128));
-    QCOMPARE(textColour(4, 5), QColor(0, 0, 128));
+    auto textColour = [&](int id, int column) { return m->cellStyle(m->index(m->displayRowOf(id), column)).text; };
+    QCOMPARE(textColour(3, 0), kSilver);
+    QCOMPARE(textColour(3, 5), kSilver);
+    QCOMPARE(textColour(4, 0), kTeal);
+    QCOMPARE(textColour(4, 5), kNavy);
   }
 
   void viewCellsOpenTheirChartPages() {
     test::WindowFixture f;
     f.show();
     SatellitesTab *tab = f.window().satellitesTab();
-    clickCell(tab, 9, 9);  // Astra 3A and Astra 1E share a page
+    clickCell(tab, 9, 9); // Astra 3A and Astra 1E share a page
     clickCell(tab, 10, 9);
     clickCell(tab, 41, 9); // ABS 1: the maker's own transponder page
     clickCell(tab, 41, 0); // another column opens nothing

@@ -2,9 +2,12 @@
 // version, About, the web and mail addresses, the language file.
 
 #include "app/settings_table.h"
+#include "app/tabs/site_tab.h"
+#include "app/version.h"
 #include "app/widgets/number_edit.h"
 #include "gui_support.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -64,6 +67,31 @@ private slots:
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("46"));
   }
 
+  // A desktop without a window manager, or one that keeps the focus from new
+  // windows, never activates the window: the first activation runs on its
+  // first showing all the same, and only once.
+  void firstActivationRunsWhenTheWindowIsShownWithoutFocus() {
+    test::WindowFixture f;
+    f.siteSettings->writeInt("lat", 50);
+    f.showWithoutActivation();
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("50"));
+    for (const auto &s : kSiteSettings)
+      if (std::string(s.name) != "lat")
+        QCOMPARE(f.siteSettings->readInt(s.name), std::optional<int32_t>(s.defaultValue));
+    int computed = 0;
+    for (const TSatelliteEntry &row : f.window().catalogue().rows())
+      computed += row.cells[kAzimuthCell] != "0" && row.cells[kSunTimeCell] != "0:00";
+    QCOMPARE(computed, 180);
+    QCOMPARE(f.window().statusPanel(0)->text(), QString("Sirius 4"));
+
+    // A later activation restores nothing again.
+    f.siteSettings->writeInt("lat", 10);
+    f.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f.window(), &activate);
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("50"));
+  }
+
   void numberFieldsTakeOnlyNumbers() {
     test::WindowFixture f;
     f.show();
@@ -73,6 +101,115 @@ private slots:
     QCOMPARE(lat->text(), QString("-12.5"));
     QTest::keyClick(lat, Qt::Key_Up);
     QCOMPARE(lat->text(), QString("-11.5"));
+  }
+
+  // What a typed or pasted text does to the latitude field: the value stored
+  // (rounded, held to 32 bits) and whether everything was recomputed.
+  void numberFieldStoresOnlyNumbers_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("recomputed");
+    QTest::newRow("number") << "type"
+                            << "50"
+                            << "50" << 50 << true;
+    QTest::newRow("tie to even") << "type"
+                                 << "50.5"
+                                 << "50.5" << 50 << true;
+    QTest::newRow("tie up to even") << "type"
+                                    << "51.5"
+                                    << "51.5" << 52 << true;
+    QTest::newRow("beyond 32 bits") << "type"
+                                    << "3000000000"
+                                    << "3000000000" << 2147483647 << true;
+    QTest::newRow("beyond 32 bits, negative") << "type"
+                                              << "-3000000000"
+                                              << "-3000000000" << -2147483647 - 1 << true;
+    QTest::newRow("emptied") << "type"
+                             << ""
+                             << "" << 56 << false;
+    QTest::newRow("lone minus") << "type"
+                                << "-"
+                                << "-" << 56 << false;
+    QTest::newRow("paste") << "paste"
+                           << "12"
+                           << "56" << 56 << false;
+    QTest::newRow("shift insert") << "shift insert"
+                                  << "12"
+                                  << "56" << 56 << false;
+    QTest::newRow("middle button") << "middle button"
+                                   << "12"
+                                   << "56" << 56 << false;
+  }
+
+  void numberFieldStoresOnlyNumbers() {
+    QFETCH(QString, action);
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(int, stored);
+    QFETCH(bool, recomputed);
+    test::WindowFixture f;
+    f.show();
+    auto *lat = f.find<NumberEdit>("NxSpinEdit1");
+    const std::string azimuthBefore = f.window().catalogue().row(20).cells[kAzimuthCell];
+    QSignalSpy recalculations(f.window().siteTab(), &SiteTab::siteChanged);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (action == "type") {
+      lat->selectAll();
+      QTest::keyClick(lat, Qt::Key_Backspace);
+      QTest::keyClicks(lat, input);
+    } else if (action == "paste") {
+      clipboard->setText(input);
+      QTest::keySequence(lat, QKeySequence::Paste);
+    } else if (action == "shift insert") {
+      clipboard->setText(input);
+      QTest::keyClick(lat, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+      if (!clipboard->supportsSelection())
+        QSKIP("this platform has no selection to paste from");
+      clipboard->setText(input, QClipboard::Selection);
+      QTest::mouseClick(lat, Qt::MiddleButton);
+    }
+    QCOMPARE(lat->text(), text);
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(stored));
+    QCOMPARE(recalculations.count() > 0, recomputed);
+    if (!recomputed)
+      QCOMPARE(f.window().catalogue().row(20).cells[kAzimuthCell], azimuthBefore);
+  }
+
+  // The build's version text, and "0.0.0.0" when it gave none that counts.
+  void versionTextFallsBackWhenTheBuildGaveNone_data() {
+    QTest::addColumn<QByteArray>("stamped");
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("no stamp") << QByteArray() << true << "0.0.0.0";
+    QTest::newRow("empty") << QByteArray("") << false << "0.0.0.0";
+    QTest::newRow("one character") << QByteArray("1") << false << "0.0.0.0";
+    QTest::newRow("two characters") << QByteArray("1.") << false << "1.";
+    QTest::newRow("the build's") << QByteArray("1.10.0.45") << false << "1.10.0.45";
+  }
+
+  void versionTextFallsBackWhenTheBuildGaveNone() {
+    QFETCH(QByteArray, stamped);
+    QFETCH(bool, none);
+    QFETCH(QString, version);
+    const std::string text = fileVersionFrom(none ? nullptr : stamped.constData());
+    QCOMPARE(QString::fromStdString(text), version);
+    QVERIFY(QString::fromStdString(aboutText(text)).endsWith(" v." + version));
+    QVERIFY(QString::fromStdString(supportMailAddress(text)).endsWith("Program%20version%20:" + version));
+  }
+
+  void windowHasADishIcon() {
+    test::WindowFixture f;
+    const QIcon icon = f.window().windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage small = icon.pixmap(32, 32).toImage();
+    QCOMPARE(small.size(), QSize(32, 32));
+    // Drawn on a clear square: the corners stay clear, the middle is drawn.
+    QCOMPARE(qAlpha(small.pixel(0, 31)), 0);
+    QCOMPARE(qAlpha(small.pixel(0, 0)), 0);
+    QVERIFY(qAlpha(small.pixel(14, 14)) > 0);
   }
 
   void aboutShowsTheVersion() {

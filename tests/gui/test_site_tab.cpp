@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeEdit>
@@ -22,6 +24,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cmath>
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -121,6 +125,88 @@ public:
 
 const char *kGeolocationPage = "<html>\n<script>\n    var point = new GPoint(37.6156, 55.7522); \n</script>\n</html>\n";
 
+// The computer's time zone for the life of the object, as TZ names it.
+class ComputerZone {
+public:
+  explicit ComputerZone(const char *zone) : before_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ComputerZone() {
+    if (had_)
+      qputenv("TZ", before_);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+private:
+  QByteArray before_;
+  bool had_;
+};
+
+// The output lines of a run of the command-line program of the copy.
+QStringList runKorvane(test::WindowFixture &f, const QStringList &arguments) {
+  QProcess cli;
+  cli.start(QString::fromStdString((f.program.path() / "korvane").string()), arguments);
+  if (!cli.waitForFinished(30000) || cli.exitCode() != 0)
+    return {};
+  return QString(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The value of a "name: value" line of `korvane sun`.
+QString sunValue(const QStringList &lines, const QString &name) {
+  for (const QString &line : lines)
+    if (line.startsWith(name + ": "))
+      return line.mid(name.size() + 2);
+  return {};
+}
+
+// A sunrise or sunset label (HH:mm:ss) against the command line's time
+// (HH:mm:ss.s): the same moment to within the second the label drops.
+bool sameMoment(const QString &label, const QString &commandLine) {
+  const QTime a = QTime::fromString(label, "HH:mm:ss");
+  const QTime b = QTime::fromString(commandLine, "HH:mm:ss.z");
+  return a.isValid() && b.isValid() && std::abs(a.msecsTo(b)) < 1000;
+}
+
+// A sun azimuth label in tenths ("91.1 o") against the command line's
+// hundredths.
+bool sameAzimuth(const QString &label, const QString &commandLine) {
+  QString tenths = label;
+  tenths.remove(QString::fromLatin1(kDegreeSuffix));
+  bool okA = false, okB = false;
+  const double a = tenths.toDouble(&okA);
+  const double b = commandLine.toDouble(&okB);
+  return okA && okB && std::abs(a - b) <= 0.05 + 1e-9;
+}
+
+// The directions, in whole degrees of azimuth, in which the compass shows
+// yellow (the sun's lines, blended into the dial where they are thin). The
+// compass has north down and east to the left; the middle, where every line
+// meets, is left out.
+QSet<int> yellowDirections(const QImage &compass) {
+  QSet<int> directions;
+  const QPointF centre(kCompassCentre.x + 0.5, kCompassCentre.y + 0.5);
+  for (int y = 0; y < compass.height(); ++y)
+    for (int x = 0; x < compass.width(); ++x) {
+      const QColor c = compass.pixelColor(x, y);
+      const QPointF d = QPointF(x + 0.5, y + 0.5) - centre;
+      const bool yellow = c.red() > 180 && c.green() > 180 && c.blue() + 60 < std::min(c.red(), c.green());
+      if (yellow && std::hypot(d.x(), d.y()) > 40)
+        directions.insert(static_cast<int>(std::lround(std::atan2(-d.x(), d.y()) * 180 / M_PI + 360)) % 360);
+    }
+  return directions;
+}
+
+// True when one of the directions lies within `tolerance` degrees of `azimuth`.
+bool drawnNear(const QSet<int> &directions, double azimuth, double tolerance = 4) {
+  for (int d : directions)
+    if (std::abs(std::remainder(d - azimuth, 360.0)) <= tolerance)
+      return true;
+  return false;
+}
+
 } // namespace
 
 class SiteTabTest : public QObject {
@@ -137,22 +223,22 @@ private slots:
     AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
     const QString azimuthBefore = cell(f, 20, kAzimuthCell);
     const QString sunriseBefore = panel->labelText("Label8");
+    const QString sunsetBefore = panel->labelText("Label11");
     auto *lat = f.find<NumberEdit>("NxSpinEdit1");
     lat->selectAll();
     QTest::keyClicks(lat, "50");
     QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(50));
     QVERIFY(cell(f, 20, kAzimuthCell) != azimuthBefore);
     QVERIFY(panel->labelText("Label8") != sunriseBefore);
+    QVERIFY(panel->labelText("Label11") != sunsetBefore);
     // Far west positions drop below the horizon and grey out.
     const SatelliteCatalogue &c = f.window().catalogue();
     int below = 0;
     for (const auto &row : c.rows())
       below += std::stod(row.cells[kElevationCell]) <= 0;
     QVERIFY(below > 0);
-    QCOMPARE(f.window().satellitesTab()->model()->data(
-                 f.window().satellitesTab()->model()->index(f.window().satellitesTab()->model()->displayRowOf(179), 0),
-                 Qt::ForegroundRole).value<QBrush>().color(),
-             QColor(192, 192, 192));
+    CatalogueModel *m = f.window().satellitesTab()->model();
+    QCOMPARE(m->cellStyle(m->index(m->displayRowOf(179), 0)).text, kSilver);
   }
 
   void cityPickStoresAllSixValues() {
@@ -193,7 +279,18 @@ private slots:
     f.show();
     PageServer server("200 OK", kGeolocationPage);
     f.window().siteTab()->setGeolocationAddress(server.address());
+    QSignalSpy status(f.window().siteTab(), &SiteTab::statusPanelText);
     f.window().siteTab()->Button2Click();
+    // The status bar: the download announced, its bytes counted, then done.
+    QVERIFY(status.count() >= 3);
+    QCOMPARE(status.first(), QVariantList({2, QString("Downloading html")}));
+    bool counted = false;
+    for (const QVariantList &event : status)
+      counted =
+          counted || (event[0].toInt() == 2 && QRegularExpression("^\\d+ b\\.$").match(event[1].toString()).hasMatch());
+    QVERIFY(counted);
+    QCOMPARE(f.window().statusPanel(2)->text(), QString("Done"));
+    QCOMPARE(f.window().statusPanel(1)->text(), QString(" "));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit4")->text(), QString("37"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit5")->text(), QString("37"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"));
@@ -208,11 +305,14 @@ private slots:
     test::WindowFixture f;
     f.show();
     {
-      PageServer server("200 OK", "<html>no site here</html>");
+      PageServer server("200 OK", "<html>\nno site here</html>");
       f.window().siteTab()->setGeolocationAddress(server.address());
       f.window().siteTab()->Button2Click();
       QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
+      QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
       QVERIFY(f.messages.shown.empty());
+      // The page is kept all the same, for a look at what the service said.
+      QCOMPARE(test::readFile(f.program.path() / "temp.txt"), std::string("<html>\r\nno site here</html>\r\n"));
     }
     // A refused connection: the fields stay, the user is told.
     QTcpServer closed;
@@ -225,9 +325,12 @@ private slots:
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
     QVERIFY(!f.messages.shown[0].text.empty());
+    QCOMPARE(f.window().statusPanel(2)->text(), QString("Failed"));
   }
 
   void timeServerSetsTheFieldsAndSaysWhenTheClockStays() {
+    // The computer keeps Moscow time, UTC+3 on the day of the answer.
+    const ComputerZone moscow("Europe/Moscow");
     test::WindowFixture f;
     f.show();
     RefusingClock clock;
@@ -237,10 +340,11 @@ private slots:
     f.window().siteTab()->setTimeServer("127.0.0.1", good.port());
     f.window().siteTab()->Button5Click();
     QCOMPARE(clock.asked, 1);
-    // The answer, as the computer's local time, less the zone.
     QVERIFY(f.window().statusPanel(1)->text().contains("left unchanged"));
-    const QTime utc = f.find<QTimeEdit>("NxTimeEdit2")->time();
-    QVERIFY(utc.isValid());
+    // The answer, 22:30:00 UTC, is 01:30:00 on the computer's clock; less
+    // the zone field's 3 hours it is the UTC field, and local follows.
+    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(22, 30, 0));
+    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(1, 30, 0));
 
     for (auto reply : {TimeResponder::Reply::Garbage, TimeResponder::Reply::None}) {
       TimeResponder bad(reply);
@@ -260,36 +364,79 @@ private slots:
     f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
     f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(9, 43, 30));
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(12, 43, 30));
+    const QStringList site = {"--lat",      "56:46N", "--lon",    "37:08E", "--date",
+                              "2009-03-17", "--time", "12:43:30", "--zone", "3"};
 
-    QProcess cli;
-    cli.start(QString::fromStdString((f.program.path() / "korvane").string()),
-              {"angles", "--lat", "56:46N", "--lon", "37:08E", "--date", "2009-03-17", "--time", "12:43:30", "--zone",
-               "3"});
-    QVERIFY(cli.waitForFinished(30000));
-    QCOMPARE(cli.exitCode(), 0);
-    const QStringList lines = QString(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = runKorvane(f, QStringList{"angles"} + site);
     QCOMPARE(lines.size(), 181);
-    for (int i = 1; i < lines.size(); i += 17) {
-      // row,name,position,code,azimuth,elevation,rotation,sun_at,... (names may be quoted)
-      QStringList fields = lines[i].split(',');
+    QSet<int> rows;
+    for (int i = 1; i < lines.size(); ++i) {
+      // row,name,position,code,azimuth,elevation,rotation,sun_at,declination,
+      // magnetic_azimuth; names may be quoted, so the cells are read from the end.
+      const QStringList fields = lines[i].split(',');
       const int id = fields[0].toInt();
-      const QString sunAt = fields[fields.size() - 3];
-      const QString rotation = fields[fields.size() - 4];
-      const QString elevation = fields[fields.size() - 5];
-      const QString azimuth = fields[fields.size() - 6];
-      QCOMPARE(azimuth, cell(f, id, kAzimuthCell));
-      QCOMPARE(elevation, cell(f, id, kElevationCell));
-      QCOMPARE(rotation, cell(f, id, kRotationCell));
-      QCOMPARE(sunAt, cell(f, id, kSunTimeCell));
+      rows.insert(id);
+      QCOMPARE(fields[fields.size() - 6], cell(f, id, kAzimuthCell));
+      QCOMPARE(fields[fields.size() - 5], cell(f, id, kElevationCell));
+      QCOMPARE(fields[fields.size() - 4], cell(f, id, kRotationCell));
+      QCOMPARE(fields[fields.size() - 3], cell(f, id, kSunTimeCell));
     }
+    QCOMPARE(rows.size(), 180);
+
     AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
-    QProcess sun;
-    sun.start(QString::fromStdString((f.program.path() / "korvane").string()),
-              {"sun", "--lat", "56:46N", "--lon", "37:08E", "--date", "2009-03-17", "--time", "12:43:30", "--zone", "3"});
-    QVERIFY(sun.waitForFinished(30000));
-    const QString out = sun.readAllStandardOutput();
-    QVERIFY2(out.contains("azimuth: " + panel->labelText("Label17") + "\n"), qPrintable(out));
-    QVERIFY2(out.contains("sunrise: " + panel->labelText("Label8")), qPrintable(out));
+    const QStringList sun = runKorvane(f, QStringList{"sun"} + site);
+    QCOMPARE(sunValue(sun, "azimuth"), panel->labelText("Label17"));
+    QVERIFY2(sameMoment(panel->labelText("Label8"), sunValue(sun, "sunrise")), qPrintable(sun.join('\n')));
+    QVERIFY2(sameMoment(panel->labelText("Label11"), sunValue(sun, "sunset")), qPrintable(sun.join('\n')));
+    QVERIFY(sameAzimuth(panel->labelText("Label7"), sunValue(sun, "azimuth_at_sunrise")));
+    QVERIFY(sameAzimuth(panel->labelText("Label10"), sunValue(sun, "azimuth_at_sunset")));
+  }
+
+  // Sunrise and sunset follow the zone field, never the computer's zone: on
+  // a date when the computer's zone kept summer time they are not an hour off.
+  void sunTimesFollowTheZoneFieldAcrossSummerTime() {
+    // Moscow today keeps UTC+3 all year; in June 2009 it kept summer time, UTC+4.
+    const ComputerZone moscow("Europe/Moscow");
+    test::WindowFixture f;
+    f.show();
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 6, 17));
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    const QStringList sun = runKorvane(
+        f, {"sun", "--lat", "56:46N", "--lon", "37:08E", "--date", "2009-06-17", "--time", "12:00:00", "--zone", "3"});
+    QVERIFY2(sameMoment(panel->labelText("Label8"), sunValue(sun, "sunrise")), qPrintable(panel->labelText("Label8")));
+    QVERIFY2(sameMoment(panel->labelText("Label11"), sunValue(sun, "sunset")), qPrintable(panel->labelText("Label11")));
+  }
+
+  // Where the sun neither rises nor sets, the labels say so and the compass
+  // shows the sun's present direction alone.
+  void polarSiteHasNoSunriseOrSunset_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("polar day") << QDate(2009, 6, 21);
+    QTest::newRow("polar night") << QDate(2009, 12, 21);
+  }
+
+  void polarSiteHasNoSunriseOrSunset() {
+    QFETCH(QDate, date);
+    test::WindowFixture f;
+    f.show();
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    // At the default site the sunrise and sunset directions are drawn.
+    auto azimuthIn = [&](const char *label) {
+      return panel->labelText(label).remove(QString::fromLatin1(kDegreeSuffix)).toDouble();
+    };
+    QVERIFY(drawnNear(yellowDirections(panel->compass()), azimuthIn("Label7")));
+    QVERIFY(drawnNear(yellowDirections(panel->compass()), azimuthIn("Label10")));
+    f.find<NumberEdit>("NxSpinEdit1")->setValue(78); // Svalbard
+    f.find<QDateEdit>("NxDatePicker1")->setDate(date);
+    for (const char *label : {"Label7", "Label8", "Label10", "Label11"})
+      QCOMPARE(panel->labelText(label), QString("none"));
+    // Every yellow pixel lies on the line of the present sun.
+    const QSet<int> directions = yellowDirections(panel->compass());
+    const double now = panel->labelText("Label17").toDouble();
+    QVERIFY(drawnNear(directions, now));
+    for (int d : directions)
+      QVERIFY2(drawnNear({d}, now), qPrintable(QString::number(d)));
   }
 };
 

@@ -6,7 +6,7 @@ using namespace korvane;
 
 namespace {
 
-const TDaylight kDay{0.25, 0.75}; // 6:00 to 18:00
+const TDaylight kDay{SunVisibility::RisesAndSets, 0.25, 0.75}; // 6:00 to 18:00
 const TCellStyle kGreyed{kSilver, kWhite, CellFont::ListDefault};
 
 } // namespace
@@ -53,6 +53,39 @@ TEST(CellStyle, SunTimeIsMarkedStrictlyBetweenSunriseAndSunset) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(catalogueCellStyle(kSunTimeCell, 17.33L, c.time, kDay), c.style) << c.time.value_or(-1);
+}
+
+TEST(CellStyle, DaylightInPolarDayAndNightAndPastMidnight) {
+  // 20:00 to 08:00 the next morning: a zone far east of the site's longitude
+  // puts the local sunset before the local sunrise.
+  const TDaylight wrapped{SunVisibility::RisesAndSets, 20.0 / 24, 8.0 / 24};
+  const TDaylight polarDay{SunVisibility::PolarDay, std::nullopt, std::nullopt};
+  const TDaylight polarNight{SunVisibility::PolarNight, std::nullopt, std::nullopt};
+  struct Case {
+    const char *name;
+    TDaylight daylight;
+    double time;
+    bool daylit;
+  } cases[] = {
+      {"polar day, midnight", polarDay, 0.0, true},
+      {"polar day, noon", polarDay, 0.5, true},
+      {"polar day, late evening", polarDay, 23.5 / 24, true},
+      {"polar night, noon", polarNight, 0.5, false},
+      {"polar night, midnight", polarNight, 0.0, false},
+      {"wrapped, before midnight", wrapped, 22.0 / 24, true},
+      {"wrapped, midnight", wrapped, 0.0, true},
+      {"wrapped, early morning", wrapped, 7.0 / 24, true},
+      {"wrapped, at sunset", wrapped, 8.0 / 24, false},
+      {"wrapped, at sunrise", wrapped, 20.0 / 24, false},
+      {"wrapped, noon", wrapped, 0.5, false},
+      {"plain day, midnight", kDay, 0.0, false},
+      {"plain day, noon", kDay, 0.5, true},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(inDaylight(c.time, c.daylight), c.daylit) << c.name;
+    const TCellStyle style = catalogueCellStyle(kSunTimeCell, 10.0L, c.time, c.daylight);
+    EXPECT_EQ(style.background, c.daylit ? kYellow : kGrey) << c.name;
+  }
 }
 
 TEST(CellStyle, ReadsTheElevationCell) {
