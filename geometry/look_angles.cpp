@@ -25,9 +25,18 @@ long double reduced(long double angle) {
   return r;
 }
 
+// Angles within this of a multiple of 90 degrees count as that multiple. A
+// site assembled from degrees and minutes and a position from degrees and
+// tenths reach the same longitude by different sums, in different widths, so
+// "the satellite on the site's meridian" or "a site on the equator" often
+// arrives a few units in the last place away from it; this far off the
+// formulas' values differ from their limits far below the hundredths shown.
+constexpr long double kSnapDegrees = 1e-9L;
+
 // Sine and cosine of an angle in degrees, exact at the multiples of 90 where
 // the formulas' quotients change sign or become infinite, so that which side
-// of a zero divisor a value falls on is never left to rounding.
+// of a zero divisor a value falls on is decided by the geometry, never by
+// rounding.
 struct Trig {
   long double angle; // reduced, degrees
   long double sin;
@@ -35,7 +44,10 @@ struct Trig {
 };
 
 Trig trig(long double angleDegrees) {
-  const long double a = reduced(angleDegrees);
+  long double a = reduced(angleDegrees);
+  const long double quadrant = std::round(a / 90.0L) * 90.0L;
+  if (std::fabs(a - quadrant) < kSnapDegrees)
+    a = quadrant == -180 ? 180 : quadrant;
   if (a == 0)
     return {a, 0, 1};
   if (a == 90)

@@ -23,8 +23,8 @@ std::string sunTimeCellText(double timeOfDay) {
 }
 
 TLookSite lookSite(const RecalculationInput &input) {
-  const TSiteLocation s = siteLocation(input.site);
-  return {s.LatitudeNorth, s.LongitudeEast, input.site.south};
+  const TPreciseSite s = preciseSiteLocation(input.site);
+  return {s.latitudeNorth, s.longitudeEast, input.site.south};
 }
 
 RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &in) {
