@@ -49,4 +49,28 @@ HorizontalPosition SunPosition(double x, const TSiteLocation &site, int zoneHour
 // The azimuth of SunPosition, degrees.
 double SunAzimuth(double x, const TSiteLocation &site, int zoneHours);
 
+// SunPosition's formulas in double precision, for screening many moments of
+// one site cheaply before the few that matter are evaluated exactly.
+struct SunEstimate {
+  double azimuthDegrees = 0;   // [0, 360]
+  double elevationDegrees = 0; // geometric
+};
+
+// Differs from SunPosition by less than kSunEstimateError degrees in
+// elevation, and in azimuth by less than kSunEstimateError / cos(elevation):
+// the azimuth loses its precision only close to the zenith and the nadir.
+inline constexpr double kSunEstimateError = 1e-7;
+
+class SunPositionEstimator {
+public:
+  SunPositionEstimator(const TSiteLocation &site, int zoneHours);
+  // The position at the local date-time x.
+  SunEstimate operator()(double x) const;
+
+private:
+  double zoneDays_;
+  double longitudeHours_; // east positive
+  double sinPhi_, cosPhi_;
+};
+
 } // namespace korvane
