@@ -1,3 +1,4 @@
+#include "common/numbers.h"
 #include "geometry/catalogue_angles.h"
 #include "geometry/look_angles.h"
 #include "geometry/recalculation.h"
@@ -139,6 +140,15 @@ TEST(LookAngles, RowsAndCellTexts) {
   EXPECT_EQ(comma.azimuth, "180");
   EXPECT_EQ(comma.elevation, "-3,5");
   EXPECT_EQ(comma.rotation, "0");
+
+  // The cells read as the general number text of the rounded angles, for
+  // every hundredth from -360 to 360 and for numbers that are no hundredths.
+  for (int n = -36000; n <= 36000; ++n) {
+    const auto x = static_cast<double>(roundHundredths(n / 100.0L));
+    ASSERT_EQ(lookAngleCells({x, x, x}, ',').azimuth, numberText(x, ',')) << n;
+  }
+  for (double x : {-0.0, 1.2345, -1e-7, 0.125, 1e15, 123456789012.34})
+    EXPECT_EQ(lookAngleCells({x, x, x}, '.').elevation, numberText(x, '.')) << x;
 }
 
 TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
