@@ -84,12 +84,12 @@ double sunDaySampleTime(double day, int i) {
 
 SunDay::SunDay(double day, const TSiteLocation &site, int zoneHours)
     : day_(wholeDay(day)), site_(site), zone_(zoneHours), estimates_(kMinutes + 1), trusted_(kMinutes + 1) {
+  static const double trustedElevation = std::acos(kTrustedCosine) * (180 / 3.14159265358979323846);
   const SunPositionEstimator estimate(site, zoneHours);
   for (int i = 0; i <= kMinutes; ++i) {
     const SunEstimate e = estimate(sunDaySampleTime(day_, i));
     estimates_[static_cast<std::size_t>(i)] = e;
-    trusted_[static_cast<std::size_t>(i)] =
-        std::cos(e.elevationDegrees * (3.14159265358979323846 / 180)) > kTrustedCosine;
+    trusted_[static_cast<std::size_t>(i)] = std::fabs(e.elevationDegrees) < trustedElevation;
   }
 
   // Each minute's arc, widened by the guard, in the degree buckets it
