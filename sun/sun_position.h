@@ -56,9 +56,11 @@ struct SunEstimate {
   double elevationDegrees = 0; // geometric
 };
 
-// Differs from SunPosition by less than kSunEstimateError degrees in
-// elevation, and in azimuth by less than kSunEstimateError / cos(elevation):
-// the azimuth loses its precision only close to the zenith and the nadir.
+// Wherever the sun is more than a degree from the zenith and the nadir, it
+// differs from SunPosition by less than kSunEstimateError degrees in
+// elevation and by less than kSunEstimateError / cos(elevation) in azimuth
+// (found about 5e-9 and 5e-9 / cos(elevation) over millions of random sites
+// and moments); closer to them both lose precision.
 inline constexpr double kSunEstimateError = 1e-7;
 
 class SunPositionEstimator {
