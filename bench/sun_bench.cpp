@@ -1,12 +1,16 @@
 // The sun-at-azimuth search of one recalculation: one day, the 180 catalogue
-// azimuths, searched once from the day's precomputed positions and once by
-// evaluating the sun's position directly for every target.
+// azimuths, searched once from the prepared day and once by evaluating the
+// sun's position directly for every target. The sun behind a satellite over a
+// year, as the Sun tab lists it once typing pauses, beside the plain search
+// of every minute of the days it looks at.
 
 #include "sun/date_time.h"
 #include "sun/sun_azimuth_time.h"
+#include "sun/sun_transit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -59,5 +63,52 @@ void BM_SunPosition(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_SunPosition);
+
+void BM_SunPositionEstimate(benchmark::State &state) {
+  const SunPositionEstimator estimate(kSite, kZone);
+  double x = kDay + 0.5;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(estimate(x));
+    x += 1e-7;
+  }
+}
+BENCHMARK(BM_SunPositionEstimate);
+
+// 36.0 E from the default site.
+const SkyDirection kSatellite{181.35, 25.37};
+const double kFromDay = dateValue(2026, 1, 1);
+
+void BM_SunTransitsOneYear(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sunTransits(kSatellite, kSite, kZone, kFromDay));
+}
+BENCHMARK(BM_SunTransitsOneYear)->Unit(benchmark::kMillisecond);
+
+// The same list from every minute of each day that passes the declination
+// screen.
+void BM_SunTransitsOneYearEveryMinute(benchmark::State &state) {
+  const double declination = apparentDeclination(kSatellite, kSite.LatitudeNorth);
+  for (auto _ : state) {
+    std::vector<SunTransit> out;
+    for (double day = kFromDay; day < kFromDay + 365; day += 1.0) {
+      const long double t = (julianDateFromUtc(utcFromLocal(day + 0.5, kZone)) - 2451545.0L) / 36525.0L;
+      if (std::abs(static_cast<double>(SunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
+        continue;
+      SunTransit best{day, 360.0};
+      for (int i = 0; i < 1440; ++i) {
+        const double x = day + i / 1440.0;
+        const HorizontalPosition sun = SunPosition(x, kSite, kZone);
+        const double s = angularSeparation(
+            {static_cast<double>(sun.azimuthDegrees), static_cast<double>(sun.elevationDegrees)}, kSatellite);
+        if (s < best.separation)
+          best = {x, s};
+      }
+      if (best.separation <= kSunTransitLimit)
+        out.push_back(best);
+    }
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_SunTransitsOneYearEveryMinute)->Unit(benchmark::kMillisecond);
 
 } // namespace

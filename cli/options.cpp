@@ -161,9 +161,11 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
       return "--time wants a local time as HH:MM:SS, not " + shown(text(kTime));
   }
   if (has(kZone)) {
-    cmd.zone = parseDecimal(text(kZone), 24);
+    // The sunrise and sunset keep their previous zone when given one outside
+    // -12 to 12, so such a zone would print another zone's times.
+    cmd.zone = parseDecimal(text(kZone), 12);
     if (!cmd.zone)
-      return "--zone wants hours east of UTC from -24 to 24, not " + shown(text(kZone));
+      return "--zone wants hours east of UTC from -12 to 12, not " + shown(text(kZone));
   }
 
   // The LNB type first: it sets the oscillators and the frequency range that

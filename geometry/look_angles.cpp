@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace korvane {
 namespace {
@@ -25,9 +26,18 @@ long double reduced(long double angle) {
   return r;
 }
 
+// Angles within this of a multiple of 90 degrees count as that multiple. A
+// site assembled from degrees and minutes and a position from degrees and
+// tenths reach the same longitude by different sums, in different widths, so
+// "the satellite on the site's meridian" or "a site on the equator" often
+// arrives a few units in the last place away from it; this far off the
+// formulas' values differ from their limits far below the hundredths shown.
+constexpr long double kSnapDegrees = 1e-9L;
+
 // Sine and cosine of an angle in degrees, exact at the multiples of 90 where
 // the formulas' quotients change sign or become infinite, so that which side
-// of a zero divisor a value falls on is never left to rounding.
+// of a zero divisor a value falls on is decided by the geometry, never by
+// rounding.
 struct Trig {
   long double angle; // reduced, degrees
   long double sin;
@@ -35,7 +45,10 @@ struct Trig {
 };
 
 Trig trig(long double angleDegrees) {
-  const long double a = reduced(angleDegrees);
+  long double a = reduced(angleDegrees);
+  const long double quadrant = std::round(a / 90.0L) * 90.0L;
+  if (std::fabs(a - quadrant) < kSnapDegrees)
+    a = quadrant == -180 ? 180 : quadrant;
   if (a == 0)
     return {a, 0, 1};
   if (a == 90)
@@ -51,11 +64,14 @@ double hundredths(long double x) { return static_cast<double>(roundHundredths(x)
 
 } // namespace
 
-double SatAzimuth(const TLookSite &site, long double satelliteLongitude) {
-  const Trig d = trig(site.longitudeEast - satelliteLongitude);
-  const Trig lat = trig(site.latitudeNorth);
+namespace {
+
+// The three formulas on the sines and cosines of their angles: d of the
+// site's longitude less the satellite's, e of the satellite's less the
+// site's, lat of the latitude.
+double azimuth(const Trig &d, const Trig &lat, bool southSelector) {
   // The hemisphere a zero latitude is approached from: the selector's.
-  const int side = lat.sin != 0 ? sign(lat.sin) : (site.southSelector ? -1 : 1);
+  const int side = lat.sin != 0 ? sign(lat.sin) : (southSelector ? -1 : 1);
   long double a;
   if (d.cos == 0) // 90 degrees of longitude away: tan is infinite
     a = 90.0L * sign(d.sin) * side;
@@ -65,12 +81,10 @@ double SatAzimuth(const TLookSite &site, long double satelliteLongitude) {
     a = 90.0L * sign(d.sin / d.cos) * side;
   else
     a = degrees(std::atan(std::tan(d.angle * kRadiansPerDegree) / lat.sin));
-  return hundredths(site.southSelector ? a : a + 180.0L);
+  return hundredths(southSelector ? a : a + 180.0L);
 }
 
-double SatElevation(const TLookSite &site, long double satelliteLongitude) {
-  const Trig d = trig(site.longitudeEast - satelliteLongitude);
-  const Trig lat = trig(site.latitudeNorth);
+double elevation(const Trig &d, const Trig &lat) {
   const long double c = d.cos * lat.cos;
   const long double numerator = c - kEarthToOrbitRadius;
   const long double denominator = std::sqrt(std::max(0.0L, 1.0L - c * c));
@@ -79,22 +93,62 @@ double SatElevation(const TLookSite &site, long double satelliteLongitude) {
   return hundredths(degrees(std::atan(numerator / denominator)));
 }
 
-double ConverterRotation(const TLookSite &site, long double satelliteLongitude) {
-  const Trig d = trig(satelliteLongitude - site.longitudeEast);
-  const Trig lat = trig(site.latitudeNorth);
+double rotation(const Trig &e, const Trig &lat) {
   // sin(sat - lon) = 0: the quotient tends to +-infinity from either side and
   // r to 0 in both cases; at a pole tan(lat) is infinite with the same result.
-  if (d.sin == 0 || lat.cos == 0)
+  if (e.sin == 0 || lat.cos == 0)
     return 0.0;
-  long double r = 90.0L - degrees(std::atan(std::tan(lat.angle * kRadiansPerDegree) / d.sin));
+  long double r = 90.0L - degrees(std::atan(std::tan(lat.angle * kRadiansPerDegree) / e.sin));
   if (r > 90)
     r -= 180;
   return hundredths(r);
 }
 
+// The text numberText gives a number that is a whole number of hundredths
+// (as the look angles are), without the general formatting's cost: "137.09",
+// "-0.74", "180". Any other number goes to numberText.
+std::string hundredthsText(double x, char separator) {
+  const double scaled = x * 100;
+  if (!(std::fabs(scaled) < 1e12))
+    return numberText(x, separator);
+  const long long n = std::llround(scaled);
+  if (std::fabs(scaled - static_cast<double>(n)) > 1e-6)
+    return numberText(x, separator);
+  // Up to 15 significant digits give back the decimal a double was read
+  // from, so the general form of x is the decimal n / 100 itself.
+  const unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+  std::string text = n < 0 ? "-" : "";
+  text += std::to_string(m / 100);
+  const unsigned fraction = static_cast<unsigned>(m % 100);
+  if (fraction != 0) {
+    text += separator;
+    text += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0)
+      text += static_cast<char>('0' + fraction % 10);
+  }
+  return text;
+}
+
+} // namespace
+
+double SatAzimuth(const TLookSite &site, long double satelliteLongitude) {
+  return azimuth(trig(site.longitudeEast - satelliteLongitude), trig(site.latitudeNorth), site.southSelector);
+}
+
+double SatElevation(const TLookSite &site, long double satelliteLongitude) {
+  return elevation(trig(site.longitudeEast - satelliteLongitude), trig(site.latitudeNorth));
+}
+
+double ConverterRotation(const TLookSite &site, long double satelliteLongitude) {
+  return rotation(trig(satelliteLongitude - site.longitudeEast), trig(site.latitudeNorth));
+}
+
 TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude) {
-  return {SatAzimuth(site, satelliteLongitude), SatElevation(site, satelliteLongitude),
-          ConverterRotation(site, satelliteLongitude)};
+  // Each sine and cosine once for the three formulas.
+  const Trig d = trig(site.longitudeEast - satelliteLongitude);
+  const Trig lat = trig(site.latitudeNorth);
+  return {azimuth(d, lat, site.southSelector), elevation(d, lat),
+          rotation(trig(satelliteLongitude - site.longitudeEast), lat)};
 }
 
 TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row) {
@@ -102,8 +156,8 @@ TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row) {
 }
 
 TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator) {
-  return {numberText(angles.azimuth, separator), numberText(angles.elevation, separator),
-          numberText(angles.rotation, separator)};
+  return {hundredthsText(angles.azimuth, separator), hundredthsText(angles.elevation, separator),
+          hundredthsText(angles.rotation, separator)};
 }
 
 } // namespace korvane

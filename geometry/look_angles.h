@@ -7,7 +7,10 @@
 // divisor (a site on the equator, a satellite on the site's meridian, 90
 // degrees of longitude away, or straight overhead) the functions return the
 // limit of the formula as the position moves in from the visible side, or a
-// defined value where no limit exists; they never return NaN or infinity.
+// defined value where no limit exists; they never return NaN or infinity. A
+// longitude difference or latitude within 1e-9 degree of such a case counts
+// as that case, so that the sums forming the site and the position, which
+// round differently, do not decide it.
 
 #include "geometry/satellite_entry.h"
 

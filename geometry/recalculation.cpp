@@ -8,7 +8,6 @@
 #include "sun/sun_position.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace korvane {
 
@@ -17,14 +16,16 @@ std::string sunTimeCellText(double timeOfDay) {
   // hair below one.
   long minutes = static_cast<long>(std::floor(timeOfDay * 1440.0 + 1e-6));
   minutes = ((minutes % 1440) + 1440) % 1440;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%ld:%02ld", minutes / 60, minutes % 60);
-  return buf;
+  std::string text = std::to_string(minutes / 60);
+  text += ':';
+  text += static_cast<char>('0' + minutes % 60 / 10);
+  text += static_cast<char>('0' + minutes % 10);
+  return text;
 }
 
 TLookSite lookSite(const RecalculationInput &input) {
-  const TSiteLocation s = siteLocation(input.site);
-  return {s.LatitudeNorth, s.LongitudeEast, input.site.south};
+  const TPreciseSite s = preciseSiteLocation(input.site);
+  return {s.latitudeNorth, s.longitudeEast, input.site.south};
 }
 
 RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &in) {

@@ -2,20 +2,23 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <system_error>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
 namespace korvane {
 namespace {
 
-double unixNow() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double unixNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 SntpAnswer failure(std::string why) {
   SntpAnswer a;
@@ -31,30 +34,88 @@ struct Socket {
   }
 };
 
-} // namespace
+struct AddressesDeleter {
+  void operator()(addrinfo *a) const {
+    if (a != nullptr)
+      ::freeaddrinfo(a);
+  }
+};
+using Addresses = std::unique_ptr<addrinfo, AddressesDeleter>;
 
-SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs) {
+addrinfo datagramHints(int flags) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;
+  hints.ai_flags = flags;
+  return hints;
+}
+
+// A name look-up handed to a thread of its own. The system's resolver cannot
+// be interrupted, so when the wait ends first the thread is left to finish
+// alone and frees its answer itself.
+struct Lookup {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  Addresses found;
+};
+
+// The addresses of host:service, or none when the name does not resolve or
+// the answer has not come by the deadline (`timedOut` then says so).
+Addresses resolveBefore(const std::string &host, const std::string &service,
+                        std::chrono::steady_clock::time_point deadline, bool &timedOut) {
+  timedOut = false;
+  // A numeric address needs no name server and is read at once.
+  const addrinfo numeric = datagramHints(AI_NUMERICHOST);
   addrinfo *found = nullptr;
-  const std::string service = std::to_string(port);
-  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
+  if (::getaddrinfo(host.c_str(), service.c_str(), &numeric, &found) == 0)
+    return Addresses(found);
+
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, host, service] {
+      const addrinfo hints = datagramHints(0);
+      addrinfo *answer = nullptr;
+      if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &answer) != 0)
+        answer = nullptr;
+      const std::lock_guard<std::mutex> lock(lookup->mutex);
+      lookup->found.reset(answer);
+      lookup->done = true;
+      lookup->finished.notify_all();
+    }).detach();
+  } catch (const std::system_error &) {
+    return nullptr; // no thread to be had: as if the name were unknown
+  }
+  std::unique_lock<std::mutex> lock(lookup->mutex);
+  if (!lookup->finished.wait_until(lock, deadline, [&] { return lookup->done; })) {
+    timedOut = true;
+    return nullptr;
+  }
+  return std::move(lookup->found);
+}
+
+} // namespace
+
+SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs) {
+  // One deadline for the whole request: the name look-up, the connection and
+  // the answer.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool timedOut = false;
+  const Addresses found = resolveBefore(host, std::to_string(port), deadline, timedOut);
+  if (timedOut)
+    return failure("the time server " + host + " was not found in time");
+  if (!found)
     return failure("the time server " + host + " was not found");
   Socket s;
   s.fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-  if (s.fd < 0 || ::connect(s.fd, found->ai_addr, found->ai_addrlen) != 0) {
-    ::freeaddrinfo(found);
+  if (s.fd < 0 || ::connect(s.fd, found->ai_addr, found->ai_addrlen) != 0)
     return failure(std::string("no connection to the time server: ") + std::strerror(errno));
-  }
-  ::freeaddrinfo(found);
 
   const double sent = unixNow();
   const SntpRequest request = makeSntpRequest(sent);
   if (::send(s.fd, request.bytes.data(), request.bytes.size(), 0) != static_cast<ssize_t>(request.bytes.size()))
     return failure(std::string("the request could not be sent: ") + std::strerror(errno));
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string lastError = "no answer from the time server";
   for (;;) {
     const auto left =

@@ -7,9 +7,10 @@
 
 namespace korvane {
 
-// Sends one request to host:port and waits up to timeoutMs for the answer.
-// A host that does not resolve, a socket error, no answer in time or an
-// unusable answer all come back as !ok with the reason in `error`.
+// Sends one request to host:port and waits for the answer; the whole request,
+// the look-up of the host's name included, ends after timeoutMs at most.
+// A host that does not resolve in time, a socket error, no answer in time or
+// an unusable answer all come back as !ok with the reason in `error`.
 SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs);
 
 // The computer's clock, behind an interface: setting it needs the right to

@@ -27,4 +27,17 @@ inline TSiteLocation siteLocation(const SiteFields &f) {
   return {f.south ? -lat : lat, f.west ? -lon : lon};
 }
 
+// The same sums in extended precision, the width in which the look angles
+// work and a satellite's position (whole degrees + tenths / 10) is formed, so
+// that a site and a position on the same longitude come out equal.
+struct TPreciseSite {
+  long double latitudeNorth = 0;
+  long double longitudeEast = 0;
+};
+inline TPreciseSite preciseSiteLocation(const SiteFields &f) {
+  const long double lat = f.latitudeDegrees + f.latitudeMinutes / 60.0L;
+  const long double lon = f.longitudeDegrees + f.longitudeMinutes / 60.0L;
+  return {f.south ? -lat : lat, f.west ? -lon : lon};
+}
+
 } // namespace korvane

@@ -8,18 +8,47 @@
 // the first crossing minute in which the sun is above the horizon, else of the
 // first crossing minute of the day, else none.
 //
-// SunDay evaluates the day's 1441 sun positions once, so that one
-// recalculation can search it for every satellite's azimuth; the direct form
-// evaluates the same positions as it goes and gives identical results.
+// The direct form evaluates the sun's position (SunPosition) at the two ends
+// of every minute. SunDay answers the same question for many azimuths of one
+// day, as one recalculation asks it for every satellite, with identical
+// results at a fraction of the cost.
 
 #include "sun/site_location.h"
 #include "sun/sun_position.h"
 
-#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
+// Whether the sun passes through an azimuth between two positions, and if so
+// whether it is above the horizon then (judged at the middle, as the mean of
+// the two elevations).
+enum class AzimuthCrossing { None, BelowHorizon, AboveHorizon };
+
+// The crossing rule for one pair of positions: the signed offsets from the
+// azimuth (on the circle, taken modulo 360) change sign between start and end
+// (the start may lie on it) along the short way round, not through the
+// opposite azimuth.
+AzimuthCrossing azimuthCrossing(const HorizontalPosition &start, const HorizontalPosition &end, double azimuth);
+
+// The local date-time of sample i of a day: day + i minutes, or 23:59:59 for
+// i = 1440.
+double sunDaySampleTime(double day, int i);
+
+// One day of the sun at one site, prepared for the search.
+//
+// The day's 1441 positions are first estimated in double precision
+// (SunPositionEstimator) and indexed by azimuth, so that the search for an
+// azimuth looks only at the few minutes whose ends lie about it. A decision
+// that the estimate's error could turn (an end within a hair of the azimuth,
+// a mean elevation within a hair of the horizon, the sun close to the zenith
+// or the nadir, where its azimuth is ill-conditioned) is taken on the exact
+// positions of SunPosition instead, evaluated on first use and kept. Every
+// answer is therefore the direct form's.
+//
+// Not for concurrent use: the search fills the cache of exact positions.
 class SunDay {
 public:
   static constexpr int kMinutes = 1440;
@@ -28,19 +57,31 @@ public:
   SunDay(double day, const TSiteLocation &site, int zoneHours);
 
   double day() const { return day_; }
-  // Position at the start of minute i (0..1439), or at 23:59:59 for i = 1440.
-  const HorizontalPosition &sample(int i) const { return samples_[static_cast<std::size_t>(i)]; }
+
+  // The search for an azimuth; see SunAzimuthTime.
+  std::optional<double> azimuthTime(double azimuth) const;
 
 private:
+  const HorizontalPosition &exact(int i) const;
+  AzimuthCrossing exactCrossing(int minute, long double azimuth) const;
+  AzimuthCrossing crossing(int minute, long double azimuth) const;
+
   double day_;
-  std::array<HorizontalPosition, kMinutes + 1> samples_;
+  TSiteLocation site_;
+  int zone_;
+  std::vector<SunEstimate> estimates_; // samples 0..1440
+  std::vector<bool> trusted_;          // the estimate's azimuth is good to the guard
+  // Minutes by the whole degrees of azimuth they may cross: those of degree
+  // b are minutes_[first_[b]] .. minutes_[first_[b + 1] - 1], in day order.
+  std::vector<std::uint32_t> first_;
+  std::vector<std::uint16_t> minutes_;
+  // Minutes that may cross any azimuth: an untrusted end, or a long arc.
+  std::vector<std::uint16_t> anyAzimuth_;
+  mutable std::vector<std::optional<HorizontalPosition>> exact_;
 };
 
-// The local date-time of sample i of a day: day + i minutes, or 23:59:59.
-double sunDaySampleTime(double day, int i);
-
 // Given:
-//   day      the day's sun positions (SunDay)
+//   day      the day's sun (SunDay)
 //   azimuth  target azimuth A, degrees from north through east (any value;
 //            taken modulo 360)
 // Returned:
@@ -54,8 +95,7 @@ double sunDaySampleTime(double day, int i);
 //   ch. 3, for the positions; the search itself is a plain minute scan.
 std::optional<double> SunAzimuthTime(const SunDay &day, double azimuth);
 
-// The same search evaluating the sun's positions directly, minute by minute;
-// identical results to the SunDay form.
+// The same search evaluating the sun's positions directly, minute by minute.
 std::optional<double> SunAzimuthTime(double azimuth, double day, const TSiteLocation &site, int zoneHours);
 
 // The plain hour-then-minute search: the first hour h with az(h:00) < A <

@@ -49,4 +49,30 @@ HorizontalPosition SunPosition(double x, const TSiteLocation &site, int zoneHour
 // The azimuth of SunPosition, degrees.
 double SunAzimuth(double x, const TSiteLocation &site, int zoneHours);
 
+// SunPosition's formulas in double precision, for screening many moments of
+// one site cheaply before the few that matter are evaluated exactly.
+struct SunEstimate {
+  double azimuthDegrees = 0;   // [0, 360]
+  double elevationDegrees = 0; // geometric
+};
+
+// Wherever the sun is more than a degree from the zenith and the nadir, it
+// differs from SunPosition by less than kSunEstimateError degrees in
+// elevation and by less than kSunEstimateError / cos(elevation) in azimuth
+// (found about 5e-9 and 5e-9 / cos(elevation) over millions of random sites
+// and moments); closer to them both lose precision.
+inline constexpr double kSunEstimateError = 1e-7;
+
+class SunPositionEstimator {
+public:
+  SunPositionEstimator(const TSiteLocation &site, int zoneHours);
+  // The position at the local date-time x.
+  SunEstimate operator()(double x) const;
+
+private:
+  double zoneDays_;
+  double longitudeHours_; // east positive
+  double sinPhi_, cosPhi_;
+};
+
 } // namespace korvane

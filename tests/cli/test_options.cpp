@@ -65,6 +65,10 @@ TEST(CliOptions, SiteAndMoment) {
   EXPECT_EQ(w.site.longitudeDegrees, 0.5);
   EXPECT_TRUE(w.site.west);
   EXPECT_EQ(w.zone, -2.5);
+
+  // The zones the sunrise and sunset accept, to their ends.
+  EXPECT_EQ(parsed({"sun", "--zone", "-12"}).zone, -12);
+  EXPECT_EQ(parsed({"sun", "--zone", "12"}).zone, 12);
 }
 
 TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
@@ -199,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"sun", "--date", "17.03.2009"}, "--date wants*"},
         BadLine{{"sun", "--time", "24:00:00"}, "--time wants*"}, BadLine{{"sun", "--time", "12:43"}, "--time wants*"},
         BadLine{{"sun", "--zone", "abc"}, "--zone wants*"}, BadLine{{"sun", "--zone", "25"}, "--zone wants*"},
+        BadLine{{"sun", "--zone", "13"}, "--zone wants hours east of UTC from -12 to 12, not '13'"},
+        BadLine{{"angles", "--zone", "-12.5"}, "--zone wants*"}, BadLine{{"sun", "--zone=12.01"}, "--zone wants*"},
         BadLine{{"tune"}, "'tune' needs --dry-run or --device NAME"},
         BadLine{{"tune", "--dry-run", "--device", "Test"}, "--dry-run and --device exclude each other"},
         BadLine{{"tune", "--dry-run", "--lnb", "Ka-Band"}, "--lnb wants*"},

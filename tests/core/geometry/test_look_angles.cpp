@@ -1,5 +1,7 @@
+#include "common/numbers.h"
 #include "geometry/catalogue_angles.h"
 #include "geometry/look_angles.h"
+#include "geometry/recalculation.h"
 #include "geometry/satellite_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,46 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
   for (const Case &c : cases)
     expectAngles(c);
 
+  // The same cases as the fields give them: the site from degrees and
+  // minutes, the position from degrees and tenths, so that the site and the
+  // position are equal (or 90 degrees apart) only up to rounding. The window's
+  // site in doubles and the recalculation's in extended precision agree.
+  struct FieldCase {
+    const char *what;
+    SiteFields fields;
+    const char *hemisphere, *degrees, *tenths;
+    double azimuth, elevation, rotation;
+  };
+  const FieldCase fieldCases[] = {
+      {"0:00N 4:48E, 4.8 E overhead", {0, 0, false, 4, 48, false}, "E", "4", "8", 180, 90, 0},
+      {"0:00N 4:00E, 4.0 E overhead", {0, 0, false, 4, 0, false}, "E", "4", "0", 180, 90, 0},
+      {"0:00S 4:48E, 4.8 E overhead", {0, 0, true, 4, 48, false}, "E", "4", "8", 0, 90, 0},
+      {"4.8 typed as degrees, 4.8 E overhead", {0, 0, false, 4.8, 0, false}, "E", "4", "8", 180, 90, 0},
+      {"0:00N 0:06W, 0.1 W overhead", {0, 0, false, 0, 6, true}, "W", "0", "1", 180, 90, 0},
+      {"0:00N 175:12W, 4.8 E beneath", {0, 0, false, 175, 12, true}, "E", "4", "8", 180, -90, 0},
+      {"56:46N 85:12W, 4.8 E 90 east", {56, 46, false, 85, 12, true}, "E", "4", "8", 90, -8.6, 33.23},
+      {"56:46N 86:00W, 4.0 E 90 east", {56, 46, false, 86, 0, true}, "E", "4", "0", 90, -8.6, 33.23},
+      {"56:46N 94:48E, 4.8 E 90 west", {56, 46, false, 94, 48, false}, "E", "4", "8", 270, -8.6, -33.23},
+      {"56:46N 37:06E, 37.1 E on the meridian", {56, 46, false, 37, 6, false}, "E", "37", "1", 180, 25.38, 0},
+      {"33:52S 151:12E, 151.2 E on the meridian", {33, 52, true, 151, 12, false}, "E", "151", "2", 0, 50.63, 0},
+  };
+  for (const FieldCase &c : fieldCases) {
+    TSatelliteEntry row;
+    row.cells[kHemisphereCell] = c.hemisphere;
+    row.cells[kDegreesCell] = c.degrees;
+    row.cells[kTenthsCell] = c.tenths;
+    RecalculationInput in;
+    in.site = c.fields;
+    const TSiteLocation window = siteLocation(c.fields);
+    for (const TLookSite &site :
+         {lookSite(in), TLookSite{window.LatitudeNorth, window.LongitudeEast, c.fields.south}}) {
+      const TLookAngles a = lookAnglesOfRow(site, row);
+      EXPECT_EQ(a.azimuth, c.azimuth) << c.what;
+      EXPECT_EQ(a.elevation, c.elevation) << c.what;
+      EXPECT_EQ(a.rotation, c.rotation) << c.what;
+    }
+  }
+
   for (long double lat : {-90.0L, -45.0L, 0.0L, 45.0L, 90.0L})
     for (long double offset : {-270.0L, -180.0L, -90.0L, 0.0L, 90.0L, 180.0L})
       for (bool south : {false, true}) {
@@ -98,6 +140,15 @@ TEST(LookAngles, RowsAndCellTexts) {
   EXPECT_EQ(comma.azimuth, "180");
   EXPECT_EQ(comma.elevation, "-3,5");
   EXPECT_EQ(comma.rotation, "0");
+
+  // The cells read as the general number text of the rounded angles, for
+  // every hundredth from -360 to 360 and for numbers that are no hundredths.
+  for (int n = -36000; n <= 36000; ++n) {
+    const auto x = static_cast<double>(roundHundredths(n / 100.0L));
+    ASSERT_EQ(lookAngleCells({x, x, x}, ',').azimuth, numberText(x, ',')) << n;
+  }
+  for (double x : {-0.0, 1.2345, -1e-7, 0.125, 1e15, 123456789012.34})
+    EXPECT_EQ(lookAngleCells({x, x, x}, '.').elevation, numberText(x, '.')) << x;
 }
 
 TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {

@@ -3,8 +3,11 @@
 #include "geometry/recalculation.h"
 #include "sun/date_time.h"
 #include "sun/sun_azimuth_time.h"
+#include "tests/core/sun/sun_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace korvane;
 
@@ -18,7 +21,6 @@ RecalculationInput defaultSite() {
   in.zoneField = 3;
   return in;
 }
-
 
 } // namespace
 
@@ -47,6 +49,33 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   for (const TSatelliteEntry &row : catalogue.rows()) {
     const auto at = SunAzimuthTime(std::stold(row.cells[kAzimuthCell]), dateValue(2009, 3, 17), site, 3);
     EXPECT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "") << row.name;
+  }
+}
+
+// Every sun-time cell is the plain minute scan's answer for the row's
+// azimuth, on random sites, days and zones as the fields give them.
+TEST(Recalculation, SunTimeCellsEqualThePlainScanOnRandomSites) {
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int> latitude(0, 89), longitude(0, 179), minutes(0, 59), zone(-12, 12), coin(0, 1);
+  std::uniform_int_distribution<int> day(static_cast<int>(dateValue(1950, 1, 1)),
+                                         static_cast<int>(dateValue(2050, 1, 1)));
+  SatelliteCatalogue catalogue;
+  for (int n = 0; n < 200; ++n) {
+    RecalculationInput in;
+    in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
+               static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
+    in.date = day(rng);
+    in.zoneField = zone(rng);
+    TSunTime sun(in.date, [](double) { return 0; });
+    const RecalculationResult r = recalculate(catalogue, sun, in);
+    const sun_test::DirectSunDay direct(in.date, r.site, r.zone);
+    for (const TSatelliteEntry &row : catalogue.rows()) {
+      const auto at = direct.azimuthTime(std::stod(row.cells[kAzimuthCell]));
+      ASSERT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "")
+          << row.name << " at " << in.site.latitudeDegrees << ":" << in.site.latitudeMinutes
+          << (in.site.south ? "S " : "N ") << in.site.longitudeDegrees << ":" << in.site.longitudeMinutes
+          << (in.site.west ? "W" : "E") << " zone " << r.zone << " day " << in.date;
+    }
   }
 }
 

@@ -3,10 +3,14 @@
 
 #include "sun/date_time.h"
 #include "sun/site_location.h"
+#include "sun/sun_azimuth_time.h"
+#include "sun/sun_position.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace sun_test {
 
@@ -25,5 +29,32 @@ inline double hms(int h, int m, double s) { return h * 3600.0 + m * 60.0 + s; }
 template <class T> std::string rowName(const testing::TestParamInfo<T> &param) {
   return "row" + std::to_string(param.index);
 }
+
+// The sun-at-azimuth search done the plain way: every minute of the day
+// tested with the crossing rule on positions from SunPosition, evaluated once
+// for many azimuths of the same day.
+class DirectSunDay {
+public:
+  DirectSunDay(double day, const korvane::TSiteLocation &site, int zone) {
+    for (int i = 0; i <= korvane::SunDay::kMinutes; ++i)
+      positions_.push_back(korvane::SunPosition(korvane::sunDaySampleTime(day, i), site, zone));
+  }
+  const korvane::HorizontalPosition &position(int i) const { return positions_[static_cast<size_t>(i)]; }
+  std::optional<double> azimuthTime(double azimuth) const {
+    using korvane::AzimuthCrossing;
+    std::optional<double> first;
+    for (int i = 0; i < korvane::SunDay::kMinutes; ++i) {
+      const AzimuthCrossing c = korvane::azimuthCrossing(position(i), position(i + 1), azimuth);
+      if (c == AzimuthCrossing::AboveHorizon)
+        return korvane::timeValue(i / 60, i % 60, 0);
+      if (c == AzimuthCrossing::BelowHorizon && !first)
+        first = korvane::timeValue(i / 60, i % 60, 0);
+    }
+    return first;
+  }
+
+private:
+  std::vector<korvane::HorizontalPosition> positions_;
+};
 
 } // namespace sun_test

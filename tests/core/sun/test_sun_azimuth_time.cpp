@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace korvane;
 using namespace sun_test;
@@ -111,4 +113,46 @@ TEST(SunAzimuthTime, PrefersTheCrossingAboveTheHorizon) {
   ASSERT_TRUE(rising.has_value());
   EXPECT_LT(*rising, *t);
   EXPECT_LT(SunPosition(day + *rising, site, 0).elevationDegrees, 0);
+}
+
+// The prepared day answers exactly as the plain scan: on random sites and
+// days (the tropics, where the azimuth turns back, included), on days on which
+// the sun passes within a hair of the zenith, for targets round the circle and
+// for targets on the day's own sample azimuths, where the screening in double
+// precision must leave the decision to the exact positions.
+TEST(SunAzimuthTime, PreparedDayAnswersAsThePlainScan) {
+  std::mt19937 rng(20090317);
+  std::uniform_real_distribution<double> unit(0, 1);
+  struct Day {
+    TSiteLocation site;
+    int zone;
+    double day;
+  };
+  std::vector<Day> days;
+  for (int n = 0; n < 100; ++n)
+    days.push_back({{-90 + 180 * unit(rng), -180 + 360 * unit(rng)},
+                    static_cast<int>(unit(rng) * 25) - 12,
+                    dateValue(1950, 1, 1) + std::floor(unit(rng) * 36525)});
+  for (int month = 1; month <= 12; month += 2) {
+    // At the latitude of the sun's declination at noon the sun culminates
+    // at the zenith.
+    const double day = dateValue(2009, month, 10);
+    const long double t = (julianDateFromUtc(day + 0.5) - 2451545.0L) / 36525.0L;
+    days.push_back({{static_cast<double>(SunEquatorial(t).declinationDegrees), 0}, 0, day});
+  }
+  for (const Day &d : days) {
+    const SunDay prepared(d.day, d.site, d.zone);
+    const DirectSunDay direct(d.day, d.site, d.zone);
+    std::vector<double> targets;
+    for (double a = -180; a < 360; a += 7.31)
+      targets.push_back(a);
+    for (int i = 0; i <= SunDay::kMinutes; i += 37) {
+      const auto a = static_cast<double>(direct.position(i).azimuthDegrees);
+      targets.insert(targets.end(), {a, std::nextafter(a, 0.0), a + 1e-6, a - 1e-6});
+    }
+    for (double a : targets)
+      ASSERT_EQ(SunAzimuthTime(prepared, a), direct.azimuthTime(a))
+          << "site " << d.site.LatitudeNorth << " " << d.site.LongitudeEast << " zone " << d.zone << " day " << d.day
+          << " azimuth " << a;
+  }
 }
