@@ -31,8 +31,10 @@ struct TuneSettings {
   int lnbPort = 1; // 1 to 4: LNB1 (port A) to LNB4 (port D)
 };
 
-// The polarization list's index for a text typed into it: 0 "Vertical",
-// 1 "Horizontal" (compared without regard to case), -1 for any other text.
+// The polarization index of an English word, as the command line takes it:
+// 0 "Vertical", 1 "Horizontal" (compared without regard to case), -1 for any
+// other text. The window compares with its list's own, possibly translated,
+// entries instead.
 int polarizationIndexForText(const std::string &text);
 
 constexpr uint8_t kDiSEqCOption = 255;

@@ -136,13 +136,14 @@ QWidget *TunerTab::createTunerStatus() {
   soundRow->addWidget(SetTuner);
   form->addRow(soundRow);
 
-  // Leaving a spin field puts its value into its range.
-  connect(Freq, &QLineEdit::editingFinished, this,
-          [this] { Freq->setText(QString::fromStdString(leaveSpinField(Freq->text().toStdString(), freqRange_))); });
-  connect(symbolrate2, &QLineEdit::editingFinished, this, [this] {
-    symbolrate2->setText(QString::fromStdString(leaveSpinField(symbolrate2->text().toStdString(), kSymbolRateRange)));
-  });
-  connect(SetTuner, &QPushButton::clicked, this, &TunerTab::SetTunerClick);
+  // Leaving a spin field puts its value into its range: on Return, and on
+  // every loss of focus (also when the text did not change, as after a
+  // change of the LNB type's range).
+  for (QLineEdit *field : {Freq, symbolrate2}) {
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { leaveSpinField(field); });
+    field->installEventFilter(this);
+  }
+  connect(SetTuner, &QPushButton::clicked, this, [this] { SetTunerClick(); });
   connect(CheckBox1sound, &QCheckBox::clicked, this, &TunerTab::CheckBox1soundClick);
   return box;
 }
@@ -248,7 +249,7 @@ TuneSettings TunerTab::settings() const {
   s.freqRange = freqRange_;
   s.symbolRateText = symbolrate2->text().toStdString();
   s.symbolRateRange = kSymbolRateRange;
-  s.polarizationIndex = polarizationIndexForText(ComboBox2->currentText().toStdString());
+  s.polarizationIndex = polarizationIndex();
   s.lnbType = LNBType->currentText().toStdString();
   s.lof1Text = Lof1->text().toStdString();
   s.switchText = Switch->text().toStdString();
@@ -263,9 +264,15 @@ TuneSettings TunerTab::settings() const {
 void TunerTab::writeSettings(const TuneSettings &s) {
   Freq->setText(QString::fromStdString(s.freqText));
   symbolrate2->setText(QString::fromStdString(s.symbolRateText));
-  if (s.polarizationIndex >= 0 &&
-      s.polarizationIndex != polarizationIndexForText(ComboBox2->currentText().toStdString()))
+  if (s.polarizationIndex >= 0 && s.polarizationIndex != polarizationIndex())
     ComboBox2->setCurrentIndex(s.polarizationIndex);
+}
+
+int TunerTab::polarizationIndex() const { return ComboBox2->findText(ComboBox2->currentText(), Qt::MatchFixedString); }
+
+void TunerTab::leaveSpinField(QLineEdit *field) {
+  const SpinRange range = field == Freq ? freqRange_ : kSymbolRateRange;
+  field->setText(QString::fromStdString(korvane::leaveSpinField(field->text().toStdString(), range)));
 }
 
 LNBFields TunerTab::lnbFields() const {
@@ -318,6 +325,8 @@ void TunerTab::lofTextChanged() {
 }
 
 bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FocusOut && (watched == Freq || watched == symbolrate2))
+    leaveSpinField(static_cast<QLineEdit *>(watched));
   if (event->type() == QEvent::KeyPress && (watched == Lof1 || watched == Lof2 || watched == Switch)) {
     // Only typed characters are filtered; editing and moving keys pass.
     const QString text = static_cast<QKeyEvent *>(event)->text();
@@ -339,9 +348,9 @@ void TunerTab::DiSEq10Click() {
     port->setEnabled(true);
 }
 
-void TunerTab::SetTunerClick() {
+bool TunerTab::SetTunerClick() {
   if (shutDown_)
-    return;
+    return false;
   SignalTimer->start();
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
@@ -351,6 +360,7 @@ void TunerTab::SetTunerClick() {
     context_.messages->error(result.error, kErrorCaption);
   SetTuner->setEnabled(true);
   SetTuner->setFocus();
+  return result.outcome != TuneOutcome::InvalidInput;
 }
 
 void TunerTab::Button15Click() {

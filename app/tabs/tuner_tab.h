@@ -75,7 +75,10 @@ public:
   void setHttpClient(std::unique_ptr<HttpClient> client);
 
   // Handlers of the tab's controls.
-  void SetTunerClick();
+  // True when the tune reached the device (accepted or refused), so a status
+  // read now belongs to it; false when a field text stopped it before any
+  // device call (the message has been shown) or the tab is shut down.
+  bool SetTunerClick();
   void LNBTypeChange();
   void Lof1Change();
   void Lof2Change();
@@ -88,6 +91,9 @@ public:
   void NextGrid1CellDblClick(int column, int row);
   void Button16Click();
   void Button17Click();
+  // A click on a column header: Freq and Symbol sort the rows by their
+  // number, ascending first and then each way in turn.
+  void NextGrid1HeaderClick(int column);
   void ResetPeakClick();
 
 signals:
@@ -111,6 +117,14 @@ private:
   QWidget *createDevice();
   QWidget *createGrid();
   void writeSettings(const TuneSettings &settings);
+  // ComboBox2's entry for its shown text, compared with its own (possibly
+  // translated) entries without regard to case; -1 for any other typed text.
+  int polarizationIndex() const;
+  // A spin field left by the user: its value put into its range.
+  void leaveSpinField(QLineEdit *field);
+  // Stops the polling; a reading still waiting to be shown is dropped.
+  void stopSignalTimer();
+  void showSortIndicator();
   LNBFields lnbFields() const;
   void showLnbFields(const LNBFields &fields);
   void lofTextChanged();
@@ -134,6 +148,7 @@ private:
   bool importing_ = false;
   bool shutDown_ = false;
   bool tickPending_ = false;
+  unsigned meterGeneration_ = 0; // counts the polling's stops
 
   // Tuner status
   QLineEdit *Freq = nullptr;

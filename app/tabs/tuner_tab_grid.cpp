@@ -59,7 +59,7 @@ public:
     if (enabled && !tab_.shutDown_)
       tab_.SignalTimer->start();
     else
-      tab_.SignalTimer->stop();
+      tab_.stopSignalTimer();
   }
   void setTuneButtonEnabled(bool enabled) override {
     tab_.SetTuner->setEnabled(enabled);
@@ -100,8 +100,9 @@ QWidget *TunerTab::createGrid() {
   NextGrid1->verticalHeader()->hide();
   NextGrid1->verticalHeader()->setDefaultSectionSize(NextGrid1->fontMetrics().height() + 6);
   QHeaderView *header = NextGrid1->horizontalHeader();
+  header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
-  header->setSortIndicator(TransponderModel::FreqColumn, Qt::AscendingOrder);
+  showSortIndicator();
   header->setStretchLastSection(true);
   const int widths[TransponderModel::kColumnCount] = {28, 56, 56, 80, 80, 80, 50};
   for (int c = 0; c < TransponderModel::kColumnCount; ++c)
@@ -128,6 +129,7 @@ QWidget *TunerTab::createGrid() {
           [this](const QModelIndex &index) { NextGrid1CellClick(index.column(), index.row()); });
   connect(NextGrid1, &QTableView::doubleClicked, this,
           [this](const QModelIndex &index) { NextGrid1CellDblClick(index.column(), index.row()); });
+  connect(header, &QHeaderView::sectionClicked, this, &TunerTab::NextGrid1HeaderClick);
   connect(Button16, &QPushButton::clicked, this, &TunerTab::Button16Click);
   connect(Button17, &QPushButton::clicked, this, &TunerTab::Button17Click);
   return GroupBox4;
@@ -150,8 +152,11 @@ void TunerTab::stopScan() { scan_.requestStop(); }
 void TunerTab::shutDown() {
   stopScan();
   shutDown_ = true;
+  // A download in progress ends now; the import then writes nothing.
+  if (http_)
+    http_->cancel();
   if (SignalTimer != nullptr)
-    SignalTimer->stop();
+    stopSignalTimer();
   if (audio_)
     audio_->release();
 }
@@ -167,6 +172,24 @@ void TunerTab::LoadTransponderFile(const std::string &positionCode) {
     context_.messages->error("Unable to read " + path, kErrorCaption);
   }
   model_->setRows(std::move(rows));
+  showSortIndicator();
+}
+
+// The arrow marks the column the rows were last sorted by; rows in the
+// order of their file or page show the grid's own mark, Freq ascending.
+void TunerTab::showSortIndicator() {
+  const bool sorted = model_->sortColumn() >= 0;
+  NextGrid1->horizontalHeader()->setSortIndicator(sorted ? model_->sortColumn() : TransponderModel::FreqColumn,
+                                                  sorted ? model_->sortOrder() : Qt::AscendingOrder);
+}
+
+void TunerTab::NextGrid1HeaderClick(int column) {
+  // Not while a scan or an import works through the rows by their places.
+  if (!gridBusy() && TransponderModel::sortable(column)) {
+    const bool again = model_->sortColumn() == column && model_->sortOrder() == Qt::AscendingOrder;
+    model_->sort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+  }
+  showSortIndicator(); // the header may have moved the arrow on its own
 }
 
 void TunerTab::NextGrid1CellClick(int, int row) {
@@ -181,8 +204,10 @@ void TunerTab::NextGrid1CellDblClick(int column, int row) {
   if (gridBusy() || row < 0 || row >= model_->rowCount())
     return;
   NextGrid1CellClick(column, row);
-  SetTunerClick();
-  ReadStatusIntoRow(static_cast<size_t>(row));
+  // A tune stopped by a field text reached no device: a reading now would be
+  // the previous tune's. A refused tune is read and stored all the same.
+  if (SetTunerClick())
+    ReadStatusIntoRow(static_cast<size_t>(row));
 }
 
 void TunerTab::ReadStatusIntoRow(size_t row) {
@@ -222,8 +247,7 @@ void TunerTab::Button17Click() {
   if (gridBusy() || shutDown_)
     return;
   if (!satellite_) {
-    context_.messages->error(tr("Select a satellite first: its chart page is downloaded.").toStdString(),
-                             kErrorCaption);
+    context_.messages->error(tr("Please select satellite first").toStdString(), kErrorCaption);
     return;
   }
   if (!http_)
@@ -237,6 +261,9 @@ void TunerTab::Button17Click() {
   events.status = [this](const std::string &text) { emit statusPanelText(1, QString::fromStdString(text)); };
   const HttpResult page = http_->get(satellite.cell(kChartPageCell), events);
   importing_ = false;
+  // The window closed meanwhile: nothing is shown, parsed or written.
+  if (shutDown_)
+    return;
   if (!page.ok) {
     context_.messages->error(page.error, kErrorCaption); // the grid and the file stay as they were
     return;
@@ -246,8 +273,10 @@ void TunerTab::Button17Click() {
 
   std::vector<TTransponder> rows = importTransponderPage(page.body);
   // Another satellite chosen during the download keeps its own rows on show.
-  if (model_->generation() == generation)
+  if (model_->generation() == generation) {
     model_->setRows(rows);
+    showSortIndicator();
+  }
   const QDateTime now = QDateTime::currentDateTime();
   TransponderFileHeader header;
   header.positionCode = PositionCode(satellite);

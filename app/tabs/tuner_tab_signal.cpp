@@ -17,12 +17,22 @@ void TunerTab::SignalTimerTimer() {
     return;
   uint8_t level = 0, quality = 0;
   device_.getTunerStatus(level, quality); // the result is not looked at
-  // The settling pause before the gauges, without holding up the window.
+  // The settling pause before the gauges, without holding up the window. A
+  // stop of the polling meanwhile (a scan, the window closing) drops the
+  // reading: it would land on the gauges and the tone after the stop.
   tickPending_ = true;
-  QTimer::singleShot(kAfterStatusMs, this, [this, level, quality] {
+  QTimer::singleShot(kAfterStatusMs, this, [this, level, quality, generation = meterGeneration_] {
+    if (generation != meterGeneration_)
+      return;
     tickPending_ = false;
     showSignal(level, quality);
   });
+}
+
+void TunerTab::stopSignalTimer() {
+  SignalTimer->stop();
+  ++meterGeneration_;
+  tickPending_ = false;
 }
 
 void TunerTab::showSignal(uint8_t level, uint8_t quality) {

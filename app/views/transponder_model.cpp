@@ -1,5 +1,8 @@
 #include "app/views/transponder_model.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace korvane {
 
 TransponderModel::TransponderModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -86,7 +89,38 @@ void TransponderModel::setRows(std::vector<TTransponder> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   ++generation_;
+  sortColumn_ = -1;
   endResetModel();
+}
+
+void TransponderModel::sort(int column, Qt::SortOrder order) {
+  if (!sortable(column))
+    return;
+  auto key = [column](const TTransponder &t) { return column == FreqColumn ? t.FreqMHz : t.SymbolRateKs; };
+  std::vector<size_t> from(rows_.size()); // new place -> old place
+  std::iota(from.begin(), from.end(), size_t{0});
+  std::stable_sort(from.begin(), from.end(), [&](size_t a, size_t b) {
+    return order == Qt::AscendingOrder ? key(rows_[a]) < key(rows_[b]) : key(rows_[a]) > key(rows_[b]);
+  });
+
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> to(rows_.size()); // old place -> new place
+  std::vector<TTransponder> sorted;
+  sorted.reserve(rows_.size());
+  for (size_t i = 0; i < from.size(); ++i) {
+    to[from[i]] = static_cast<int>(i);
+    sorted.push_back(std::move(rows_[from[i]]));
+  }
+  rows_ = std::move(sorted);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex &index : before)
+    after.append(index.isValid() ? this->index(to[static_cast<size_t>(index.row())], index.column()) : index);
+  changePersistentIndexList(before, after);
+  ++generation_;
+  sortColumn_ = column;
+  sortOrder_ = order;
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TransponderModel::setStatus(size_t row, uint8_t level, uint8_t quality) {

@@ -27,16 +27,27 @@ public:
   bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
   const std::vector<TTransponder> &rows() const { return rows_; }
-  // Replaces every row; the generation counts the replacements, so a scan
-  // over a copy of the rows can tell that its rows are gone.
+  // Replaces every row, in the order given; the generation counts the
+  // replacements and sorts, so a scan or a reading over the rows' places can
+  // tell that its rows are gone or have moved.
   void setRows(std::vector<TTransponder> rows);
   unsigned generation() const { return generation_; }
+
+  // Freq and Symbol sort by their numbers; rows of equal number keep their
+  // order. Other columns do not sort.
+  static bool sortable(int column) { return column == FreqColumn || column == SymbolColumn; }
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // The column of the last sort, -1 while the rows are in the order given.
+  int sortColumn() const { return sortColumn_; }
+  Qt::SortOrder sortOrder() const { return sortOrder_; }
   // The measured status bytes of one row (a row that is gone is skipped).
   void setStatus(size_t row, uint8_t level, uint8_t quality);
 
 private:
   std::vector<TTransponder> rows_;
   unsigned generation_ = 0;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 } // namespace korvane

@@ -5,19 +5,23 @@
 // HTTP server.
 
 #include "app/tabs/tuner_tab.h"
+#include "app/views/transponder_model.h"
 #include "gui_support.h"
+#include "tuner/device_plugin.h"
 #include "tuner/transponder_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -103,6 +107,22 @@ private:
   QTcpServer server_;
   QByteArray response_;
   QByteArray request_;
+};
+
+// Accepts every connection and never answers.
+class SilentServer : public QObject {
+public:
+  SilentServer() {
+    server.listen(QHostAddress::LocalHost);
+    connect(&server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *socket = server.nextPendingConnection())
+        socket->setParent(this);
+    });
+  }
+  std::string url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(server.serverPort()) + path;
+  }
+  QTcpServer server;
 };
 
 QByteArray httpResponse(const QByteArray &status, const std::string &body) {
@@ -400,6 +420,13 @@ private slots:
     OnePageServer server(httpResponse("200 OK", page));
     TabFixture f;
     QCOMPARE(f.find<QPushButton>("Button17")->text(), QString("Charts transponders"));
+    // Nothing to download before a satellite is chosen.
+    f.find<QPushButton>("Button17")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("Please select satellite first"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    QCOMPARE(server.requests, 0);
+    f.messages.shown.clear();
     const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
     f.tab->setSatellite(&satellite);
     QCOMPARE(f.find<QGroupBox>("GroupBox4")->title(), QString("Hot Bird 13B transponders"));
@@ -430,29 +457,212 @@ private slots:
   }
 
   void aFailedDownloadOrWriteKeepsWhatWasThere() {
-    OnePageServer missing(httpResponse("404 Not Found", "<html>gone</html>"));
     TabFixture f;
     f.writeRows("0192", {"11362,H,22000,23"});
+    f.writeRows("0130", {"10971,H,29700,23"});
+    const fs::path file = f.program.path() / "0130.ini";
+    const std::string before = test::readFile(file);
     f.tab->LoadTransponderFile("0192");
-    const TSatelliteEntry satellite = hotBird(missing.url("/gone.html"));
-    f.tab->setSatellite(&satellite);
-    f.find<QPushButton>("Button17")->click();
-    QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
-    QVERIFY(!fs::exists(f.program.path() / "0130.ini"));
-    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+    // An error status, and a page cut off after its first transponder (the
+    // server closes before the length it announced).
+    const std::string page = chartTransponder("11727 V", "DVB-S", "27500-3/4");
+    const QByteArray cutOff = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                              QByteArray::number(static_cast<qsizetype>(page.size() * 10)) + "\r\n\r\n" +
+                              QByteArray::fromStdString(page);
+    for (const QByteArray &response : {httpResponse("404 Not Found", "<html>gone</html>"), cutOff}) {
+      OnePageServer server(response);
+      const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
+      f.tab->setSatellite(&satellite);
+      f.messages.shown.clear();
+      f.find<QPushButton>("Button17")->click();
+      QCOMPARE(server.requests, 1);
+      QCOMPARE(f.messages.shown.size(), size_t(1));
+      QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+      QCOMPARE(test::readFile(file), before);
+      QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+    }
+    QVERIFY2(f.messages.shown[0].text.find("broke off") != std::string::npos, f.messages.shown[0].text.c_str());
+    fs::remove(file);
 
     // A file that cannot be written: the rows are shown, the error names it.
     OnePageServer good(httpResponse("200 OK", chartTransponder("11727 V", "DVB-S", "27500-3/4")));
     const TSatelliteEntry reachable = hotBird(good.url("/hotbird.html"));
     f.tab->setSatellite(&reachable);
-    const fs::path file = f.program.path() / "0130.ini";
     fs::create_directory(file.string() + ".tmp"); // the new file cannot be made
+    f.messages.shown.clear();
     f.find<QPushButton>("Button17")->click();
-    QCOMPARE(f.messages.shown.size(), size_t(2));
-    QCOMPARE(f.messages.shown[1].text, "Unable to write to " + file.string());
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string());
     QVERIFY(!fs::exists(file));
     QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+  }
+
+  void aDoubleClickStoresOnlyTheReadingOfItsOwnTune() {
+    TabFixture f;
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
+    f.tab->LoadTransponderFile("0130");
+    // A pasted letter in Switch stops a DiSEqC 1.0 tune before the device
+    // hears of it: the row keeps its old numbers.
+    f.find<QRadioButton>("DiSEq10")->click();
+    f.find<QLineEdit>("Switch")->setText("1170000O");
+    f.tab->NextGrid1CellDblClick(1, 0);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("'1170000O' is not a valid integer value"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    QCOMPARE(f.rows()[0], row(11727, "V", 27500, "34"));
+    QVERIFY(f.find<QPushButton>("SetTuner")->isEnabled());
+    // Once the text is a number again the same double-click measures the row.
+    f.find<QLineEdit>("Switch")->setText("11700000");
+    f.tab->NextGrid1CellDblClick(1, 0);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.rows()[0], row(11727, "V", 27500, "34", 100, 100));
+  }
+
+  void theListsOwnEntriesGiveThePolarization() {
+    TabFixture f;
+    auto *pol = f.find<QComboBox>("ComboBox2");
+    // The entries as a translation shows them.
+    pol->setItemText(0, "Senkrecht");
+    pol->setItemText(1, "Waagerecht");
+    for (int index : {0, 1, 0}) {
+      pol->setCurrentIndex(index);
+      QCOMPARE(f.tab->settings().polarizationIndex, index);
+    }
+    const std::pair<const char *, int> typed[] = {{"waagerecht", 1}, {"SENKRECHT", 0}, {"Vertical", -1}, {"", -1}};
+    for (const auto &[text, index] : typed) {
+      pol->setEditText(text);
+      QCOMPARE(f.tab->settings().polarizationIndex, index);
+    }
+    // A row's letter picks the entry by its place.
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
+    f.tab->LoadTransponderFile("0130");
+    f.tab->NextGrid1CellClick(0, 1);
+    QCOMPARE(pol->currentText(), QString("Waagerecht"));
+    f.tab->NextGrid1CellClick(0, 0);
+    QCOMPARE(pol->currentText(), QString("Senkrecht"));
+    QCOMPARE(f.tab->settings().polarizationIndex, 0);
+  }
+
+  void aReadingStillWaitingWhenTheScanStartsIsDropped() {
+    TabFixture f;
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
+    f.tab->LoadTransponderFile("0130");
+    // A tick has read the device; its reading waits for the settling pause.
+    f.tab->SignalTimerTimer();
+    f.find<QPushButton>("Button16")->click();
+    f.find<QTimer>("SignalTimer")->stop(); // no further ticks of our own
+    QTest::qWait(150);                     // past the pause of that tick
+    // Only the three rows' readings reached the gauges and the history.
+    QCOMPARE(f.tab->signalHistory().samples().size(), size_t(3));
+  }
+
+  void leavingFreqPutsItIntoTheBandEvenUnchanged() {
+    TabFixture f;
+    f.tab->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.tab.get()));
+    auto *freq = f.find<QLineEdit>("Freq");
+    auto *rate = f.find<QLineEdit>("symbolrate2");
+    freq->setFocus();
+    QTRY_VERIFY(freq->hasFocus());
+    f.find<QComboBox>("LNBType")->setCurrentText("C-Band");
+    f.tab->LNBTypeChange();
+    QCOMPARE(freq->text(), QString("11044")); // a new range leaves the value
+    QTest::keyClick(freq, Qt::Key_Tab);
+    QTRY_VERIFY(!freq->hasFocus());
+    QCOMPARE(freq->text(), QString("4200"));
+    // The symbol rate is kept in its range the same way.
+    rate->setText("200000");
+    rate->setFocus();
+    QTRY_VERIFY(rate->hasFocus());
+    QTest::keyClick(rate, Qt::Key_Tab);
+    QTRY_VERIFY(!rate->hasFocus());
+    QCOMPARE(rate->text(), QString("100000"));
+  }
+
+  void theFreqAndSymbolHeadersSortTheRowsAndTheScanFollows() {
+    TabFixture f;
+    f.writeRows("0130", {"11727,V,27500,34", "10971,H,29700,23", "12604,H,22000,56", "11727,H,22000,78"});
+    f.tab->LoadTransponderFile("0130");
+    f.tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.tab.get()));
+    auto *header = f.find<QTableView>("NextGrid1")->horizontalHeader();
+    auto clickHeader = [&](int column) {
+      QTest::mouseClick(
+          header->viewport(), Qt::LeftButton, {},
+          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    auto freqs = [&] {
+      std::vector<int> out;
+      for (const TTransponder &t : f.rows())
+        out.push_back(t.FreqMHz);
+      return out;
+    };
+    auto arrow = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+    QCOMPARE(arrow(), std::pair(1, Qt::AscendingOrder)); // the grid's mark, rows as in the file
+    QCOMPARE(freqs(), (std::vector<int>{11727, 10971, 12604, 11727}));
+    clickHeader(1);
+    QCOMPARE(freqs(), (std::vector<int>{10971, 11727, 11727, 12604}));
+    QCOMPARE(f.rows()[1].Polarization, std::string("V")); // equal numbers keep their order
+    clickHeader(1);
+    QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
+    QCOMPARE(arrow(), std::pair(1, Qt::DescendingOrder));
+    clickHeader(2);
+    QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
+    QCOMPARE(f.rows()[1].Polarization, std::string("H")); // 22000 before 27500
+    QCOMPARE(arrow(), std::pair(2, Qt::AscendingOrder));
+    clickHeader(3); // Polarization does not sort, and the arrow stays
+    QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
+    QCOMPARE(arrow(), std::pair(2, Qt::AscendingOrder));
+    // The scan goes down the grid as shown: the last row is tuned last.
+    f.find<QPushButton>("Button16")->click();
+    QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971"));
+    QCOMPARE(f.rows()[3], row(10971, "H", 29700, "23", 100, 100));
+    // New rows come in their file's order under the grid's own mark.
+    f.tab->LoadTransponderFile("0130");
+    QCOMPARE(freqs(), (std::vector<int>{11727, 10971, 12604, 11727}));
+    QCOMPARE(arrow(), std::pair(1, Qt::AscendingOrder));
+  }
+
+  void closingTheWindowStopsAScanBeforeTheDeviceIsClosed() {
+    // The recording plug-in in the simulated device's place logs each call.
+    test::WindowFixture w("Test", [](const fs::path &device) {
+      fs::copy_file(test::fixturePlugin("Recording"), device / pluginFileName("Test"),
+                    fs::copy_options::overwrite_existing);
+    });
+    w.show();
+    test::writeFile(w.program.path() / "0130.ini",
+                    "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n3=10971,H,29700,23\r\n");
+    TunerTab *tab = w.window().tunerTab();
+    tab->LoadTransponderFile("0130");
+    // The window is closed once the first row is measured.
+    QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
+      if (tab->transponders()[0].Level != 0)
+        w.window().close();
+    });
+    w.find<QPushButton>("Button16")->click();
+    QVERIFY(!tab->scanRunning());
+    const std::vector<std::string> expected = {"open 0", "diseqc", "tune", "close"};
+    QCOMPARE(test::logEvents(w.program.path() / "calls.log"), expected);
+    QCOMPARE(tab->transponders()[1].Level, 0);
+  }
+
+  void closingTheWindowEndsAnImportWithoutWritingIt() {
+    SilentServer silent;
+    test::WindowFixture w;
+    w.show();
+    TunerTab *tab = w.window().tunerTab();
+    // A stall limit the test does not reach: the close ends the wait.
+    tab->setHttpClient(makeHttpClient({2000, 1024 * 1024}));
+    const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
+    tab->setSatellite(&satellite);
+    w.messages.shown.clear();
+    QObject::connect(&silent.server, &QTcpServer::newConnection, tab, [&] { w.window().close(); });
+    QSignalSpy panels(tab, &TunerTab::statusPanelText);
+    w.find<QPushButton>("Button17")->click();
+    QVERIFY(w.window().isHidden());
+    QCOMPARE(panels.last(), (QList<QVariant>{1, QString("Cancelled")}));
+    QVERIFY2(w.messages.shown.empty(), w.messages.shown.empty() ? "" : w.messages.shown[0].text.c_str());
+    QVERIFY(!fs::exists(w.program.path() / "0130.ini"));
   }
 };
 

@@ -5,8 +5,12 @@
 #include "tuner/transponder_file.h"
 #include "tuner/transponder_import.h"
 
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace korvane;
@@ -153,17 +157,56 @@ TEST(TransponderFileWrite, PositionsKeepTheirOwnFiles) {
   EXPECT_EQ(LoadTransponderFile(folder.folder() + "3520.ini"), (std::vector<TTransponder>{row(12000, "H", 2, "b")}));
 }
 
+// The outcome of `write` run by a user without write rights to `folder`.
+// The superuser writes anywhere, so as root the write runs in a child process
+// that first becomes the unprivileged user 65534; its outcome comes back
+// through a pipe. None when that user cannot be become or cannot reach the
+// folder.
+std::optional<Result<bool>> writeAsUnprivilegedUser(const std::filesystem::path &folder,
+                                                    const std::function<Result<bool>()> &write) {
+  if (geteuid() != 0)
+    return write();
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0)
+    return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    constexpr uid_t kNobody = 65534;
+    std::string report; // empty: the write did not run
+    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
+        access(folder.c_str(), R_OK | X_OK) == 0) {
+      const Result<bool> r = write();
+      report = (r ? "1" : "0") + r.error;
+    }
+    const ssize_t written = ::write(pipeEnds[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; child > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      report.empty())
+    return std::nullopt;
+  return report[0] == '1' ? Result<bool>::ok(true) : Result<bool>::fail(report.substr(1));
+}
+
 TEST(TransponderFileWrite, AReadOnlyFolderGivesTheErrorAndKeepsTheOldFile) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes into read-only folders";
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
   test::writeFile(path, "[DVB]\r\n0=0\r\n");
   ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-  auto r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  const auto r = writeAsUnprivilegedUser(
+      folder.path(), [&] { return writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")}); });
   chmod(folder.path().c_str(), 0755);
-  EXPECT_FALSE(r);
-  EXPECT_EQ(r.error, "Unable to write to " + path);
+  if (!r)
+    GTEST_SKIP() << "no user without write rights to the folder could be become";
+  EXPECT_FALSE(*r);
+  EXPECT_EQ(r->error, "Unable to write to " + path);
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
 }
 
