@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvane;
 using sun_test::march17;
@@ -323,6 +327,32 @@ TEST_F(ReportFile, ThroughALinkReplacesTheLinkedFile) {
   ASSERT_EQ(saveReportFile(link.string(), lines), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(korvane::test::readFile(real), bytes);
+}
+
+// The write itself fails while an old report is there (the file-size limit
+// stops it, as a full disk would): the old bytes stay and no temporary file is
+// left. The limit is set in a child process so that it stays there.
+TEST_F(ReportFile, FailedWriteKeepsTheOldFile) {
+  const fs::path target = dir.path() / "korvane.txt";
+  const std::string old = "the old report\r\n";
+  korvane::test::writeFile(target, old);
+  const std::vector<std::string> report(100, "Time: 12:41 Sun: 180.34 o   Sat-Sun= 0.34 o");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(3);
+    const auto error = saveReportFile(target.string(), report);
+    _exit(!error ? 1 : error->find(target.string()) == std::string::npos ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported, 2: the error does not name the file, 3: no limit";
+  EXPECT_EQ(korvane::test::readFile(target), old);
+  EXPECT_EQ(entries(), std::vector<fs::path>{"korvane.txt"});
 }
 
 TEST_F(ReportFile, FailureNamesTheFileAndLeavesWhatWasThere) {
