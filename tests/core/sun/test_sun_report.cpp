@@ -76,6 +76,10 @@ TEST(SunReport, LaysOutTheHeaderSatelliteAndTransponders) {
                                              "Sun table ",
                                              "Time: 6:42 Sun: 91.16 o   Sat-Sun= 271.16 o"};
   EXPECT_EQ(head, expected);
+
+  // A panel without a dish size has no X: the line says so, not "size? mm".
+  in.satellite->plumbMm.reset();
+  EXPECT_EQ(buildSunReport(in).lines[8], "Elevation: 25.37 (no dish size)");
 }
 
 TEST(SunReport, EmptyGridGoesStraightToTheSunTable) {
@@ -161,6 +165,8 @@ TEST(SunReport, AppendsTheSunBehindTheSatelliteAfterTheTable) {
   EXPECT_EQ(
       std::vector<std::string>(r.lines.begin() + 14, r.lines.end()),
       (std::vector<std::string>{" ", "Sun behind the satellite ", "none within 2 degrees in the next 12 months"}));
+  in.satelliteBelowHorizon = true;
+  EXPECT_EQ(buildSunReport(in).lines.back(), "none: the satellite is below the horizon at this site");
 }
 
 // Which minutes get a line: strictly between sunrise and sunset, across the
