@@ -128,6 +128,26 @@ private slots:
     QVERIFY(qAbs(m.captured(1).toDouble() - (181.35 - m.captured(2).toDouble())) < 0.011);
   }
 
+  // The converter pictures are seen from behind the dish, as the turning
+  // sense is said: a positive rotation turns the body counter-clockwise, so
+  // its lower end with the connector swings to the right of the fixed arm; a
+  // negative one clockwise, to the left.
+  void converterPicturesTurnAsTheLabelSays() {
+    test::ProgramCopy program;
+    const auto rightOfArm = [&](const char *file) {
+      const QImage picture(QString::fromStdString(program.folder()) + file);
+      const QRgb paper = picture.pixel(2, 100);
+      int left = 0, right = 0;
+      for (int y = 110; y < 166; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if (picture.pixel(x, y) != paper && (x < 68 || x > 85))
+            ++(x < 68 ? left : right);
+      return right - left;
+    };
+    QVERIFY(rightOfArm("tarelplus.bmp") > 200);
+    QVERIFY(rightOfArm("tarelminus.bmp") < -200);
+  }
+
   // W and H hold 1 to 10000 mm: a number outside is replaced by the nearest
   // bound, typed or restored; an empty field leaves the offset out and says
   // why, with no tilt picture and "no dish size" in the report.
