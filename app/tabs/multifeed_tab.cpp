@@ -142,7 +142,7 @@ void MultiFeedTab::Button12Click() {
     return;
   // A focus of 0 puts every converter on the centre, a negative one mirrors
   // the offsets: neither is a dish.
-  if (NxSpinEdit8->intValue() <= 0) {
+  if (!(roundHalfEven(NxSpinEdit8->value()) >= 1)) {
     context_.messages->error(tr("The focus must be at least 1 mm").toStdString(), tr("Error").toStdString());
     return;
   }
