@@ -357,8 +357,11 @@ void TForm1::updateTransits() {
   TransitKey key{angles.azimuth,   angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast,
                  transitDay,       transitZone,      row->name};
   if (transitKey_ != key) {
-    sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay),
-                         QString::fromStdString(row->name));
+    const QString name = QString::fromStdString(row->name);
+    if (angles.elevation > 0)
+      sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay), name);
+    else
+      sunTab_->setSatelliteBelowHorizon(name);
     transitKey_ = std::move(key);
   }
 }
@@ -377,11 +380,11 @@ ReportInputs TForm1::reportInputs() const {
     s.elevation = row->cells[kElevationCell];
     s.converterRotation = row->cells[kRotationCell];
     s.sunAtAzimuth = row->cells[kSunTimeCell];
-    QString plumb = satellitesTab_->alignPanel()->labelText("Label42");
-    plumb.remove(QString::fromLatin1(kMillimetreSuffix));
-    s.plumbMm = plumb.toStdString();
+    // The panel's X, or none while a dish size is missing.
+    s.plumbMm = satellitesTab_->alignPanel()->plumbText();
     in.satellite = s;
     in.transits = sunTab_->transits();
+    in.satelliteBelowHorizon = sunTab_->satelliteBelowHorizon();
   }
   in.dateText = siteTab_->dateText().toStdString();
   in.date = siteTab_->date();

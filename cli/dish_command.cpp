@@ -2,6 +2,7 @@
 // sense of the converter's turn and the compass bearing.
 
 #include "cli/command.h"
+#include "cli/dish_size.h"
 #include "cli/site_moment.h"
 #include "common/numbers.h"
 #include "geometry/dish_panel.h"
@@ -26,9 +27,9 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   long double elevation = 0;
   if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
     return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
-  const auto dish = offsetDish(cmd.widthMm, cmd.heightMm, elevation);
+  const auto dish = dishWithinSizes(cmd, elevation);
   if (!dish)
-    return CommandOutcome::usage("--width and --height must be positive sizes in mm (whole mm after rounding)");
+    return CommandOutcome::usage(kDishSizeError);
   const TOffsetDishTexts texts = offsetDishTexts(*dish, '.');
   ctx.out << "offset: " << withoutSuffix(texts.offset, kDegreeSuffix) << '\n';
   ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';

@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/site_moment.h"
+#include "common/numbers.h"
 #include "geometry/multifeed.h"
 
 namespace korvane::cli {
@@ -10,6 +11,9 @@ namespace korvane::cli {
 constexpr long double kConverterFieldMm = 60;
 
 CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx) {
+  // A focus of 0 puts the feed on the centre, a negative one mirrors it.
+  if (!(roundHalfEven(cmd.focusMm) >= 1))
+    return CommandOutcome::usage("--focus must be at least 1 mm");
   const auto site = recalculateSite(cmd, ctx.clock);
   const auto r = multiFeed(site->catalogue, cmd.centre, cmd.feed, cmd.focusMm, kConverterFieldMm, '.');
   if (!r)

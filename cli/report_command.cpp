@@ -2,7 +2,9 @@
 // saved as the tab's "Save" writes it.
 
 #include "cli/command.h"
+#include "cli/dish_size.h"
 #include "cli/site_moment.h"
+#include "cli/transit_days.h"
 #include "common/numbers.h"
 #include "geometry/dish_panel.h"
 #include "sun/date_time.h"
@@ -49,9 +51,9 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   long double elevation = 0;
   if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
     return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
-  const auto dish = offsetDish(cmd.widthMm, cmd.heightMm, elevation);
+  const auto dish = dishWithinSizes(cmd, elevation);
   if (!dish)
-    return CommandOutcome::usage("--width and --height must be positive sizes in mm (whole mm after rounding)");
+    return CommandOutcome::usage(kDishSizeError);
 
   // The tuner's grid: the named file, else the satellite's own file when
   // there is one.
@@ -87,6 +89,10 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   in.sunset = site->sunTime->Sunset();
   in.visibility = site->sunTime->Visibility();
   in.transponders = gridRows(transponders);
+  // The sun behind the satellite, from the date's day on, as "Generate" adds it.
+  const auto days = transitDays(*site, row, site->input.date);
+  in.transits = days.value_or(std::vector<SunTransit>{});
+  in.satelliteBelowHorizon = !days;
   in.decimalSeparator = '.';
 
   const SunReport report = buildSunReport(in);

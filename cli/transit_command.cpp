@@ -2,34 +2,36 @@
 // behind a satellite as seen from the site.
 
 #include "cli/command.h"
-#include "cli/site_moment.h"
+#include "cli/transit_days.h"
 #include "common/numbers.h"
 #include "geometry/look_angles.h"
 #include "sun/date_time.h"
-#include "sun/sun_transit.h"
 
 #include <cstdio>
 
 namespace korvane::cli {
 
-CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
-  // The satellite's direction from the look angles (hundredths of a degree,
-  // as the catalogue shows them), with the azimuth counted for the hemisphere
-  // the latitude lies in, so that it is the true direction whichever way the
-  // hemisphere box is set.
+std::optional<std::vector<SunTransit>> transitDays(const RecalculatedSite &site, const TSatelliteEntry &row,
+                                                   double fromDay) {
+  // The look angles in hundredths of a degree, as the catalogue shows them.
   TLookSite look;
-  look.latitudeNorth = site->result.site.LatitudeNorth;
-  look.longitudeEast = site->result.site.LongitudeEast;
+  look.latitudeNorth = site.result.site.LatitudeNorth;
+  look.longitudeEast = site.result.site.LongitudeEast;
   look.southSelector = look.latitudeNorth < 0;
   const TLookAngles angles = lookAnglesOfRow(look, row);
   if (!(angles.elevation > 0))
-    return CommandOutcome::failed("row " + std::to_string(row.id) + " is below the horizon at this site");
+    return std::nullopt;
+  return sunTransits({angles.azimuth, angles.elevation}, site.result.site, site.result.zone, fromDay);
+}
 
+CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
+  const auto site = recalculateSite(cmd, ctx.clock);
+  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
   const double from = cmd.from ? dateValue(cmd.from->year, cmd.from->month, cmd.from->day) : site->input.date;
-  for (const SunTransit &t :
-       sunTransits({angles.azimuth, angles.elevation}, site->result.site, site->result.zone, from)) {
+  const auto days = transitDays(*site, row, from);
+  if (!days)
+    return CommandOutcome::failed("row " + std::to_string(row.id) + " is below the horizon at this site");
+  for (const SunTransit &t : *days) {
     const CivilDateTime when = civilDateTime(t.minute);
     char line[64];
     std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d %.2f\n", when.date.year, when.date.month, when.date.day,

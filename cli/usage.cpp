@@ -17,7 +17,8 @@ Commands:
   multifeed     position of a second converter on a multi-feed dish
   transit       the days of the coming year on which the sun passes behind a satellite
   obstacle      whether an obstacle blocks a satellite, and the distance that clears it
-  report        the sun report for one satellite: header, look angles, transponders, sun table
+  report        the sun report of one satellite: header, angles, transponders,
+                sun table, the sun behind the satellite
   help          this text (also --help)
 
 Site and time (angles, sun, dish, multifeed, transit, obstacle, report):
@@ -41,6 +42,8 @@ Tuning (tune, meter, scan):
 
 Commands with their own options:
   korvane angles [site/time]
+      declination and magnetic_azimuth as for 'dish', empty outside the
+      model's years
   korvane sun [site/time]
   korvane tune [tuning] --dry-run | --device NAME
   korvane meter --device NAME [tuning] [--seconds N] [--tone]
@@ -51,7 +54,14 @@ Commands with their own options:
   korvane import --sat ROW [--url URL | --page FILE]
   korvane transponders --sat ROW
   korvane dish --sat ROW [--width MM] [--height MM] [site/time]
+      the dish's width and height, 1 to 10000 mm (default 600 x 650);
+      rotation_sense is the turn of the converter for a positive or negative
+      rotation as seen from behind the dish, facing the satellite;
+      declination is the magnetic declination in degrees, east positive, and
+      magnetic_azimuth the bearing to set on a compass (azimuth less the
+      declination); outside the model's years 2025-2029 there is none
   korvane multifeed --center ROW --feed ROW [--focus MM] [site/time]
+      the dish's focal length, at least 1 mm (default 560)
   korvane transit --sat ROW [--from YYYY-MM-DD] [site/time]
       one line per day the sun comes within 2 degrees of the satellite:
       YYYY-MM-DD HH:MM SEPARATION (local time of --zone, degrees)
@@ -62,6 +72,7 @@ Commands with their own options:
                  [site/time] [--output FILE]
       the dish size gives the X in mm (default 600 x 650); the transponders
       come from FILE.ini, else from the satellite's own file if there is one;
+      the report ends with the days 'transit' lists from --date;
       --output saves the report (Windows-1251, CR LF) instead of printing it
 
 ROW is a catalogue row 0..179, as the first column of 'korvane angles' lists

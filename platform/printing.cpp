@@ -32,18 +32,19 @@ PrintDialogs &systemPrintDialogs() {
   return dialogs;
 }
 
-bool printPicture(const QImage &picture, PrintDialogs &dialogs, QWidget *parent) {
+PrintResult printPicture(const QImage &picture, PrintDialogs &dialogs, QWidget *parent) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true); // coordinates from the paper's corner
   if (!dialogs.choosePrinter(printer, parent))
-    return false;
+    return {PrintResult::Cancelled};
   QPainter page;
   if (!page.begin(&printer))
-    return false;
+    return {PrintResult::Failed};
   PrintBitmap(page, 0, 0, static_cast<quint16>(4 * picture.width()), static_cast<quint16>(4 * picture.height()),
               picture);
-  page.end();
-  return true;
+  if (!page.end() || printer.printerState() == QPrinter::Error)
+    return {PrintResult::Failed};
+  return {PrintResult::Printed};
 }
 
 } // namespace korvane

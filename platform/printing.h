@@ -23,9 +23,17 @@ public:
 
 PrintDialogs &systemPrintDialogs();
 
+// How a print ended. True only when the page was printed.
+struct PrintResult {
+  enum Outcome { Printed, Cancelled, Failed };
+  Outcome outcome = Cancelled;
+  explicit operator bool() const { return outcome == Printed; }
+};
+
 // What a "Print" button does: the print dialog, then one page holding the
 // picture at four times its pixel size from the page's top-left corner.
-// Returns false when the user cancelled or the printer could not start.
-bool printPicture(const QImage &picture, PrintDialogs &dialogs, QWidget *parent);
+// Cancelled when the user cancels the dialog; Failed when the dialog was
+// confirmed but the job could not start or be finished.
+PrintResult printPicture(const QImage &picture, PrintDialogs &dialogs, QWidget *parent);
 
 } // namespace korvane

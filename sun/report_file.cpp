@@ -8,6 +8,13 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace korvane {
 
 namespace fs = std::filesystem;
@@ -38,6 +45,29 @@ std::FILE *createTemporary(const fs::path &target, fs::path &temporary, int &err
       return nullptr;
   }
   return nullptr;
+}
+
+// Makes the file's data reach the disk before the file is renamed over the
+// old one: otherwise, after a crash or a pulled drive, the rename can be on the
+// disk before the data and the old report is replaced by an empty file.
+bool syncFile(std::FILE *f) {
+#ifdef _WIN32
+  return _commit(_fileno(f)) == 0;
+#else
+  return ::fsync(::fileno(f)) == 0;
+#endif
+}
+
+// Makes the rename itself reach the disk. The report is in place whatever
+// this gives (some file systems cannot sync a folder), so it is best effort.
+void syncFolder([[maybe_unused]] const fs::path &folder) {
+#ifndef _WIN32
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::fsync(fd);
+  ::close(fd);
+#endif
 }
 
 } // namespace
@@ -80,6 +110,10 @@ std::optional<std::string> saveReportFile(const std::string &path, const std::ve
     written = false;
     error = errno;
   }
+  if (written && !syncFile(f)) {
+    written = false;
+    error = errno;
+  }
   if (std::fclose(f) != 0 && written) {
     written = false;
     error = errno;
@@ -100,6 +134,7 @@ std::optional<std::string> saveReportFile(const std::string &path, const std::ve
     fs::remove(temporary, ignored);
     return failure(path, ec.message());
   }
+  syncFolder(target.parent_path());
   return std::nullopt;
 }
 

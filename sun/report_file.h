@@ -1,7 +1,8 @@
 #pragma once
 // Saving the sun report as a text file: Windows-1251 text, each line ended by
-// CR LF. The file is written beside the target under a temporary name and then
-// renamed over it, so a failed save leaves an existing file whole.
+// CR LF. The file is written beside the target under a temporary name, synced
+// to the disk and then renamed over it (and the folder synced), so a failed
+// save, a crash or a pulled drive leaves an existing file whole.
 
 #include <optional>
 #include <string>

@@ -95,7 +95,9 @@ void addTransits(const ReportInputs &in, std::vector<std::string> &lines) {
     return;
   lines.push_back(" ");
   lines.push_back("Sun behind the satellite ");
-  if (in.transits->empty())
+  if (in.satelliteBelowHorizon)
+    lines.push_back("none: the satellite is below the horizon at this site");
+  else if (in.transits->empty())
     lines.push_back("none within 2 degrees in the next 12 months");
   for (const SunTransit &t : *in.transits)
     lines.push_back(sunTransitText(t, in.decimalSeparator) + " o");
@@ -136,7 +138,7 @@ SunReport buildSunReport(const ReportInputs &in) {
   lines.push_back(" ");
   lines.push_back("Azimuth: " + sat.azimuth);
   lines.push_back("Azimuth=Sun at : " + sat.sunAtAzimuth);
-  lines.push_back("Elevation: " + sat.elevation + " (" + sat.plumbMm + " mm)");
+  lines.push_back("Elevation: " + sat.elevation + (sat.plumbMm ? " (" + *sat.plumbMm + " mm)" : " (no dish size)"));
   lines.push_back("Converter: " + sat.converterRotation);
   lines.push_back(" ");
   lines.push_back("Transponders ");

@@ -30,7 +30,9 @@ struct ReportSatellite {
   std::string elevation;         // "Elevation, o"
   std::string converterRotation; // "Converter rotation, o"
   std::string sunAtAzimuth;      // "Azimuth=Sun at"
-  std::string plumbMm;           // the dish panel's X value in mm, without the unit ("-435")
+  // The dish panel's X value in mm, without the unit ("-435"); none when the
+  // panel has no dish size to work it out from.
+  std::optional<std::string> plumbMm;
 };
 
 // One row of the tuner's transponder grid, as its cells show it.
@@ -64,6 +66,8 @@ struct ReportInputs {
   // satellite (sunTransits), in date order; none when they were not worked
   // out, and then the report has no section for them.
   std::optional<std::vector<SunTransit>> transits;
+  // The satellite is below the horizon: the section says so in place of days.
+  bool satelliteBelowHorizon = false;
   char decimalSeparator = '.'; // the user's, for reading and writing numbers
 };
 
@@ -79,7 +83,8 @@ struct SunReport {
 //   title + version, web address; when a satellite is selected: " ",
 //   "Date:  " + date, "Satellite: " + name + " " + degrees + "." + tenths +
 //   hemisphere, " ", "Azimuth: ", "Azimuth=Sun at : ", "Elevation: " + text +
-//   " (" + X + " mm)", "Converter: ", " ", "Transponders ", one "FR:.. SR:..
+//   " (" + X + " mm)" (" (no dish size)" without X), "Converter: ", " ",
+//   "Transponders ", one "FR:.. SR:..
 //   POL:.. LEV:.. QUAL:.." line per grid row, " ", "Sun table ", and the table.
 // Notes: a table line is "Time: h:mm Sun: a o   Sat-Sun= d o" for each minute
 //   h:mm (seconds 0) strictly between sunrise and sunset, by clock order; a is
@@ -93,8 +98,10 @@ struct SunReport {
 //   and every minute of the day gets a line.
 //   With `transits` given, the table is followed by " ", "Sun behind the
 //   satellite " and one sunTransitText line + " o" per day, or the one line
-//   "none within 2 degrees in the next 12 months" for an empty list. The
-//   section follows also when the table is left out for a bad azimuth text.
+//   "none within 2 degrees in the next 12 months" for an empty list, or
+//   "none: the satellite is below the horizon at this site" when
+//   `satelliteBelowHorizon`. The section follows also when the table is left
+//   out for a bad azimuth text.
 SunReport buildSunReport(const ReportInputs &inputs);
 
 // One day of the sun behind the satellite: "YYYY-MM-DD HH:MM  s", the local

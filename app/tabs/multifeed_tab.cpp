@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvane {
 namespace {
 
@@ -63,7 +65,7 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   Image5 = new QLabel(this);
   Image5->setObjectName("Image5");
   Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image5->setMinimumSize(kPictureWidth, kPictureHeight);
+  Image5->setFixedSize(kPictureWidth, kPictureHeight);
 
   // One entry per row in identity order: the list index is the row.
   for (const TSatelliteEntry &row : catalogue_.rows()) {
@@ -94,9 +96,20 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   auto *panel = new QVBoxLayout;
   panel->addLayout(fields);
   panel->addStretch();
+  // The drawing is the dish's face, seen from in front of it.
+  auto *viewpoint = new QLabel(tr("The dish seen from the front, facing its face: what is drawn on the left sits "
+                                  "on the right as seen from behind the dish."),
+                               this);
+  viewpoint->setObjectName("LabelViewpoint");
+  viewpoint->setWordWrap(true);
+  viewpoint->setMaximumWidth(kPictureWidth);
+  auto *pictureColumn = new QVBoxLayout;
+  pictureColumn->addWidget(Image5);
+  pictureColumn->addWidget(viewpoint);
+  pictureColumn->addStretch();
   auto *layout = new QHBoxLayout(this);
   layout->addLayout(panel);
-  layout->addWidget(Image5, 1);
+  layout->addLayout(pictureColumn, 1);
 
   connect(Button12, &QPushButton::clicked, this, &MultiFeedTab::Button12Click);
   connect(Button13, &QPushButton::clicked, this, &MultiFeedTab::Button13Click);
@@ -127,6 +140,12 @@ void MultiFeedTab::Button12Click() {
   }
   if (!checkNumbers(centre, feed))
     return;
+  // A focus of 0 puts every converter on the centre, a negative one mirrors
+  // the offsets: neither is a dish.
+  if (!(roundHalfEven(NxSpinEdit8->value()) >= 1)) {
+    context_.messages->error(tr("The focus must be at least 1 mm").toStdString(), tr("Error").toStdString());
+    return;
+  }
   const std::optional<TMultiFeedResult> result =
       multiFeed(catalogue_, centre, feed, NxSpinEdit8->value(), NxSpinEdit9->value(), NumberEdit::decimalSeparator());
   if (!result)
@@ -138,20 +157,29 @@ void MultiFeedTab::Button12Click() {
   drawText(painter, result->centreLabelAt.x, result->centreLabelAt.y, QString::fromStdString(result->centreLabel));
   Label28->setText(QString::fromStdString(result->hText));
   Label44->setText(QString::fromStdString(result->vText));
-  drawConverter(painter, result->feedMark);
-  drawText(painter, result->feedTextAt.x, result->feedTextAt.y, QString::fromStdString(result->feedText));
+  // A feed whose converter would sit outside the drawing is not drawn; its
+  // text, kept at the picture's edge on the feed's side, says so.
+  QString feedText = QString::fromStdString(result->feedText);
+  if (image_.rect().contains(result->feedMark.centre.x, result->feedMark.centre.y))
+    drawConverter(painter, result->feedMark);
+  else
+    feedText += tr(" (outside the drawing)");
+  drawFeedText(painter, result->feedTextAt.x, result->feedTextAt.y, feedText);
   painter.end();
   showPicture();
 }
 
 void MultiFeedTab::Button13Click() {
   PrintDialogs &dialogs = context_.printDialogs ? *context_.printDialogs : systemPrintDialogs();
-  printPicture(image_, dialogs, this);
+  if (printPicture(image_, dialogs, this).outcome == PrintResult::Failed && context_.messages != nullptr)
+    context_.messages->error(tr("The picture could not be printed: the printer did not take the job.").toStdString(),
+                             tr("Error").toStdString());
 }
 
 void MultiFeedTab::Button14Click() {
   const TMultiFeedClear clear = multiFeedClear(catalogue_, chosenRow(NxComboBox4));
   image_ = loadDishPicture();
+  feedTexts_.clear();
   QPainter painter(&image_);
   preparePainter(painter);
   drawConverter(painter, clear.mark);
@@ -179,6 +207,32 @@ void MultiFeedTab::drawConverter(QPainter &painter, const TConverterMark &mark) 
 void MultiFeedTab::drawText(QPainter &painter, int x, int y, const QString &text) {
   // (x, y) is the text's top-left corner.
   painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
+}
+
+void MultiFeedTab::drawFeedText(QPainter &painter, int x, int y, const QString &text) {
+  const QFontMetrics fm(painter.font());
+  const QSize size(fm.horizontalAdvance(text), fm.height());
+  const int lastLeft = std::max(0, image_.width() - size.width() - 1);
+  const int lastTop = std::max(0, image_.height() - size.height());
+  const QRect first(QPoint(std::clamp(x, 0, lastLeft), std::clamp(y, 0, lastTop)), size);
+  // The same text at the same place (the same feed again) covers nothing.
+  const auto coversEarlier = [&](const QRect &box) {
+    return std::any_of(feedTexts_.begin(), feedTexts_.end(), [&](const PlacedText &placed) {
+      return placed.box.intersects(box) && !(placed.box == box && placed.text == text);
+    });
+  };
+  QRect box = first;
+  for (int step = 1; coversEarlier(box) && step <= image_.height() / std::max(1, size.height()); ++step) {
+    for (const int top : {first.top() - step * size.height(), first.top() + step * size.height()})
+      if (top >= 0 && top <= lastTop && !coversEarlier(first.translated(0, top - first.top()))) {
+        box = first.translated(0, top - first.top());
+        break;
+      }
+  }
+  if (coversEarlier(box))
+    box = first; // no free line: where it belongs
+  drawText(painter, box.left(), box.top(), text);
+  feedTexts_.push_back({box, text});
 }
 
 std::optional<int> MultiFeedTab::chosenRow(const QComboBox *list) {

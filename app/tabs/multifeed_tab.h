@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -28,7 +29,6 @@ public:
   // identity order, so that a list index is a row identity. The catalogue's
   // computed cells are read at each "Calculate".
   MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalogue, QWidget *parent = nullptr);
-  // Transitional, until the main window passes its catalogue: the shipped
 
   // Chooses the centre satellite (the selected catalogue row follows here);
   // an unknown identity clears the choice.
@@ -56,6 +56,10 @@ private:
   void showPicture();
   static void drawConverter(QPainter &painter, const TConverterMark &mark);
   static void drawText(QPainter &painter, int x, int y, const QString &text);
+  // Writes a feed's text at (x, y), its top-left corner, moved inside the
+  // picture when it would run off it and moved up or down, a line at a time,
+  // off the texts of earlier feeds.
+  void drawFeedText(QPainter &painter, int x, int y, const QString &text);
   static std::optional<int> chosenRow(const QComboBox *list);
   // Reports a field or cell that does not read as a number; false then.
   bool checkNumbers(std::optional<int> centre, std::optional<int> feed);
@@ -63,6 +67,13 @@ private:
   AppContext &context_;
   const SatelliteCatalogue &catalogue_;
   QImage image_;
+  // The feed texts written since the picture was last loaded, where they
+  // stand, so that a new one does not cover them.
+  struct PlacedText {
+    QRect box;
+    QString text;
+  };
+  std::vector<PlacedText> feedTexts_;
 
   NumberEdit *NxSpinEdit8 = nullptr; // focus, mm
   QComboBox *NxComboBox4 = nullptr;  // centre satellite

@@ -1,5 +1,6 @@
 #include "app/tabs/sun_tab.h"
 
+#include "app/views/picture_files.h"
 #include "app/widgets/number_edit.h"
 #include "platform/help_viewer.h"
 #include "platform/printing.h"
@@ -29,17 +30,6 @@ public:
     return file.toStdString();
   }
 };
-
-// The picture shown until the first satellite is chosen: the blank artwork,
-// or a white square when it is missing.
-QImage designPicture(const std::string &programFolder) {
-  QImage blank(QString::fromStdString(programFolder + "blank.bmp"));
-  if (!blank.isNull())
-    return blank;
-  QImage white(SunTab::kPictureSize, SunTab::kPictureSize, QImage::Format_RGB32);
-  white.fill(Qt::white);
-  return white;
-}
 
 } // namespace
 
@@ -101,7 +91,9 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   layout->addLayout(pictureColumn);
   layout->addLayout(reportColumn, 1);
 
-  setSunShadow(designPicture(context_.programFolder));
+  // The blank sheet until the first satellite is chosen; a plain one naming
+  // the file when it is missing.
+  setSunShadow(loadPicture(context_.programFolder, "blank.bmp", QSize(kPictureSize, kPictureSize)));
 
   connect(Button7, &QPushButton::clicked, this, &SunTab::Button7Click);
   connect(Button6, &QPushButton::clicked, this, &SunTab::Button6Click);
@@ -118,6 +110,7 @@ void SunTab::setSunShadow(const QImage &picture) {
 
 void SunTab::setTransits(const std::vector<SunTransit> &days, const QString &satelliteName) {
   transits_ = days;
+  belowHorizon_ = false;
   TransitSatellite->setText(satelliteName);
   TransitList->clear();
   if (days.empty())
@@ -127,8 +120,17 @@ void SunTab::setTransits(const std::vector<SunTransit> &days, const QString &sat
     TransitList->addItem(QString::fromStdString(sunTransitText(day, separator)) + QChar(0x00B0));
 }
 
+void SunTab::setSatelliteBelowHorizon(const QString &satelliteName) {
+  transits_ = std::vector<SunTransit>{};
+  belowHorizon_ = true;
+  TransitSatellite->setText(satelliteName);
+  TransitList->clear();
+  TransitList->addItem(tr("none: the satellite is below the horizon at this site"));
+}
+
 void SunTab::clearTransits() {
   transits_.reset();
+  belowHorizon_ = false;
   TransitSatellite->clear();
   TransitList->clear();
 }
@@ -172,7 +174,9 @@ void SunTab::Button6Click() {
 
 void SunTab::Button1Click() {
   PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
-  printPicture(sunShadow(), dialogs, this);
+  if (printPicture(sunShadow(), dialogs, this).outcome == PrintResult::Failed && context_.messages != nullptr)
+    context_.messages->error(tr("The picture could not be printed: the printer did not take the job.").toStdString(),
+                             tr("Error").toStdString());
 }
 
 void SunTab::Button11Click() {

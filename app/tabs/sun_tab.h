@@ -53,6 +53,10 @@ public:
   // the picture: one entry "YYYY-MM-DD HH:MM  0.42°" a day, or one entry that
   // says there is none.
   void setTransits(const std::vector<SunTransit> &days, const QString &satelliteName);
+  // The satellite is below the horizon: the list says so instead of giving
+  // days, and the report says the same.
+  void setSatelliteBelowHorizon(const QString &satelliteName);
+  bool satelliteBelowHorizon() const { return belowHorizon_; }
   // Empties the list (no satellite chosen).
   void clearTransits();
   // The days setTransits gave last; none before it or after clearTransits.
@@ -82,6 +86,7 @@ private:
   std::unique_ptr<HelpViewer> ownHelp_;
   std::string saveName_ = "korvane.txt"; // the dialog offers the last chosen file again
   std::optional<std::vector<SunTransit>> transits_;
+  bool belowHorizon_ = false;
   QLabel *Image3 = nullptr;
   QLabel *TransitCaption = nullptr;
   QLabel *TransitSatellite = nullptr;

@@ -6,8 +6,8 @@
 #include "common/numbers.h"
 #include "geometry/obstacle.h"
 #include "geometry/skew_sense.h"
-#include "sun/magnetic_model.h"
 #include "sun/date_time.h"
+#include "sun/magnetic_model.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +34,15 @@ QString timeText(double timeOfDayValue) {
   return QTime(c.time.hour, c.time.minute, c.time.second).toString("HH:mm:ss");
 }
 
+// A declination as "12.58° E", "3.1° W" or "0°".
+QString declinationText(double declination, char sep) {
+  const long double rounded = roundHundredths(declination);
+  const QString amount = text(numberText(std::fabs(rounded), sep)) + QChar(0x00B0);
+  if (rounded == 0)
+    return amount;
+  return amount + (rounded > 0 ? QObject::tr(" E") : QObject::tr(" W"));
+}
+
 QString tenthsText(long double azimuth, char sep) {
   return text(numberText(roundHalfEven(azimuth * 10) / 10, sep) + kDegreeSuffix);
 }
@@ -55,8 +64,7 @@ void writeRed(QImage &image, const TPanelPicture &picture) {
 // The screen angle (degrees counter-clockwise from the right) of a point seen
 // from the centre, as an arc on the screen counts it.
 double screenAngle(QPoint centre, QPoint p) {
-  return std::atan2(static_cast<double>(centre.y() - p.y()), static_cast<double>(p.x() - centre.x())) * 180.0 /
-         M_PI;
+  return std::atan2(static_cast<double>(centre.y() - p.y()), static_cast<double>(p.x() - centre.x())) * 180.0 / M_PI;
 }
 
 } // namespace
@@ -100,6 +108,7 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   sunColumn->addWidget(panel("Panel5", tr("Sat - Sun    ="), "Label20", inactiveCaptionColour(), QColor(0, 128, 128)));
   QLabel *magnetic = valueLabel("LabelMagnetic", tr("Compass: -"));
   magnetic->setToolTip(tr("The bearing to set on a magnetic compass: the azimuth less the magnetic declination"));
+  magnetic->setWordWrap(true);
   sunColumn->addWidget(magnetic);
   auto *times = new QGridLayout;
   times->addWidget(valueLabel("Label6", tr("Sunrise:")), 0, 0);
@@ -164,6 +173,7 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   }
   QLabel *sense = valueLabel("LabelSkewSense", QString());
   sense->setToolTip(tr("Which way to turn the converter, seen from behind the dish facing the satellite"));
+  sense->setWordWrap(true); // the viewpoint takes a second line rather than widening the panel
   dish->addWidget(sense, r++, 0, 1, 2);
   Button4 = new QPushButton(tr("Print"), this);
   Button4->setObjectName("Button4");
@@ -178,7 +188,8 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   ObstacleBearing = new QLineEdit(this);
   ObstacleBearing->setObjectName("ObstacleBearing");
   ObstacleBearing->setPlaceholderText(tr("any"));
-  for (QLineEdit *e : {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+  for (QLineEdit *e :
+       {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
     e->setMaximumWidth(60);
   obstacle->addWidget(new QLabel(tr("Obstacle:"), this), 0, 0, 1, 2);
   obstacle->addWidget(new QLabel(tr("distance (m)"), this), 1, 0);
@@ -194,7 +205,8 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   obstacle->setRowStretch(6, 1);
   row->addLayout(obstacle);
   row->addStretch();
-  for (QLineEdit *e : {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+  for (QLineEdit *e :
+       {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
     connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::checkObstacleClick);
 
   // The design pictures until the first selection.
@@ -205,16 +217,23 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   showImage(Image1, converter_);
   showImage(Image4, offset_);
 
-  connect(NxSpinEdit7, &NumberEdit::valueChanged, this, [this] {
-    if (context_.siteSettings != nullptr)
-      context_.siteSettings->writeInt("w", NxSpinEdit7->intValue());
-    emit dishSizeChanged();
-  });
-  connect(NxSpinEdit6, &NumberEdit::valueChanged, this, [this] {
-    if (context_.siteSettings != nullptr)
-      context_.siteSettings->writeInt("h", NxSpinEdit6->intValue());
-    emit dishSizeChanged();
-  });
+  // A size outside kMinDishMm..kMaxDishMm is replaced at once by the nearest
+  // bound (which comes back here), whether typed, stepped or restored; an
+  // empty field stores nothing and the panel asks for the size.
+  const std::pair<NumberEdit *, const char *> sizes[] = {{NxSpinEdit7, "w"}, {NxSpinEdit6, "h"}};
+  for (const auto &[field, key] : sizes)
+    connect(field, &NumberEdit::valueChanged, this, [this, field = field, key = key] {
+      if (field->hasNumber()) {
+        const long double whole = roundHalfEven(field->value());
+        if (!(whole >= kMinDishMm && whole <= kMaxDishMm)) {
+          field->setValue(whole > kMaxDishMm ? kMaxDishMm : kMinDishMm);
+          return;
+        }
+        if (context_.siteSettings != nullptr)
+          context_.siteSettings->writeInt(key, field->intValue());
+      }
+      emit dishSizeChanged();
+    });
   connect(Button4, &QPushButton::clicked, this, &AlignDishPanel::Button4Click);
 }
 
@@ -231,16 +250,12 @@ QString AlignDishPanel::labelText(const char *name) const {
 
 void AlignDishPanel::showImage(QLabel *where, const QImage &image) { where->setPixmap(QPixmap::fromImage(image)); }
 
-QImage AlignDishPanel::drawCompassBase(const PanelSun &sun, Qt::PenStyle style) {
-  QImage image = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+void AlignDishPanel::drawSunriseAndSunset(QPainter &p, const PanelSun &sun, Qt::PenStyle style) {
   const QPoint centre = toQt(kCompassCentre);
   p.setPen(QPen(QColor(255, 255, 0), 1, style));
   for (const auto &az : {sun.sunriseAzimuth, sun.sunsetAzimuth})
     if (az) // no direction where the sun does not rise or set
       p.drawLine(centre, toQt(compassEndpoint(*az, kCompassCentre, kCompassLengthFactor)));
-  return image;
 }
 
 void AlignDishPanel::showSun(const PanelSun &sun) {
@@ -254,10 +269,11 @@ void AlignDishPanel::showSun(const PanelSun &sun) {
   set("Label8", sun.sunrise ? timeText(*sun.sunrise) : tr("none"));
   set("Label11", sun.sunset ? timeText(*sun.sunset) : tr("none"));
 
-  compass_ = drawCompassBase(sun, Qt::SolidLine);
+  compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
   {
     QPainter p(&compass_);
     p.setRenderHint(QPainter::Antialiasing);
+    drawSunriseAndSunset(p, sun, Qt::SolidLine);
     p.setPen(QPen(QColor(255, 255, 0), 3));
     p.drawLine(toQt(kCompassCentre), toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor)));
   }
@@ -281,29 +297,34 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   long double rotation = 0;
   parseNumber(row.cells[kRotationCell], rotation, sep);
   const SkewSense turn = skewSense(static_cast<double>(rotation));
-  set("LabelSkewSense", turn == SkewSense::None
-                            ? tr("R: no turn")
-                            : tr("R: turn %1").arg(QString::fromUtf8(skewSenseText(turn).data(),
-                                                                     static_cast<int>(skewSenseText(turn).size()))));
+  set("LabelSkewSense",
+      turn == SkewSense::None
+          ? tr("R: no turn")
+          : tr("R: turn %1, seen from behind the dish")
+                .arg(QString::fromUtf8(skewSenseText(turn).data(), static_cast<int>(skewSenseText(turn).size()))));
   showImage(Image1, converter_);
 
   // The offset dish for the entered size.
   long double elevation = 0;
   parseNumber(row.cells[kElevationCell], elevation, sep);
   set("Label32", text(row.cells[kElevationCell] + kDegreeSuffix));
+  plumbText_.reset();
   if (auto dish = offsetDish(NxSpinEdit7->value(), NxSpinEdit6->value(), elevation)) {
     const TOffsetDishTexts t = offsetDishTexts(*dish, sep);
     set("Label38", text(t.offset));
     set("Label40", text(t.tilt));
     set("Label42", text(t.plumb));
+    plumbText_ = std::to_string(dish->plumbWholeMm);
     const TPanelPicture off = korvane::offsetPicture(*dish);
     offset_ = loadPicture(context_.programFolder, off.file.c_str(), QSize(105, 201));
     writeRed(offset_, off);
   } else {
-    // No offset geometry for a dish without a positive width and height.
-    for (const char *name : {"Label38", "Label40", "Label42"})
-      set(name, tr("size?"));
-    offset_ = loadPicture(context_.programFolder, "ugolminus.bmp", QSize(105, 201));
+    // A size field is empty: no offset geometry, and no tilt picture that
+    // could pass for a result.
+    set("Label38", tr("needs W and H"));
+    set("Label40", QStringLiteral("-"));
+    set("Label42", QStringLiteral("-"));
+    offset_ = plainSheet(QSize(105, 201), tr("The offset needs the dish's width W and height H"));
   }
   showImage(Image4, offset_);
 
@@ -313,24 +334,27 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   set("Label16", text(row.cells[kAzimuthCell]));
   // The compass bearing beside the true one.
   if (auto bearing = magneticAzimuth(static_cast<double>(satAzimuth), sun.declination))
-    set("LabelMagnetic", tr("Compass: %1 o (declination %2 o)")
-                             .arg(text(numberText(*bearing, sep)), text(numberText(roundHundredths(*sun.declination), sep))));
+    set("LabelMagnetic", tr("Compass: %1\u00b0 (declination %2)")
+                             .arg(text(numberText(*bearing, sep)), declinationText(*sun.declination, sep)));
   else
     set("LabelMagnetic", tr("Compass: outside the magnetic model's years (2025-2029)"));
   satAzimuth_ = static_cast<double>(satAzimuth);
   satElevation_ = static_cast<double>(elevation);
   haveSatellite_ = true;
   checkObstacleClick();
-  compass_ = drawCompassBase(sun, Qt::DashDotLine);
+  compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
   const QPoint centre = toQt(kCompassCentre);
   const QPoint satEnd = toQt(compassEndpoint(satAzimuth, kCompassCentre, kCompassLengthFactor));
   const QPoint sunEnd = toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor));
   const long double difference = satSunDifference(sun.azimuth, satAzimuth);
   {
+    // The satellite, then the sunrise and sunset, then the sun now and the
+    // arc from the sun to the satellite.
     QPainter p(&compass_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 0, 0), 3, Qt::DashDotLine));
     p.drawLine(centre, satEnd);
+    drawSunriseAndSunset(p, sun, Qt::DashDotLine);
     p.setPen(QPen(QColor(255, 255, 0), 3));
     p.drawLine(centre, sunEnd);
     // Counter-clockwise on the screen from the sun's ray to the satellite's.
@@ -339,7 +363,8 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
     while (span < 0)
       span += 360;
     p.setPen(QPen(inactiveCaptionColour(), 3));
-    p.drawArc(QRect(0, 0, 200, 200), static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+    p.drawArc(QRect(0, 0, 200, 200), static_cast<int>(std::lround(start * 16)),
+              static_cast<int>(std::lround(span * 16)));
   }
   set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
   set("Label20", text(numberText(difference, sep)));
@@ -391,8 +416,10 @@ void AlignDishPanel::checkObstacleClick() {
 QImage AlignDishPanel::snapshot() { return grab().toImage(); }
 
 void AlignDishPanel::Button4Click() {
-  if (context_.printDialogs != nullptr)
-    printPicture(snapshot(), *context_.printDialogs, this);
+  PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
+  if (printPicture(snapshot(), dialogs, this).outcome == PrintResult::Failed && context_.messages != nullptr)
+    context_.messages->error(tr("The picture could not be printed: the printer did not take the job.").toStdString(),
+                             tr("Error").toStdString());
 }
 
 } // namespace korvane

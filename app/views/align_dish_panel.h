@@ -12,14 +12,20 @@
 #include <QImage>
 
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 
 namespace korvane {
 
 class NumberEdit;
+
+// The dish sizes the W and H fields hold, in mm.
+inline constexpr int kMinDishMm = 1;
+inline constexpr int kMaxDishMm = 10000;
 
 // The sun as the last recalculation left it.
 struct PanelSun {
@@ -49,6 +55,9 @@ public:
   QImage converter() const { return converter_; }
   QImage offsetPicture() const { return offset_; }
   QString labelText(const char *name) const;
+  // The plumb measure X in whole mm as the panel shows it, without its unit
+  // ("-435"); none while a dish size is missing.
+  const std::optional<std::string> &plumbText() const { return plumbText_; }
 
   // What "Print" prints: the group as it is shown.
   QImage snapshot();
@@ -62,7 +71,8 @@ signals:
 private:
   QLabel *valueLabel(const char *name, const QString &text);
   void showImage(QLabel *where, const QImage &image);
-  QImage drawCompassBase(const PanelSun &sun, Qt::PenStyle sunriseStyle);
+  // The sunrise and the sunset directions, thin yellow, in the given style.
+  static void drawSunriseAndSunset(QPainter &p, const PanelSun &sun, Qt::PenStyle style);
 
   AppContext &context_;
   QLabel *Image2 = nullptr; // compass
@@ -75,6 +85,7 @@ private:
   NumberEdit *ObstacleHeight = nullptr;
   QLineEdit *ObstacleBearing = nullptr;
   QImage compass_, converter_, offset_;
+  std::optional<std::string> plumbText_;
   double satAzimuth_ = 0, satElevation_ = 0;
   bool haveSatellite_ = false;
 };

@@ -4,11 +4,17 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 namespace korvane {
 
 // The picture `file` from `folder`, as a 32-bit image to draw on. A missing
 // or unreadable file gives a plain white image of the given size with the
 // picture's name written on it, so the program carries on and draws on it.
 QImage loadPicture(const std::string &folder, const char *file, QSize size);
+
+// A plain white image of the given size, framed, with `text` in its middle
+// (wrapped to fit).
+QImage plainSheet(QSize size, const QString &text);
 
 } // namespace korvane

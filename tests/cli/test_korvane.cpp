@@ -107,6 +107,10 @@ protected:
 TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
   const Output r = korvane(copy, with({"angles"}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
+  // 2009 lies before the magnetic model's years: one note says why two
+  // columns are empty.
+  EXPECT_EQ(r.err, "korvane: the date lies outside the magnetic model's years 2025-2029: the declination and "
+                   "magnetic_azimuth columns are left empty\n");
   const auto lines = r.lines();
   ASSERT_EQ(lines.size(), 181u);
   EXPECT_EQ(lines[0], "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth");
@@ -351,9 +355,16 @@ TEST_F(Korvane, DishPanelOfRow20) {
                                                  "rotation: -0.74", "rotation_sense: clockwise",
                                                  "declination: outside the model's years 2025-2029"}));
 
-  const Output flat = korvane(copy, with({"dish", "--sat", "20", "--width", "0"}, kMoment));
-  EXPECT_EQ(flat.status, 2);
-  EXPECT_EQ(flat.out, "");
+  // The sizes the panel's fields hold, 1 to 10000 mm after rounding.
+  for (const char *width : {"0", "0.4", "10001", "-600"}) {
+    const Output refused = korvane(copy, with({"dish", "--sat", "20", "--width", width}, kMoment));
+    EXPECT_EQ(refused.status, 2) << width;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "korvane: --width and --height must be sizes from 1 to 10000 mm (whole mm after rounding)\n");
+  }
+  const Output largest = korvane(copy, with({"dish", "--sat", "20", "--width", "10000", "--height", "0.6"}, kMoment));
+  EXPECT_EQ(largest.status, 0) << largest.err;
 }
 
 // The sun report for row 20 (36.0E) at the default site and moment: sunrise
@@ -365,7 +376,17 @@ TEST_F(Korvane, ReportOfRow20) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const auto lines = r.lines();
-  ASSERT_EQ(lines.size(), 16u + 717u);
+  // The header and the table, then the sun behind the satellite as "Generate"
+  // adds it: the days `korvane transit` gives from the report's date.
+  ASSERT_GT(lines.size(), 16u + 717u + 2u);
+  const Output transit = korvane(copy, with({"transit", "--sat", "20"}, kMoment));
+  ASSERT_EQ(transit.status, 0) << transit.err;
+  std::vector<std::string> days = {" ", "Sun behind the satellite "};
+  for (const std::string &day : transit.lines()) // "2009-10-09 12:23 1.86"
+    days.push_back(day.substr(0, 16) + "  " + day.substr(17) + " o");
+  ASSERT_GE(days.size(), 2u + 16u); // an autumn and a spring run of days
+  EXPECT_EQ(days[2].substr(0, 8), "2009-10-");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 16 + 717, lines.end()), days);
   const std::vector<std::string> head = {std::string("Велмора ТВ: Помощник установщика v.") + KORVANE_VERSION,
                                          "https://www.example.org/korvane/",
                                          " ",
@@ -386,7 +407,7 @@ TEST_F(Korvane, ReportOfRow20) {
                                          "Sun table "};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.begin() + 16), rest);
   EXPECT_EQ(lines[16].substr(0, 16), "Time: 6:42 Sun: ") << lines[16];
-  EXPECT_EQ(lines.back().substr(0, 17), "Time: 18:38 Sun: ") << lines.back();
+  EXPECT_EQ(lines[16 + 716].substr(0, 17), "Time: 18:38 Sun: ") << lines[16 + 716];
   // Just after sunrise the sun stands near the east: azimuth about 91, and
   // 91 - 181.35 taken into [0, 360) is about 270.
   double sun = 0, difference = 0;
@@ -411,6 +432,14 @@ TEST_F(Korvane, ReportOfRow20) {
   EXPECT_EQ(none.lines()[11], "Transponders ");
   EXPECT_EQ(none.lines()[12], " ");
   EXPECT_EQ(none.lines()[13], "Sun table ");
+
+  // From 80 S the satellite is below the horizon: the section says so.
+  const Output hidden = korvane(copy, with({"report", "--sat", "20", "--lat", "80S", "--lon", "0E"}, kMoment));
+  ASSERT_EQ(hidden.status, 0) << hidden.err;
+  const auto hiddenLines = hidden.lines();
+  EXPECT_EQ(
+      std::vector<std::string>(hiddenLines.end() - 2, hiddenLines.end()),
+      (std::vector<std::string>{"Sun behind the satellite ", "none: the satellite is below the horizon at this site"}));
 }
 
 TEST_F(Korvane, ReportSavedAsTheWindowSavesIt) {
@@ -419,6 +448,8 @@ TEST_F(Korvane, ReportSavedAsTheWindowSavesIt) {
   const Output r = korvane(copy, with({"report", "--sat", "20", "--output", file.string()}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  const Output printed = korvane(copy, with({"report", "--sat", "20"}, kMoment));
+  ASSERT_EQ(printed.status, 0) << printed.err;
   const std::string bytes = readFile(file);
   // "Велмора" in Windows-1251, and every line ended by CR LF.
   EXPECT_EQ(bytes.substr(0, 7), "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
@@ -431,7 +462,15 @@ TEST_F(Korvane, ReportSavedAsTheWindowSavesIt) {
       ++lineEnds;
       EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "LF without CR at " << i;
     }
-  EXPECT_EQ(lineEnds, 16u + 717u - 2u); // no transponder file: two lines fewer
+  // The lines printed, the title apart (UTF-8 there), the sun behind the
+  // satellite included.
+  const auto shown = printed.lines();
+  EXPECT_EQ(lineEnds, shown.size());
+  std::string rest;
+  for (size_t i = 1; i < shown.size(); ++i)
+    rest += shown[i] + "\r\n";
+  EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2), rest);
+  EXPECT_NE(bytes.find("\r\nSun behind the satellite \r\n"), std::string::npos);
 
   const Output nowhere =
       korvane(copy, with({"report", "--sat", "20", "--output", (copy.path() / "absent/report.txt").string()}, kMoment));
@@ -443,10 +482,14 @@ TEST_F(Korvane, ReportSavedAsTheWindowSavesIt) {
 }
 
 TEST_F(Korvane, ReportRefusesBadSizesAndAMissingTransponderFile) {
-  const Output flat = korvane(copy, with({"report", "--sat", "20", "--height", "-5"}, kMoment));
-  EXPECT_EQ(flat.status, 2);
-  EXPECT_EQ(flat.out, "");
-  EXPECT_EQ(flat.err, "korvane: --width and --height must be positive sizes in mm (whole mm after rounding)\n");
+  for (const std::vector<std::string> &size :
+       {std::vector<std::string>{"--height", "-5"}, {"--height", "0"}, {"--width", "10000.6"}}) {
+    const Output refused = korvane(copy, with(with({"report", "--sat", "20"}, size), kMoment));
+    EXPECT_EQ(refused.status, 2) << size[1];
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "korvane: --width and --height must be sizes from 1 to 10000 mm (whole mm after rounding)\n");
+  }
   const Output missing = korvane(copy, with({"report", "--sat", "20", "--transponders", "absent.ini"}, kMoment));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
@@ -459,6 +502,7 @@ TEST_F(Korvane, MagneticBearingsWithinTheModelYears) {
   const std::vector<std::string> moment = {"--date", "2026-03-01", "--time", "12:00:00", "--zone", "3"};
   const Output angles = korvane(copy, with({"angles"}, moment));
   ASSERT_EQ(angles.status, 0) << angles.err;
+  EXPECT_EQ(angles.err, "");
   const auto lines = angles.lines();
   ASSERT_EQ(lines.size(), 181u);
   const auto row20 = csvFields(lines[21]);
@@ -560,6 +604,14 @@ TEST_F(Korvane, MultifeedOfOneSatelliteTwiceIsTheCentre) {
   const Output r = korvane(copy, with({"multifeed", "--center", "41", "--feed", "41"}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines(), (std::vector<std::string>{"h: 0", "v: 0", "H: 0", "V: 0"}));
+  // A focus of 0 or less is no dish (a negative one would mirror the feed).
+  for (const char *focus : {"0", "-600", "0.4"}) {
+    const Output refused =
+        korvane(copy, with({"multifeed", "--center", "41", "--feed", "20", "--focus", focus}, kMoment));
+    EXPECT_EQ(refused.status, 2) << focus;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "korvane: --focus must be at least 1 mm\n");
+  }
 }
 
 TEST_F(Korvane, BadCommandLinesGiveOneLineAndStatus2) {

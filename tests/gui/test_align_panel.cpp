@@ -1,8 +1,10 @@
-// The "Align dish" panel of a selected satellite, its printing, and the
-// window running on each card plug-in's stand-in card.
+// The "Align dish" panel of a selected satellite: its values, the dish-size
+// bounds, the compass and sun-shadow drawings, its printing, and the window
+// running on each card plug-in's stand-in card.
 
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
+#include "app/tabs/sun_tab.h"
 #include "app/tabs/tuner_tab.h"
 #include "app/views/align_dish_panel.h"
 #include "app/widgets/number_edit.h"
@@ -11,9 +13,11 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimeEdit>
 #include <QtTest>
@@ -22,6 +26,7 @@ using namespace korvane;
 
 namespace {
 
+// Chooses a PDF file instead of a printer, at 300 dpi.
 class PdfPrintDialogs final : public PrintDialogs {
 public:
   explicit PdfPrintDialogs(std::string file) : file_(std::move(file)) {}
@@ -35,6 +40,48 @@ public:
 private:
   std::string file_;
 };
+
+// The PDF's page rendered at 300 dpi (one page pixel per printer pixel).
+QImage renderedPage(const std::filesystem::path &pdf) {
+  const QString prefix = QString::fromStdString((pdf.parent_path() / "page").string());
+  QProcess render;
+  render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", QString::fromStdString(pdf.string()), prefix});
+  if (!render.waitForFinished(30000) || render.exitCode() != 0)
+    return {};
+  return QImage(prefix + ".png");
+}
+
+// The box of the page's pixels that are not white.
+QRect inkedArea(const QImage &page) {
+  QRect box;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 245)
+        box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// The end of a direction line for an azimuth: north down, east left, south
+// up, west right, `length` pixels from `centre`.
+QPointF directionEnd(QPointF centre, double azimuth, double length) {
+  const double a = (azimuth + 90) * M_PI / 180;
+  return centre + length * QPointF(std::cos(a), std::sin(a));
+}
+
+bool near(QColor c, QColor wanted, int tolerance = 40) {
+  return qAbs(c.red() - wanted.red()) + qAbs(c.green() - wanted.green()) + qAbs(c.blue() - wanted.blue()) <= tolerance;
+}
+
+// How many of the points at every pixel along a ray (from `from` to `to`
+// pixels out) show `colour`, and how many were looked at.
+std::pair<int, int> alongRay(const QImage &image, QPointF centre, double azimuth, int from, int to, QColor colour) {
+  int hits = 0, points = 0;
+  for (int r = from; r <= to; ++r, ++points) {
+    const QPoint p = directionEnd(centre, azimuth, r).toPoint();
+    hits += near(image.pixelColor(p), colour) ? 1 : 0;
+  }
+  return {hits, points};
+}
 
 // The default site on 17 March 2009 at 12:43:30, zone +3.
 void setMoment(test::WindowFixture &f) {
@@ -67,45 +114,162 @@ private slots:
     // 2009 lies before the magnetic model's years; the turn of a negative
     // rotation; an obstacle 5 m high at 10 m stands above 25.37 degrees.
     QVERIFY(panel->labelText("LabelMagnetic").contains("outside"));
-    QCOMPARE(panel->labelText("LabelSkewSense"), QString("R: turn clockwise"));
+    QCOMPARE(panel->labelText("LabelSkewSense"), QString("R: turn clockwise, seen from behind the dish"));
     QCOMPARE(panel->labelText("LabelObstacle"), QString("It blocks the satellite. Clear from 10.6 m."));
     f.find<NumberEdit>("ObstacleDistance")->setValue(20);
     QCOMPARE(panel->labelText("LabelObstacle"), QString("It is clear. Clear from 10.6 m."));
     f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2026, 3, 17));
     // The compass bearing is the true azimuth less the declination (east of
     // north near Moscow, some 12 degrees).
-    const QRegularExpression shape("^Compass: ([0-9.]+) o \\(declination ([0-9.-]+) o\\)$");
+    const QRegularExpression shape(QString::fromUtf8("^Compass: ([0-9.]+)° \\(declination ([0-9.]+)° E\\)$"));
     const auto m = shape.match(panel->labelText("LabelMagnetic"));
     QVERIFY2(m.hasMatch(), qPrintable(panel->labelText("LabelMagnetic")));
     QVERIFY(m.captured(2).toDouble() > 10 && m.captured(2).toDouble() < 15);
     QVERIFY(qAbs(m.captured(1).toDouble() - (181.35 - m.captured(2).toDouble())) < 0.011);
-
-    // A dish without a positive size has no offset geometry, and says so.
-    f.find<NumberEdit>("NxSpinEdit7")->setValue(0);
-    QCOMPARE(f.siteSettings->readInt("w"), std::optional<int32_t>(0));
-    QCOMPARE(panel->labelText("Label38"), QString("size?"));
   }
 
-  void printsThePanelAtFourTimesItsSize() {
+  // The converter pictures are seen from behind the dish, as the turning
+  // sense is said: a positive rotation turns the body counter-clockwise, so
+  // its lower end with the connector swings to the right of the fixed arm; a
+  // negative one clockwise, to the left.
+  void converterPicturesTurnAsTheLabelSays() {
+    test::ProgramCopy program;
+    const auto rightOfArm = [&](const char *file) {
+      const QImage picture(QString::fromStdString(program.folder()) + file);
+      const QRgb paper = picture.pixel(2, 100);
+      int left = 0, right = 0;
+      for (int y = 110; y < 166; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if (picture.pixel(x, y) != paper && (x < 68 || x > 85))
+            ++(x < 68 ? left : right);
+      return right - left;
+    };
+    QVERIFY(rightOfArm("tarelplus.bmp") > 200);
+    QVERIFY(rightOfArm("tarelminus.bmp") < -200);
+  }
+
+  // W and H hold 1 to 10000 mm: a number outside is replaced by the nearest
+  // bound, typed or restored; an empty field leaves the offset out and says
+  // why, with no tilt picture and "no dish size" in the report.
+  void dishSizesStayWithinTheirBounds() {
     test::WindowFixture f;
     f.show();
-    test::TempFolder dir;
-    const std::string pdf = (dir.path() / "panel.pdf").string();
-    PdfPrintDialogs dialogs(pdf);
+    setMoment(f);
+    f.window().satellitesTab()->selectRow(20);
     AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
-    const QImage picture = panel->snapshot();
-    QVERIFY(printPicture(picture, dialogs, nullptr));
-    const QString prefix = QString::fromStdString((dir.path() / "panel").string());
-    QProcess render;
-    render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", QString::fromStdString(pdf), prefix});
-    QVERIFY(render.waitForFinished(30000));
-    QImage page(prefix + ".png");
+    auto *width = f.find<NumberEdit>("NxSpinEdit7");
+    width->setValue(0);
+    QCOMPARE(width->text(), QString("1"));
+    QCOMPARE(f.siteSettings->readInt("w"), std::optional<int32_t>(1));
+    QCOMPARE(panel->labelText("Label38"), QString("0.09 o")); // asin(1 / 650)
+    width->setText("123456789012345678901234567890");
+    QCOMPARE(width->text(), QString("10000"));
+    QCOMPARE(f.siteSettings->readInt("w"), std::optional<int32_t>(10000));
+    QCOMPARE(panel->labelText("Label38"), QString("63.64 o")); // the ratio table's 1.116
+
+    width->setText("");
+    QCOMPARE(f.siteSettings->readInt("w"), std::optional<int32_t>(10000)); // nothing stored
+    QCOMPARE(panel->labelText("Label38"), QString("needs W and H"));
+    QCOMPARE(panel->labelText("Label40"), QString("-"));
+    QCOMPARE(panel->labelText("Label42"), QString("-"));
+    QVERIFY(!panel->plumbText());
+    const QImage offset = panel->offsetPicture();
+    for (const char *tilt : {"ugolplus.bmp", "ugolminus.bmp"})
+      QVERIFY(offset != QImage(QString::fromStdString(f.program.folder()) + tilt).convertToFormat(offset.format()));
+    QCOMPARE(offset.pixelColor(10, 10), QColor(Qt::white)); // the plain sheet
+    f.find<QPushButton>("Button7")->click();
+    QVERIFY(f.find<QPlainTextEdit>("Memo1")->toPlainText().contains("\nElevation: 25.37 (no dish size)\n"));
+
+    // Values stored out of range come back within it.
+    f.siteSettings->writeInt("w", 0);
+    f.siteSettings->writeInt("h", 20000);
+    f.restart();
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit7")->text(), QString("1"));
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit6")->text(), QString("10000"));
+    QCOMPARE(f.siteSettings->readInt("h"), std::optional<int32_t>(10000));
+  }
+
+  // Row 20 at 9:00 local: the satellite due south at 181.35, the sun in the
+  // south-east. The compass shows the satellite's red dash-dot line upwards
+  // (south up), the sun's yellow line, and the arc counter-clockwise from the
+  // sun to the satellite; the sun-shadow picture its line at "Sat - Sun".
+  void compassAndSunShadowShowTheDirections() {
+    test::WindowFixture f;
+    f.show();
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(6, 0, 0));
+    f.window().satellitesTab()->selectRow(20);
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    const double sun = panel->labelText("Label17").toDouble();
+    QVERIFY2(sun > 110 && sun < 140, qPrintable(panel->labelText("Label17")));
+    const double satSun = panel->labelText("Label20").toDouble();
+    QVERIFY(qAbs(satSun - (sun - 181.35 + 360)) < 0.006);
+
+    const QImage compass = panel->compass();
+    const QPointF centre(100, 100);
+    const QColor red(255, 0, 0), yellow(255, 255, 0);
+    // Dash-dot: red along most of the satellite's ray, with gaps; none the
+    // opposite way.
+    const auto [satHits, satPoints] = alongRay(compass, centre, 181.35, 12, 85, red);
+    QVERIFY2(satHits > satPoints / 2 && satPoints - satHits >= 6,
+             qPrintable(QString("%1 of %2 red").arg(satHits).arg(satPoints)));
+    QCOMPARE(alongRay(compass, centre, 1.35, 12, 85, red).first, 0);
+    const auto [sunHits, sunPoints] = alongRay(compass, centre, sun, 12, 85, yellow);
+    QCOMPARE(sunHits, sunPoints); // solid
+    // The arc on the circle through the picture's edges: counter-clockwise
+    // on the screen from the sun's ray to the satellite's, so it is on the
+    // far side (azimuth 360) and missing between the two rays (azimuth 150).
+    const auto arcAt = [&](double azimuth) {
+      const QPoint p = directionEnd(centre, azimuth, 98.5).toPoint();
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (near(compass.pixelColor(p + QPoint(dx, dy)), inactiveCaptionColour(), 30))
+            return true;
+      return false;
+    };
+    QVERIFY(arcAt(0) && arcAt(60) && arcAt(270));
+    QVERIFY(!arcAt(150));
+
+    // The shadow falls from the pin at (200, 200) towards "Sat - Sun".
+    const QImage shadow = f.window().sunShadow();
+    const QColor line = inactiveCaptionColour().darker(130);
+    const auto [shadowHits, shadowPoints] = alongRay(shadow, QPointF(200, 200), satSun, 20, 165, line);
+    QCOMPARE(shadowHits, shadowPoints);
+    QCOMPARE(alongRay(shadow, QPointF(200, 200), satSun + 180, 20, 150, line).first, 0);
+    QVERIFY(near(shadow.pixelColor(20, 10), line));
+  }
+
+  // "Print" prints the panel as shown from the page's corner at four times
+  // its size; a job the printer does not take is reported.
+  void printButtonPrintsThePanelAtFourTimesItsSize() {
+    test::TempFolder dir;
+    test::RecordingMessageBoxes messages;
+    PdfPrintDialogs dialogs((dir.path() / "panel.pdf").string());
+    AppContext context;
+    context.programFolder = dir.folder();
+    context.messages = &messages;
+    context.printDialogs = &dialogs;
+    AlignDishPanel panel(context);
+    panel.setFixedSize(360, 260); // a page holds it at four times
+    panel.show();
+    const QImage picture = panel.snapshot();
+    QVERIFY(qGray(picture.pixel(0, 0)) < 245 && qGray(picture.pixel(picture.width() - 1, picture.height() - 1)) < 245);
+    panel.findChild<QPushButton *>("Button4")->click();
+    QVERIFY(messages.shown.empty());
+    const QImage page = renderedPage(dir.path() / "panel.pdf");
     QVERIFY(!page.isNull());
-    // The page holds the panel from its corner, four page pixels to a panel pixel.
-    const QColor panelCorner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
-    const QColor printed = page.pixelColor(4 * picture.width() - 6, 4 * picture.height() - 6);
-    QVERIFY(qAbs(panelCorner.red() - printed.red()) < 24 && qAbs(panelCorner.green() - printed.green()) < 24);
-    QCOMPARE(page.pixelColor(4 * picture.width() + 12, 4 * picture.height() + 12), QColor(Qt::white));
+    const QRect inked = inkedArea(page);
+    QVERIFY2(qAbs(inked.left()) <= 1 && qAbs(inked.top()) <= 1, "the panel is not at the page's corner");
+    QVERIFY2(qAbs(inked.width() - 4 * picture.width()) <= 2, qPrintable(QString("width %1").arg(inked.width())));
+    QVERIFY2(qAbs(inked.height() - 4 * picture.height()) <= 2, qPrintable(QString("height %1").arg(inked.height())));
+
+    PdfPrintDialogs nowhere((dir.path() / "absent" / "panel.pdf").string());
+    context.printDialogs = &nowhere;
+    panel.findChild<QPushButton *>("Button4")->click();
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown[0].kind, std::string("error"));
+    QCOMPARE(messages.shown[0].caption, std::string("Error"));
   }
 
   void cardPluginsRunTheMeter_data() {
@@ -114,9 +278,18 @@ private slots:
     QTest::addColumn<QString>("settings");
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("quality");
-    QTest::newRow("Tornel1") << "Tornel1" << "ttdvbacc.cfg" << "level = 63\nber = 0.005\n" << 63 << 75;
-    QTest::newRow("Tornel2") << "Tornel2" << "card_adapter.cfg" << "level = 41\nquality = 77\n" << 41 << 77;
-    QTest::newRow("Tornel3") << "Tornel3" << "ttlcdacc.cfg" << "level = 55\nber = 0.0005\n" << 55 << 80;
+    QTest::newRow("Tornel1") << "Tornel1"
+                             << "ttdvbacc.cfg"
+                             << "level = 63\nber = 0.005\n"
+                             << 63 << 75;
+    QTest::newRow("Tornel2") << "Tornel2"
+                             << "card_adapter.cfg"
+                             << "level = 41\nquality = 77\n"
+                             << 41 << 77;
+    QTest::newRow("Tornel3") << "Tornel3"
+                             << "ttlcdacc.cfg"
+                             << "level = 55\nber = 0.0005\n"
+                             << 55 << 80;
   }
 
   void cardPluginsRunTheMeter() {

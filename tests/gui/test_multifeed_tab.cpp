@@ -1,5 +1,6 @@
 // The MultiFeed tab on its own: the offsets and the drawing of "Calculate",
-// the choice it needs, "Clear", the dish picture's fallback and "Print".
+// the choice and the focus it needs, feed texts kept inside the picture and
+// apart, "Clear", the dish picture's fallback and "Print".
 
 #include "app/tabs/multifeed_tab.h"
 #include "app/widgets/number_edit.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -91,6 +93,7 @@ public:
       return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(file_));
+    printer.setResolution(300);
     return true;
   }
   int asked = 0;
@@ -102,6 +105,12 @@ private:
 
 constexpr int kCentre = 41; // ABS 1 75.0 E
 constexpr int kFeed = 0;
+
+// The width and height of a text in the default font.
+QSize textSize(const QString &text) {
+  const QFontMetrics fm{QFont()};
+  return {fm.horizontalAdvance(text), fm.height()};
+}
 
 } // namespace
 
@@ -222,6 +231,67 @@ private slots:
     QVERIFY(f.tab->picture() == before);
   }
 
+  // Near the picture's right edge a feed's text moves left to stay inside; a
+  // second feed's text moves a line up off the first one; a feed whose
+  // converter falls outside the picture is not drawn and its text says so.
+  void feedTextsStayInsideThePictureAndApart() {
+    Fixture f;
+    f.setLook(kCentre, "180.00", "30.00");
+    f.setLook(kFeed, "200.00", "30.00"); // H = -192: the converter at x 492
+    f.setLook(1, "201.00", "30.00");     // H = -201: at x 501
+    f.setLook(2, "140.00", "30.00");     // H = 360: at x -60, off the picture
+    f.tab->selectCentre(kCentre);
+    const auto calculate = [&](int feed) {
+      f.tab->feedList()->setCurrentIndex(feed);
+      f.click("Button12");
+      return f.position(feed) + QString(" Hor.: %1 mm Vert.: 0 mm").arg(f.label("Label28").toDouble(), 0, 'f', 0);
+    };
+    const QString first = calculate(kFeed);
+    QCOMPARE(first, f.position(kFeed) + " Hor.: -192 mm Vert.: 0 mm");
+    const int lineHeight = textSize(first).height();
+    QImage p = f.tab->picture();
+    QVERIFY(isDark(p, 492 + 60, 230)); // the converter's cross, whole
+    QVERIFY(showsText(p, QPoint(599 - textSize(first).width(), 190), first));
+
+    const QRect firstStart(599 - textSize(first).width(), 190, 50, lineHeight); // left of the next converter
+    const QImage beforeSecond = p;
+    const QString second = calculate(1);
+    p = f.tab->picture();
+    QCOMPARE(p.copy(firstStart), beforeSecond.copy(firstStart));
+    QVERIFY(showsText(p, QPoint(599 - textSize(second).width(), 190 - lineHeight), second));
+    // The same feed again writes over its own text.
+    calculate(1);
+    QVERIFY(showsText(f.tab->picture(), QPoint(599 - textSize(second).width(), 190 - lineHeight), second));
+
+    const QString outside = calculate(2) + " (outside the drawing)";
+    p = f.tab->picture();
+    QVERIFY(showsText(p, QPoint(0, 190), outside));
+    QVERIFY(isSheet(p, 0, 230)); // no converter cut by the edge
+    QVERIFY(f.messages.shown.empty());
+
+    // "Clear" forgets where the texts stood.
+    f.click("Button14");
+    calculate(1);
+    QVERIFY(showsText(f.tab->picture(), QPoint(599 - textSize(second).width(), 190), second));
+  }
+
+  // A focus of 0 puts every feed on the centre and a negative one mirrors it.
+  void focusBelowOneMillimetreIsRefused() {
+    for (const char *focus : {"0", "-560", "0.4"}) {
+      Fixture f;
+      f.tab->selectCentre(kCentre);
+      f.tab->feedList()->setCurrentIndex(kFeed);
+      f.tab->focusField()->setText(focus);
+      const QImage before = f.tab->picture();
+      f.click("Button12");
+      QCOMPARE(f.messages.shown.size(), std::size_t(1));
+      QCOMPARE(f.messages.shown[0].text, std::string("The focus must be at least 1 mm"));
+      QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+      QVERIFY(f.tab->picture() == before);
+      QCOMPARE(f.label("Label28"), QString("0"));
+    }
+  }
+
   void clearReloadsThePictureAtTheDefaultSize() {
     Fixture f;
     f.setLook(kCentre, "180.00", "30.00");
@@ -284,8 +354,32 @@ private slots:
     dialogs.cancel = false;
     f.click("Button13");
     QCOMPARE(dialogs.asked, 2);
-    QVERIFY(fs::exists(pdf));
-    QVERIFY(test::readFile(pdf).starts_with("%PDF"));
+    QVERIFY(f.messages.shown.empty());
+
+    // The grey picture from the page's corner, four page pixels to one.
+    const QString prefix = QString::fromStdString((f.folder.path() / "page").string());
+    QProcess render;
+    render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", QString::fromStdString(pdf.string()), prefix});
+    QVERIFY(render.waitForFinished(30000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(prefix + ".png");
+    QVERIFY(!page.isNull());
+    QRect grey;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 245)
+          grey |= QRect(x, y, 1, 1);
+    QVERIFY2(qAbs(grey.left()) <= 1 && qAbs(grey.top()) <= 1, "the picture is not at the page's corner");
+    QVERIFY2(qAbs(grey.width() - 2400) <= 2, qPrintable(QString("width %1").arg(grey.width())));
+    QVERIFY2(qAbs(grey.height() - 1600) <= 2, qPrintable(QString("height %1").arg(grey.height())));
+
+    // A job the printer does not take is reported.
+    PdfPrintDialogs nowhere((f.folder.path() / "absent" / "multifeed.pdf").string());
+    f.context.printDialogs = &nowhere;
+    f.click("Button13");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
   }
 };
 

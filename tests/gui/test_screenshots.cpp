@@ -35,15 +35,19 @@ private slots:
     shot(1, "satellites");
     f.find<QPushButton>("Button7")->click();
     shot(2, "sun");
+    // A feed on either side of the centre (36.0 E): 28.2 E to the west and
+    // 42.0 E to the east.
     auto *mf = f.window().findChild<MultiFeedTab *>();
     mf->centreList()->setCurrentIndex(20);
     mf->feedList()->setCurrentIndex(15);
     mf->Button12Click();
-    mf->feedList()->setCurrentIndex(9);
+    mf->feedList()->setCurrentIndex(24);
     mf->Button12Click();
     shot(3, "multifeed");
+    // Some seconds of the meter, so the strip chart shows a history.
     f.find<QPushButton>("SetTuner")->click();
-    QTest::qWait(800);
+    f.window().pages()->setCurrentIndex(4);
+    QTest::qWait(3000);
     shot(4, "tuner");
   }
 };

@@ -1,11 +1,15 @@
 // The Sun tab on its own: "Generate" fills the report from the shown state,
 // "Save" writes it, "?" opens its help topic, "Print" prints the sun-shadow
-// picture and the list shows the days of the sun behind the satellite.
+// picture and the list shows the days of the sun behind the satellite; and in
+// the window, the list following the selected satellite into the report.
 
+#include "app/tabs/satellites_tab.h"
 #include "app/tabs/sun_tab.h"
+#include "app/widgets/number_edit.h"
 #include "gui_support.h"
 #include "sun/date_time.h"
 
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QtTest>
 
 using namespace korvane;
@@ -123,6 +128,13 @@ private slots:
     QCOMPARE(f.tab->findChild<QPushButton *>("Button7")->text(), QString("Generate"));
     QCOMPARE(f.tab->findChild<QLabel *>("Image3")->size(), QSize(409, 409));
     QVERIFY(!f.tab->report()->isReadOnly()); // the user may edit the report before saving
+    // No "blank.bmp" in the folder: a plain sheet of the picture's size that
+    // names the missing file.
+    const QImage sheet = f.tab->sunShadow();
+    QCOMPARE(sheet.size(), QSize(409, 409));
+    QImage white(300, 60, sheet.format());
+    white.fill(Qt::white);
+    QVERIFY(sheet.copy(55, 175, 300, 60) != white);
   }
 
   void generateFillsTheReportFromTheShownState() {
@@ -179,9 +191,56 @@ private slots:
     QCOMPARE(f.tab->findChild<QLabel *>("TransitSatellite")->text(), QString("Astra 1"));
     QVERIFY(f.tab->transits() && f.tab->transits()->empty());
 
+    // A satellite below the horizon: the list says so, as the command line
+    // does, and the report's section says the same.
+    f.tab->setSatelliteBelowHorizon("Palapa C2");
+    QCOMPARE(entries(*list), QStringList{"none: the satellite is below the horizon at this site"});
+    QVERIFY(f.tab->satelliteBelowHorizon());
+    f.tab->setReportSource([&f] {
+      ReportInputs in = march17();
+      in.transits = f.tab->transits();
+      in.satelliteBelowHorizon = f.tab->satelliteBelowHorizon();
+      return in;
+    });
+    click(*f.tab, "Button7");
+    QVERIFY(f.memo().endsWith("Sun behind the satellite \nnone: the satellite is below the horizon at this site"));
+
     f.tab->clearTransits();
     QCOMPARE(list->count(), 0);
     QVERIFY(!f.tab->transits());
+    QVERIFY(!f.tab->satelliteBelowHorizon());
+  }
+
+  // In the window: choosing a satellite fills the list once the typing has
+  // paused, from the date field's day; "Generate" ends with the same days.
+  void chosenSatelliteFillsTheListAndTheReport() {
+    test::WindowFixture f;
+    f.show();
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(9, 43, 30));
+    auto *tab = f.window().findChild<SunTab *>();
+    auto *list = tab->transitList();
+    f.window().satellitesTab()->selectRow(20); // Eutelsat W4 36.0 E
+    QTRY_VERIFY_WITH_TIMEOUT(tab->findChild<QLabel *>("TransitSatellite")->text() == "Eutelsat W4,Sesat", 10000);
+    const QStringList days = entries(*list);
+    // An autumn and a spring run of days, the first in October 2009.
+    QVERIFY2(days.size() >= 16, qPrintable(days.join(" | ")));
+    QVERIFY(days.front().startsWith("2009-10-"));
+    QVERIFY(days.back().startsWith("2010-0"));
+
+    f.find<QPushButton>("Button7")->click();
+    const QStringList lines = tab->report()->toPlainText().split('\n');
+    const qsizetype section = lines.indexOf("Sun behind the satellite ");
+    QVERIFY(section > 0);
+    QStringList reported = lines.mid(section + 1);
+    reported.replaceInStrings(" o", QString::fromUtf8("°"));
+    QCOMPARE(reported, days);
+
+    // A satellite below the horizon there says so.
+    f.window().satellitesTab()->selectRow(65); // Palapa C2 113.0 E, elevation -1.01
+    QTRY_VERIFY_WITH_TIMEOUT(tab->findChild<QLabel *>("TransitSatellite")->text() == "Palapa C2", 10000);
+    QCOMPARE(entries(*list), QStringList{"none: the satellite is below the horizon at this site"});
   }
 
   void generateAddsTheDaysAfterTheTable() {
@@ -249,6 +308,17 @@ private slots:
     Fixture f;
     click(*f.tab, "Button11");
     QCOMPARE(f.help.shown, std::vector<int>{1070});
+  }
+
+  void printThatFailsIsReported() {
+    Fixture f;
+    PdfPrintDialogs nowhere((f.dir.path() / "absent" / "page.pdf").string());
+    f.context.printDialogs = &nowhere;
+    click(*f.tab, "Button1");
+    QCOMPARE(f.messages.shown.size(), std::size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    QVERIFY(!fs::exists(f.dir.path() / "absent"));
   }
 
   void printPrintsTheSunShadowAtFourTimesItsSize() {

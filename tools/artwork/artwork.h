@@ -38,10 +38,14 @@ QPen roundPen(const QColor &colour, double width);
 // program's sky mapping: north down, east left, south up, west right.
 QPointF azimuthPoint(const QPointF &centre, double radius, double azimuthDeg);
 
-// Draws `text` (letters N E S W and digits only) as stroked glyphs of the given
-// cap height, centred on `centre`. Stroked glyphs keep the pictures identical
-// on every machine, whatever fonts are installed.
+// Draws `text` (capital letters A to Z, the digits 0 1 2 7 8 9, "+", "-" and
+// blanks) as stroked glyphs of the given cap height, centred on `centre`.
+// Stroked glyphs keep the pictures identical on every machine, whatever
+// fonts are installed.
 void drawGlyphText(QPainter &painter, const QString &text, const QPointF &centre, double height, const QPen &pen);
+
+// The width drawGlyphText gives `text` at the given cap height.
+double glyphTextWidth(const QString &text, double height);
 
 // Filled triangular arrow head with its tip at `tip`, pointing along `angleRad`
 // (screen angle: 0 = right, positive = clockwise on screen).
@@ -62,5 +66,8 @@ QImage converterPicture(bool positive);
 QImage offsetPicture(bool positive);
 QImage shadowPicture();
 QImage dishFrontPicture();
+// The help's picture of the converter's turning sense: the converter seen
+// from behind the dish for a positive and for a negative rotation.
+QImage skewSensePicture();
 
 } // namespace artwork

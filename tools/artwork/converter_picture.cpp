@@ -1,9 +1,12 @@
-// The converter seen from the front, 153 x 201: the round mouth of the feed
-// horn, the body with its cable connector behind it and the fixed arm below.
-// The body is turned clockwise (as seen from the front) on the picture of a
-// positive rotation and counter-clockwise on the one of a negative rotation; a
-// curved arrow over the horn shows the sense. The program writes the rotation
-// in the bottom strip (at x 25 or x 100), which is left plain.
+// The converter as the installer sees it, from behind the dish facing the
+// satellite, 153 x 201: the round mouth of the feed horn looking back at the
+// dish, the body with its cable connector and the fixed arm below. The body
+// is turned counter-clockwise on the picture of a positive rotation and
+// clockwise on the one of a negative rotation, as the turn is made seen from
+// there; a curved arrow over the horn shows the sense and the words at the top
+// say the viewpoint. The program writes the rotation in the bottom strip (at
+// x 25 or x 100), which is left plain. The help's picture of the turning sense
+// shows the two side by side.
 #include "artwork.h"
 
 #include <QLinearGradient>
@@ -113,7 +116,23 @@ void drawSenseArrow(QPainter &painter, const QPointF &centre, bool clockwise) {
 // the upright the body is turned from.
 void drawUpright(QPainter &painter, const QPointF &centre) {
   painter.setPen(QPen(colour::inkSoft, 1.0, Qt::DashLine));
-  painter.drawLine(centre - QPointF(0, 38), centre - QPointF(0, 62));
+  painter.drawLine(centre - QPointF(0, 38), centre - QPointF(0, 54));
+}
+
+// The whole converter picture on a 153 x 201 area from the painter's origin.
+void drawConverter(QPainter &painter, bool positive) {
+  const QPointF centre(76.5, 82.5);
+  // Qt turns clockwise on the screen for positive angles; a positive rotation
+  // is a counter-clockwise turn.
+  const double turn = positive ? -turnDeg : turnDeg;
+  drawUpright(painter, centre);
+  drawArm(painter, centre);
+  drawBody(painter, centre, turn);
+  drawHorn(painter, centre);
+  drawSenseArrow(painter, centre, !positive);
+  const QPen words = roundPen(colour::ink, 1.1);
+  drawGlyphText(painter, QStringLiteral("SEEN FROM BEHIND"), QPointF(76.5, 8.5), 7.0, words);
+  drawGlyphText(painter, QStringLiteral("THE DISH"), QPointF(76.5, 19.5), 7.0, words);
 }
 
 } // namespace
@@ -122,13 +141,28 @@ QImage converterPicture(bool positive) {
   QImage image = newPicture(153, 201, colour::paper);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QPointF centre(76.5, 80.5);
-  const double turn = positive ? turnDeg : -turnDeg; // Qt turns clockwise for positive angles
-  drawUpright(painter, centre);
-  drawArm(painter, centre);
-  drawBody(painter, centre, turn);
-  drawHorn(painter, centre);
-  drawSenseArrow(painter, centre, positive);
+  drawConverter(painter, positive);
+  return image;
+}
+
+QImage skewSensePicture() {
+  constexpr double margin = 12;
+  QImage image = newPicture(static_cast<int>(2 * 153 + 3 * margin), 201 + 12, colour::paper);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const struct {
+    bool positive;
+    const char *words;
+  } sides[] = {{true, "+ POSITIVE"}, {false, "- NEGATIVE"}};
+  double x = margin;
+  for (const auto &side : sides) {
+    painter.save();
+    painter.translate(x, 4);
+    drawConverter(painter, side.positive);
+    drawGlyphText(painter, QString::fromLatin1(side.words), QPointF(76.5, 194), 8.0, roundPen(colour::accent, 1.4));
+    painter.restore();
+    x += 153 + margin;
+  }
   return image;
 }
 

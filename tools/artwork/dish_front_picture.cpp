@@ -1,9 +1,11 @@
 // The front of the dish, 600 x 400, one pixel per millimetre around the
-// converter. The main converter sits at pixel (300, 230), where the
-// program draws the converter (a circle and a cross) at the end of the arm,
-// and the satellites' names; the face is light so that black drawing and text read on it. Faint
-// lines through the holder, with a mark every 50 mm, help to read how far a
-// second converter sits from the first.
+// converter, as seen standing in front of the dish facing it (left and right
+// are swapped against the installer's view from behind it, which the words in
+// the top-left corner say). The main converter sits at pixel (300, 230), where
+// the program draws the converter (a circle and a cross) at the end of the
+// arm, and the satellites' names; the face is light so that black drawing and
+// text read on it. Faint lines through the holder, with a mark every 50 mm,
+// help to read how far a second converter sits from the first.
 #include "artwork.h"
 
 #include <QLinearGradient>
@@ -67,6 +69,10 @@ QImage dishFrontPicture() {
   painter.setPen(QPen(colour::ink, 1.0));
   painter.setBrush(shade);
   painter.drawRect(arm);
+
+  const QPen words = roundPen(colour::inkSoft, 1.3);
+  drawGlyphText(painter, QStringLiteral("DISH SEEN"), QPointF(56, 16), 9.0, words);
+  drawGlyphText(painter, QStringLiteral("FROM THE FRONT"), QPointF(56, 31), 9.0, words);
   return image;
 }
 

@@ -1,5 +1,7 @@
 // Writes the program's pictures as 24-bit BMP files into the folder given on
-// the command line. Exits non-zero when a picture cannot be written exactly.
+// the command line, and the help's picture of the turning sense as a PNG file
+// into its help folder. Exits non-zero when a picture cannot be written
+// exactly.
 #include "artwork.h"
 
 #include <QByteArray>
@@ -75,5 +77,12 @@ int main(int argc, char **argv) {
   bool ok = true;
   for (const Picture &picture : pictures)
     ok = writePicture(folder, picture) && ok;
+  // The help's own picture, beside its pages.
+  const QString help = folder.filePath(QStringLiteral("help"));
+  if (!QDir(help).mkpath(QStringLiteral(".")) ||
+      !skewSensePicture().convertToFormat(QImage::Format_RGB888).save(help + "/skew_sense.png", "PNG")) {
+    std::fprintf(stderr, "korvane_artwork: cannot write %s/skew_sense.png\n", qPrintable(help));
+    ok = false;
+  }
   return ok ? 0 : 1;
 }

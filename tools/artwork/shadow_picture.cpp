@@ -1,12 +1,15 @@
 // Background of the sun-shadow diagram, 409 x 409: a light sheet seen from
-// above with an upright pin standing at pixel (200, 200), rings around it and
-// the compass directions laid out like the compass (north down, east left,
-// south up, west right). The program draws the shadow from the pin outwards
-// (up to 172 pixels long) and a legend line with its text in the top-left
-// strip, which is left plain.
+// above with an upright pin standing at pixel (200, 200), rings and a tick
+// every 10 degrees around it. The sheet is laid with its top edge towards the
+// satellite, whatever the satellite's azimuth, so it carries no compass
+// letters: an arrow and the words "towards the satellite" mark the top edge.
+// The program draws the shadow from the pin outwards (up to 172 pixels long)
+// and a legend line with its text in the top-left strip, which is left plain.
 #include "artwork.h"
 
 #include <QPainter>
+
+#include <numbers>
 
 namespace artwork {
 
@@ -29,13 +32,21 @@ QImage shadowPicture() {
   painter.drawEllipse(pin, outer, outer);
   drawAzimuthTicks(painter, pin, outer, 5.0, 10.0, QPen(colour::inkSoft, 1.0), QPen(colour::inkSoft, 1.6), false);
 
-  const struct {
-    const char *letter;
-    double azimuth;
-  } cardinals[] = {{"N", 0}, {"E", 90}, {"S", 180}, {"W", 270}};
-  for (const auto &cardinal : cardinals)
-    drawGlyphText(painter, cardinal.letter, azimuthPoint(pin, outer - 24, cardinal.azimuth), 13.0,
-                  roundPen(colour::ink, 1.8));
+  // The top edge: an arrow up through the ring and its words just below,
+  // on a patch of plain sheet so the guide line does not cross them.
+  const QString towards = QStringLiteral("TOWARDS THE SATELLITE");
+  const double letters = 9.0;
+  const QPointF wordsAt(pin.x(), pin.y() - outer + 34);
+  const double wordsWidth = glyphTextWidth(towards, letters);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour::paper);
+  painter.drawRect(
+      QRectF(wordsAt.x() - wordsWidth / 2 - 4, wordsAt.y() - letters / 2 - 4, wordsWidth + 8, letters + 8));
+  drawGlyphText(painter, towards, wordsAt, letters, roundPen(colour::accent, 1.5));
+  const QPointF tip(pin.x(), pin.y() - outer - 8);
+  painter.setPen(roundPen(colour::accent, 3.0));
+  painter.drawLine(QPointF(pin.x(), wordsAt.y() - letters / 2 - 5), tip + QPointF(0, 8));
+  drawArrowHead(painter, tip, -std::numbers::pi / 2, 13, colour::accent);
 
   // The pin seen from above, and the small shadow-free disc at its foot.
   painter.setPen(QPen(colour::inkSoft, 1.0));

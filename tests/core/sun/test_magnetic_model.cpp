@@ -1,8 +1,15 @@
-// The magnetic field against the model's published test values: rows of the
-// WMM2025 test-value table as shipped in test/values.csv of the npm package
-// geomagnetism 0.2.0 (date, height km, geodetic latitude, longitude; X, Y, Z
-// in nT to the table's six decimals; declination and inclination to the
-// table's two decimals).
+// The magnetic field against the model's published test values. NOAA NCEI
+// and the British Geological Survey publish two tables with the World
+// Magnetic Model 2025 (December 2024):
+// - the test-value file of the coefficient release, WMM2025_TestValues.txt
+//   (also shipped as test/values.csv of the npm package geomagnetism 0.2.0):
+//   date, height km, geodetic latitude, longitude; X, Y, Z in nT to six
+//   decimals; declination and inclination to two decimals;
+// - the model's test-value sheet, WMM2025testvalues.pdf, at 2025.0 and
+//   2027.5, heights 0 and 100 km, at 80 N 0 E, 0 N 120 E and 80 S 240 E;
+//   X, Y, Z to 0.1 nT and the declination to 0.01 degree. Its rows at
+//   2025.0 on the ellipsoid (height 0) are the ones a site on the ground
+//   sees.
 
 #include "sun/date_time.h"
 #include "sun/magnetic_model.h"
@@ -45,6 +52,28 @@ TEST(MagneticModel, MatchesThePublishedTestValues) {
     EXPECT_NEAR(f->declination, v.declination, 0.005 + 1e-9);
     EXPECT_NEAR(f->inclination, v.inclination, 0.005 + 1e-9);
     EXPECT_NEAR(f->total, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 0.01);
+  }
+}
+
+// The published sheet's rows at 2025.0, height 0.
+TEST(MagneticModel, MatchesThePublishedSheetOnTheEllipsoid) {
+  struct SheetValue {
+    double latitude, longitude;
+    double x, y, z, declination;
+  };
+  const SheetValue rows[] = {
+      {80, 0, 6521.6, 145.9, 54791.5, 1.28},
+      {0, 120, 39677.8, -109.6, -10580.2, -0.16},
+      {-80, 240, 6117.5, 15751.9, -52022.5, 68.78},
+  };
+  for (const SheetValue &v : rows) {
+    SCOPED_TRACE(testing::Message() << v.latitude << " " << v.longitude);
+    const auto f = magneticField(v.latitude, v.longitude, 0, 2025.0);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->north, v.x, 0.05 + 1e-6);
+    EXPECT_NEAR(f->east, v.y, 0.05 + 1e-6);
+    EXPECT_NEAR(f->down, v.z, 0.05 + 1e-6);
+    EXPECT_NEAR(f->declination, v.declination, 0.005 + 1e-9);
   }
 }
 

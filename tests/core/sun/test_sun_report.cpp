@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvane;
 using sun_test::march17;
@@ -72,6 +76,10 @@ TEST(SunReport, LaysOutTheHeaderSatelliteAndTransponders) {
                                              "Sun table ",
                                              "Time: 6:42 Sun: 91.16 o   Sat-Sun= 271.16 o"};
   EXPECT_EQ(head, expected);
+
+  // A panel without a dish size has no X: the line says so, not "size? mm".
+  in.satellite->plumbMm.reset();
+  EXPECT_EQ(buildSunReport(in).lines[8], "Elevation: 25.37 (no dish size)");
 }
 
 TEST(SunReport, EmptyGridGoesStraightToTheSunTable) {
@@ -157,6 +165,8 @@ TEST(SunReport, AppendsTheSunBehindTheSatelliteAfterTheTable) {
   EXPECT_EQ(
       std::vector<std::string>(r.lines.begin() + 14, r.lines.end()),
       (std::vector<std::string>{" ", "Sun behind the satellite ", "none within 2 degrees in the next 12 months"}));
+  in.satelliteBelowHorizon = true;
+  EXPECT_EQ(buildSunReport(in).lines.back(), "none: the satellite is below the horizon at this site");
 }
 
 // Which minutes get a line: strictly between sunrise and sunset, across the
@@ -323,6 +333,32 @@ TEST_F(ReportFile, ThroughALinkReplacesTheLinkedFile) {
   ASSERT_EQ(saveReportFile(link.string(), lines), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(korvane::test::readFile(real), bytes);
+}
+
+// The write itself fails while an old report is there (the file-size limit
+// stops it, as a full disk would): the old bytes stay and no temporary file is
+// left. The limit is set in a child process so that it stays there.
+TEST_F(ReportFile, FailedWriteKeepsTheOldFile) {
+  const fs::path target = dir.path() / "korvane.txt";
+  const std::string old = "the old report\r\n";
+  korvane::test::writeFile(target, old);
+  const std::vector<std::string> report(100, "Time: 12:41 Sun: 180.34 o   Sat-Sun= 0.34 o");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(3);
+    const auto error = saveReportFile(target.string(), report);
+    _exit(!error ? 1 : error->find(target.string()) == std::string::npos ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error reported, 2: the error does not name the file, 3: no limit";
+  EXPECT_EQ(korvane::test::readFile(target), old);
+  EXPECT_EQ(entries(), std::vector<fs::path>{"korvane.txt"});
 }
 
 TEST_F(ReportFile, FailureNamesTheFileAndLeavesWhatWasThere) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,31 @@ SkyDirection horizontal(const Equatorial &e, double latitude) {
   const double az =
       std::atan2(-std::sin(h) * std::cos(d), std::sin(d) * std::cos(phi) - std::cos(d) * std::sin(phi) * std::cos(h));
   return {az / kDeg, el / kDeg};
+}
+
+// The angle between two directions of the sky by the spherical law of
+// cosines, degrees.
+double separationDegrees(const SkyDirection &a, const SkyDirection &b) {
+  const double c =
+      std::sin(a.elevation * kDeg) * std::sin(b.elevation * kDeg) +
+      std::cos(a.elevation * kDeg) * std::cos(b.elevation * kDeg) * std::cos((a.azimuth - b.azimuth) * kDeg);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
+}
+
+// The whole local minute (seconds 0) within an hour either side of `near` at
+// which the independent sun comes closest to `satellite`.
+double closestMinute(double near, const SkyDirection &satellite) {
+  double best = near, least = 360;
+  for (int m = -60; m <= 60; ++m) {
+    const double minute = near + m / 1440.0;
+    const double s =
+        separationDegrees(horizontal(almanacSun(minute, kDefaultSite), kDefaultSite.LatitudeNorth), satellite);
+    if (s < least) {
+      least = s;
+      best = minute;
+    }
+  }
+  return best;
 }
 
 Equatorial geostationary(double satelliteLongitude, const TSiteLocation &site) {
@@ -100,10 +126,9 @@ TEST(SunTransit, DefaultSiteListsBothWindowsAsAnIndependentSunConfirms) {
     const Equatorial sun = almanacSun(t.minute, kDefaultSite);
     // The same separation from the independent sun.
     EXPECT_NEAR(angularSeparation(horizontal(sun, kDefaultSite.LatitudeNorth), satellite), t.separation, 0.05);
-    // The closest minute is the one at which the hour angles meet (the sun
-    // moves a quarter degree a minute), and what is left is the difference
-    // of the declinations.
-    EXPECT_NEAR(wrap180(sun.hourAngle - sat.hourAngle), 0.0, 0.3);
+    // The independent sun's closest minute is the same minute or the next
+    // one over; what is left then is the difference of the declinations.
+    EXPECT_LE(std::abs(closestMinute(t.minute, satellite) - t.minute) * 1440.0, 1.0 + 1e-6);
     EXPECT_NEAR(std::abs(sun.declination - sat.declination), t.separation, 0.13);
 
     // The days on either side of a run are farther than the limit.
