@@ -234,6 +234,13 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
       }
       emit dishSizeChanged();
     });
+  // Emptying a field is no new number, but the panel must stop showing the
+  // offset for the old one.
+  for (const auto &[field, key] : sizes)
+    connect(field, &QLineEdit::textChanged, this, [this, field = field] {
+      if (!field->hasNumber())
+        emit dishSizeChanged();
+    });
   connect(Button4, &QPushButton::clicked, this, &AlignDishPanel::Button4Click);
 }
 
@@ -309,7 +316,11 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   parseNumber(row.cells[kElevationCell], elevation, sep);
   set("Label32", text(row.cells[kElevationCell] + kDegreeSuffix));
   plumbText_.reset();
-  if (auto dish = offsetDish(NxSpinEdit7->value(), NxSpinEdit6->value(), elevation)) {
+  // An empty size field keeps its last number as its value; the offset asks
+  // for the size instead of using it.
+  const double w = NxSpinEdit7->hasNumber() ? NxSpinEdit7->value() : 0.0;
+  const double h = NxSpinEdit6->hasNumber() ? NxSpinEdit6->value() : 0.0;
+  if (auto dish = offsetDish(w, h, elevation)) {
     const TOffsetDishTexts t = offsetDishTexts(*dish, sep);
     set("Label38", text(t.offset));
     set("Label40", text(t.tilt));
