@@ -6,11 +6,14 @@
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/sun_tab.h"
 #include "app/tabs/tuner_tab.h"
+#include "app/widgets/number_edit.h"
 #include "gui_support.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QtTest>
 
 using namespace korvane;
@@ -23,8 +26,17 @@ private slots:
     if (folder.isEmpty())
       QSKIP("KORVANE_SCREENSHOTS is not set");
     test::WindowFixture f;
+    // Transponders for the Tuner tab's list, as an import would leave them.
+    test::writeFile(f.program.path() / "0360.ini",
+                    "[DVB]\r\n0=6\r\n1=11727,V,27500,34\r\n2=11766,H,27500,34\r\n3=11880,V,27500,34\r\n"
+                    "4=12130,H,27500,34\r\n5=12226,V,27500,34\r\n6=12380,H,27500,34\r\n");
     f.window().resize(1000, 740);
     f.show();
+    // A March morning in the catalogue's default site, so the sun casts its
+    // shadow and the compass shows both directions.
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(7, 30, 0));
     auto shot = [&](int tab, const char *name) {
       f.window().pages()->setCurrentIndex(tab);
       QTest::qWait(200);
@@ -44,9 +56,13 @@ private slots:
     mf->feedList()->setCurrentIndex(24);
     mf->Button12Click();
     shot(3, "multifeed");
-    // Some seconds of the meter, so the strip chart shows a history.
-    f.find<QPushButton>("SetTuner")->click();
+    // A scan of the satellite's transponders, then some seconds of the
+    // meter, so the list and the strip chart show readings.
     f.window().pages()->setCurrentIndex(4);
+    auto *tuner = f.window().findChild<TunerTab *>();
+    tuner->LoadTransponderFile("0360");
+    f.find<QPushButton>("Button16")->click();
+    f.find<QPushButton>("SetTuner")->click();
     QTest::qWait(3000);
     shot(4, "tuner");
   }
