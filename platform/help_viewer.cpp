@@ -12,14 +12,14 @@ namespace korvane {
 
 const std::vector<HelpPage> &helpPages() {
   static const std::vector<HelpPage> pages = {
-      {"Contents", "index.html", 0},
-      {"Finding your site", "site.html", 1010},
-      {"Reading the look angles", "look_angles.html", 1020},
-      {"Aligning by the sun", "sun_alignment.html", 1030},
-      {"The sun table", "sun_table.html", 1070},
-      {"Sizing an offset dish", "offset_dish.html", 1040},
-      {"Setting up a multi-feed", "multifeed.html", 1050},
-      {"Signal meter and scan", "signal_meter.html", 1060},
+      {QT_TRANSLATE_NOOP("QObject", "Contents"), "index.html", 0},
+      {QT_TRANSLATE_NOOP("QObject", "Finding your site"), "site.html", 1010},
+      {QT_TRANSLATE_NOOP("QObject", "Reading the look angles"), "look_angles.html", 1020},
+      {QT_TRANSLATE_NOOP("QObject", "Aligning by the sun"), "sun_alignment.html", 1030},
+      {QT_TRANSLATE_NOOP("QObject", "The sun table"), "sun_table.html", 1070},
+      {QT_TRANSLATE_NOOP("QObject", "Sizing an offset dish"), "offset_dish.html", 1040},
+      {QT_TRANSLATE_NOOP("QObject", "Setting up a multi-feed"), "multifeed.html", 1050},
+      {QT_TRANSLATE_NOOP("QObject", "Signal meter and scan"), "signal_meter.html", 1060},
   };
   return pages;
 }

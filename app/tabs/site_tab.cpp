@@ -60,23 +60,23 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   NxSpinEdit5 = new NumberEdit("NxSpinEdit5", settingDefault("lonm"), site);
   NxComboBox1 = new QComboBox(site);
   NxComboBox1->setObjectName("NxComboBox1");
-  NxComboBox1->addItems({"N", "S"});
+  NxComboBox1->addItems({tr("N", "latitude: north"), tr("S", "latitude: south")});
   NxComboBox2 = new QComboBox(site);
   NxComboBox2->setObjectName("NxComboBox2");
-  NxComboBox2->addItems({"E", "W"});
+  NxComboBox2->addItems({tr("E", "longitude: east"), tr("W", "longitude: west")});
   for (auto *edit : {NxSpinEdit1, NxSpinEdit2, NxSpinEdit4, NxSpinEdit5})
     edit->setMaximumWidth(70);
   grid->addWidget(new QLabel(tr("Latitude:"), site), 0, 0);
   grid->addWidget(NxSpinEdit1, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("\u00b0"), site), 0, 2);
   grid->addWidget(NxSpinEdit2, 0, 3);
-  grid->addWidget(new QLabel(tr("'"), site), 0, 4);
+  grid->addWidget(new QLabel(QStringLiteral("'"), site), 0, 4);
   grid->addWidget(NxComboBox1, 0, 5);
   grid->addWidget(new QLabel(tr("Longitude:"), site), 1, 0);
   grid->addWidget(NxSpinEdit4, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("\u00b0"), site), 1, 2);
   grid->addWidget(NxSpinEdit5, 1, 3);
-  grid->addWidget(new QLabel(tr("'"), site), 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral("'"), site), 1, 4);
   grid->addWidget(NxComboBox2, 1, 5);
   NxComboBox3 = new QComboBox(site);
   NxComboBox3->setObjectName("NxComboBox3");
@@ -269,13 +269,13 @@ void SiteTab::Button2Click() {
     http_ = makeHttpClient();
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
-  events.progress = [this](long long bytes) { emit statusPanelText(2, QString("%1 b.").arg(bytes)); };
+  events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &s) { emit statusPanelText(1, QString::fromStdString(s)); };
   const HttpResult page = http_->get(geolocationAddress_, events);
   if (!page.ok) {
     emit statusPanelText(2, tr("Failed"));
     if (context_.messages != nullptr)
-      context_.messages->error(page.error, "Error");
+      context_.messages->error(page.error, tr("Error").toStdString());
     return;
   }
   emit statusPanelText(2, tr("Done"));
@@ -290,7 +290,7 @@ void SiteTab::Button2Click() {
   if (found.site)
     applySite(*found.site);
   if (found.error && context_.messages != nullptr)
-    context_.messages->error(found.error->message, "Error");
+    context_.messages->error(found.error->message, tr("Error").toStdString());
   else if (!found.site)
     emit statusPanelText(1, tr("The page did not tell this computer's site"));
 }

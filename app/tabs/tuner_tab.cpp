@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,7 +26,8 @@
 namespace korvane {
 namespace {
 
-constexpr const char *kErrorCaption = "Error";
+// The caption of the tab's error messages.
+std::string errorCaption() { return QCoreApplication::translate("korvane::TunerTab", "Error").toStdString(); }
 
 QLineEdit *numberField(QWidget *parent, const char *name, const QString &text) {
   auto *field = new QLineEdit(text, parent);
@@ -125,7 +127,7 @@ QWidget *TunerTab::createTunerStatus() {
   ComboBox3->setObjectName("ComboBox3");
   ComboBox3->setEditable(true);
   ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox3->addItems({"L", "Q"});
+  ComboBox3->addItems({tr("L", "sound follows the signal level"), tr("Q", "sound follows the signal quality")});
   ComboBox3->setCurrentIndex(0);
   ComboBox3->setEnabled(false);
   SetTuner = new QPushButton(tr("Set Tuner"), box);
@@ -318,7 +320,7 @@ void TunerTab::lofTextChanged() {
   const Result<SpinRange> range = korvane::Lof1Change(LNBType->currentText().toStdString(), Lof1->text().toStdString(),
                                                       Lof2->text().toStdString(), freqRange_);
   if (!range) {
-    context_.messages->error(range.error, kErrorCaption);
+    context_.messages->error(range.error, errorCaption());
     return;
   }
   freqRange_ = *range;
@@ -355,9 +357,9 @@ bool TunerTab::SetTunerClick() {
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
   if (result.outcome == TuneOutcome::Refused)
-    context_.messages->error(tr("Please insert a valid parameters!").toStdString(), kErrorCaption);
+    context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   else if (result.outcome == TuneOutcome::InvalidInput)
-    context_.messages->error(result.error, kErrorCaption);
+    context_.messages->error(result.error, errorCaption());
   SetTuner->setEnabled(true);
   SetTuner->setFocus();
   return result.outcome != TuneOutcome::InvalidInput;
@@ -367,7 +369,7 @@ void TunerTab::Button15Click() {
   // A device only takes effect at the next start.
   if (const std::optional<int> device = storableDeviceIndex(ComboBox1->currentIndex()))
     context_.deviceSettings->writeInt("device", *device);
-  context_.messages->error(tr("Please restart program").toStdString(), kErrorCaption);
+  context_.messages->error(tr("Please restart program").toStdString(), errorCaption());
   emit restartRequested();
 }
 

@@ -27,7 +27,8 @@
 namespace korvane {
 namespace {
 
-constexpr const char *kErrorCaption = "Error";
+// The caption of the tab's error messages.
+std::string errorCaption() { return QCoreApplication::translate("korvane::TunerTab", "Error").toStdString(); }
 constexpr const char *kMakerAddress = "https://www.example.org/korvane/";
 constexpr const char *kChartSiteName = "Charts";
 constexpr qint64 kJulianDayOfScaleOrigin = 2415019; // 30 December 1899
@@ -67,7 +68,7 @@ public:
       tab_.SetTuner->setFocus();
   }
   void showTuneRefused(size_t) override {
-    tab_.context_.messages->error(tr("Please insert a valid parameters!").toStdString(), kErrorCaption);
+    tab_.context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
     tab_.LevelBar->setValue(levelGauge);
@@ -144,7 +145,7 @@ void TunerTab::setSatellite(const TSatelliteEntry *row) {
     return;
   }
   satellite_ = *row;
-  GroupBox4->setTitle(QString::fromStdString(row->name) + tr(" transponders"));
+  GroupBox4->setTitle(tr("%1 transponders").arg(QString::fromStdString(row->name)));
 }
 
 void TunerTab::stopScan() { scan_.requestStop(); }
@@ -169,7 +170,7 @@ void TunerTab::LoadTransponderFile(const std::string &positionCode) {
     rows = korvane::LoadTransponderFile(path);
   } catch (const std::exception &) {
     // Something at that name that cannot be read as a file: no rows.
-    context_.messages->error("Unable to read " + path, kErrorCaption);
+    context_.messages->error(tr("Unable to read %1").arg(QString::fromStdString(path)).toStdString(), errorCaption());
   }
   model_->setRows(std::move(rows));
   showSortIndicator();
@@ -235,7 +236,7 @@ void TunerTab::Button16Click() {
   if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
     writeSettings(s);
   if (result.outcome == ScanOutcome::InvalidInput)
-    context_.messages->error(result.error, kErrorCaption);
+    context_.messages->error(result.error, errorCaption());
   // Stopped for new rows: the polling goes on; stopped for closing: it stays off.
   if (result.outcome == ScanOutcome::Stopped && !shutDown_)
     SignalTimer->start();
@@ -247,7 +248,7 @@ void TunerTab::Button17Click() {
   if (gridBusy() || shutDown_)
     return;
   if (!satellite_) {
-    context_.messages->error(tr("Please select satellite first").toStdString(), kErrorCaption);
+    context_.messages->error(tr("Please select satellite first").toStdString(), errorCaption());
     return;
   }
   if (!http_)
@@ -257,7 +258,7 @@ void TunerTab::Button17Click() {
   importing_ = true;
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
-  events.progress = [this](long long bytes) { emit statusPanelText(2, QString::number(bytes) + " b."); };
+  events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &text) { emit statusPanelText(1, QString::fromStdString(text)); };
   const HttpResult page = http_->get(satellite.cell(kChartPageCell), events);
   importing_ = false;
@@ -265,7 +266,7 @@ void TunerTab::Button17Click() {
   if (shutDown_)
     return;
   if (!page.ok) {
-    context_.messages->error(page.error, kErrorCaption); // the grid and the file stay as they were
+    context_.messages->error(page.error, errorCaption()); // the grid and the file stay as they were
     return;
   }
   emit statusPanelText(2, tr("Done"));
@@ -285,14 +286,15 @@ void TunerTab::Button17Click() {
   header.dayNumber = importDayNumber(localDateTimeValue(now));
   header.makerAddress = kMakerAddress;
   const std::string path = TransponderFile(context_.programFolder, header.positionCode);
-  Result<bool> written = Result<bool>::fail("Unable to write to " + path);
+  Result<bool> written =
+      Result<bool>::fail(tr("Unable to write to %1").arg(QString::fromStdString(path)).toStdString());
   try {
     written = writeTransponderFile(path, header, rows);
   } catch (const std::exception &) {
     // e.g. a folder in the file's place; the message above stands
   }
   if (!written)
-    context_.messages->error(written.error, kErrorCaption);
+    context_.messages->error(written.error, errorCaption());
 }
 
 } // namespace korvane

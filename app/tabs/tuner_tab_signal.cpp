@@ -68,7 +68,8 @@ AudioOutput *TunerTab::audioOutput() {
 }
 
 void TunerTab::showSoundError(const char *message) {
-  context_.messages->plain(tr(message).toStdString() + "\r\n(error code: " + std::to_string(audio_->errorCode()) + ")");
+  context_.messages->plain(
+      tr("%1\r\n(error code: %2)").arg(tr(message), QString::number(audio_->errorCode())).toStdString());
 }
 
 void TunerTab::CheckBox1soundClick() {

@@ -2,35 +2,770 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>korvane::TForm1</name>
-    <message><source>Korvane</source><translation>Korvane</translation></message>
-    <message><source>Site</source><translation>Место</translation></message>
-    <message><source>Satellites</source><translation>Спутники</translation></message>
-    <message><source>Sun</source><translation>Солнце</translation></message>
-    <message><source>MultiFeed</source><translation>Мультифид</translation></message>
-    <message><source>Multifeed</source><translation>Мультифид</translation></message>
-    <message><source>Tuner</source><translation>Тюнер</translation></message>
-    <message><source>&amp;File</source><translation>&amp;Файл</translation></message>
-    <message><source>Exit</source><translation>Выход</translation></message>
-    <message><source>&amp;View</source><translation>&amp;Вид</translation></message>
-    <message><source>&amp;Help</source><translation>&amp;Справка</translation></message>
-    <message><source>WWW</source><translation>Сайт в интернете</translation></message>
-    <message><source>Email</source><translation>Написать в поддержку</translation></message>
-    <message><source>Help</source><translation>Справка</translation></message>
-    <message><source>About</source><translation>О программе</translation></message>
+    <name>QObject</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; — неверное число</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>txt (*.txt)</source>
+        <translation>Текст (*.txt)</translation>
+    </message>
+    <message>
+        <source> E</source>
+        <translation> В</translation>
+    </message>
+    <message>
+        <source> W</source>
+        <translation> З</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>Finding your site</source>
+        <translation>Как найти место установки</translation>
+    </message>
+    <message>
+        <source>Reading the look angles</source>
+        <translation>Углы наведения</translation>
+    </message>
+    <message>
+        <source>Aligning by the sun</source>
+        <translation>Наведение по солнцу</translation>
+    </message>
+    <message>
+        <source>The sun table</source>
+        <translation>Таблица солнца</translation>
+    </message>
+    <message>
+        <source>Sizing an offset dish</source>
+        <translation>Размеры офсетной антенны</translation>
+    </message>
+    <message>
+        <source>Setting up a multi-feed</source>
+        <translation>Настройка мультифида</translation>
+    </message>
+    <message>
+        <source>Signal meter and scan</source>
+        <translation>Измеритель сигнала и сканирование</translation>
+    </message>
+    <message>
+        <source>Korvane Help</source>
+        <translation>Справка Korvane</translation>
+    </message>
+    <message>
+        <source>&lt;h1&gt;Help not found&lt;/h1&gt;&lt;p&gt;The help page %1 is missing from the program folder.&lt;/p&gt;</source>
+        <translation>&lt;h1&gt;Справка не найдена&lt;/h1&gt;&lt;p&gt;Страницы справки %1 нет в папке программы.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::AlignDishPanel</name>
+    <message>
+        <source>Align dish</source>
+        <translation>Настройка антенны</translation>
+    </message>
+    <message>
+        <source>Sat  azimuth :</source>
+        <translation>Аз. спутника:</translation>
+    </message>
+    <message>
+        <source>Sun azimuth:</source>
+        <translation>Аз. солнца:</translation>
+    </message>
+    <message>
+        <source>Sat - Sun    =</source>
+        <translation>Разница =</translation>
+    </message>
+    <message>
+        <source>Compass: -</source>
+        <translation>Компас: -</translation>
+    </message>
+    <message>
+        <source>The bearing to set on a magnetic compass: the azimuth less the magnetic declination</source>
+        <translation>Направление по магнитному компасу: азимут минус магнитное склонение</translation>
+    </message>
+    <message>
+        <source>Sunrise:</source>
+        <translation>Восход:</translation>
+    </message>
+    <message>
+        <source>Sunset:</source>
+        <translation>Закат:</translation>
+    </message>
+    <message>
+        <source>Help on aligning the dish</source>
+        <translation>Справка по настройке антенны</translation>
+    </message>
+    <message>
+        <source>Width of the dish in mm</source>
+        <translation>Ширина антенны в мм</translation>
+    </message>
+    <message>
+        <source>Height of the dish in mm</source>
+        <translation>Высота антенны в мм</translation>
+    </message>
+    <message>
+        <source>W:</source>
+        <translation>Ш:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>В:</translation>
+    </message>
+    <message>
+        <source>Elevation:</source>
+        <translation>Угол места:</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Офсет:</translation>
+    </message>
+    <message>
+        <source>R:</source>
+        <translation>R:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Which way to turn the converter, seen from behind the dish facing the satellite</source>
+        <translation>Куда поворачивать конвертер, если смотреть из-за антенны на спутник</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>все</translation>
+    </message>
+    <message>
+        <source>Obstacle:</source>
+        <translation>Препятствие:</translation>
+    </message>
+    <message>
+        <source>distance (m)</source>
+        <translation>расстояние (м)</translation>
+    </message>
+    <message>
+        <source>height (m)</source>
+        <translation>высота (м)</translation>
+    </message>
+    <message>
+        <source>bearing (°)</source>
+        <translation>азимут (°)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>R: no turn</source>
+        <translation>R: без поворота</translation>
+    </message>
+    <message>
+        <source>R: turn %1, seen from behind the dish</source>
+        <translation>R: поворот %1, если смотреть из-за антенны</translation>
+    </message>
+    <message>
+        <source>clockwise</source>
+        <translation>по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>counter-clockwise</source>
+        <translation>против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>needs W and H</source>
+        <translation>нужны Ш и В</translation>
+    </message>
+    <message>
+        <source>The offset needs the dish&apos;s width W and height H</source>
+        <translation>Для офсета нужны ширина Ш и высота В антенны</translation>
+    </message>
+    <message>
+        <source>Compass: %1° (declination %2)</source>
+        <translation>Компас: %1° (склонение %2)</translation>
+    </message>
+    <message>
+        <source>Compass: outside the magnetic model&apos;s years (2025-2029)</source>
+        <translation>Компас: вне лет магнитной модели (2025-2029)</translation>
+    </message>
+    <message>
+        <source>The bearing is not a number</source>
+        <translation>Азимут — не число</translation>
+    </message>
+    <message>
+        <source>Give the distance and height</source>
+        <translation>Укажите расстояние и высоту</translation>
+    </message>
+    <message>
+        <source>blocks the satellite</source>
+        <translation>закрывает спутник</translation>
+    </message>
+    <message>
+        <source>is clear</source>
+        <translation>не мешает</translation>
+    </message>
+    <message>
+        <source>is off the dish&apos;s direction</source>
+        <translation>в стороне от направления антенны</translation>
+    </message>
+    <message>
+        <source>does not matter: the satellite is below the horizon</source>
+        <translation>не важно: спутник ниже горизонта</translation>
+    </message>
+    <message>
+        <source>It %1.</source>
+        <translation>Препятствие %1.</translation>
+    </message>
+    <message>
+        <source> Clear from %1 m.</source>
+        <translation> Не мешает, если дальше %1 м.</translation>
+    </message>
+    <message>
+        <source>The picture could not be printed: the printer did not take the job.</source>
+        <translation>Рисунок не напечатан: принтер не принял задание.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::CatalogueModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>E\W</source>
+        <translation>В\З</translation>
+    </message>
+    <message>
+        <source>Pos</source>
+        <translation>Поз.</translation>
+    </message>
+    <message>
+        <source>Azimuth, °</source>
+        <translation>Азимут, °</translation>
+    </message>
+    <message>
+        <source>Elevation, °</source>
+        <translation>Угол места, °</translation>
+    </message>
+    <message>
+        <source>Transponders</source>
+        <translation>Транспондеры</translation>
+    </message>
+    <message>
+        <source>Converter rotation, °</source>
+        <translation>Поворот конвертера, °</translation>
+    </message>
+    <message>
+        <source>Azimuth=Sun at</source>
+        <translation>Солнце на азимуте в</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::MultiFeedTab</name>
+    <message>
+        <source>Calculate</source>
+        <translation>Рассчитать</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Focus:</source>
+        <translation>Фокус:</translation>
+    </message>
+    <message>
+        <source>Center:</source>
+        <translation>Центральный:</translation>
+    </message>
+    <message>
+        <source>Feed:</source>
+        <translation>Боковой:</translation>
+    </message>
+    <message>
+        <source>Converter:</source>
+        <translation>Конвертер:</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>The dish seen from the front, facing its face: what is drawn on the left sits on the right as seen from behind the dish.</source>
+        <translation>Антенна нарисована спереди, со стороны зеркала: что слева на рисунке, то справа, если смотреть из-за антенны.</translation>
+    </message>
+    <message>
+        <source>Please select satellite first</source>
+        <translation>Сначала выберите спутник</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The focus must be at least 1 mm</source>
+        <translation>Фокус должен быть не меньше 1 мм</translation>
+    </message>
+    <message>
+        <source> (outside the drawing)</source>
+        <translation> (за пределами рисунка)</translation>
+    </message>
+    <message>
+        <source>The picture could not be printed: the printer did not take the job.</source>
+        <translation>Рисунок не напечатан: принтер не принял задание.</translation>
+    </message>
 </context>
 <context>
     <name>korvane::SiteTab</name>
-    <message><source>Site</source><translation>Место установки</translation></message>
-    <message><source>Latitude:</source><translation>Широта:</translation></message>
-    <message><source>Longitude:</source><translation>Долгота:</translation></message>
-    <message><source>City:</source><translation>Город:</translation></message>
-    <message><source>Autodetect</source><translation>Определить</translation></message>
+    <message>
+        <source>Site</source>
+        <translation>Место установки</translation>
+    </message>
+    <message>
+        <source>Latitude:</source>
+        <translation>Широта:</translation>
+    </message>
+    <message>
+        <source>Longitude:</source>
+        <translation>Долгота:</translation>
+    </message>
+    <message>
+        <source>City:</source>
+        <translation>Город:</translation>
+    </message>
+    <message>
+        <source>Autodetect</source>
+        <translation>Определить</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>latitude: north</comment>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <comment>latitude: south</comment>
+        <translation>Ю</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <comment>longitude: east</comment>
+        <translation>В</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <comment>longitude: west</comment>
+        <translation>З</translation>
+    </message>
+    <message>
+        <source>Find the site of this computer&apos;s internet address</source>
+        <translation>Определить место по интернет-адресу этого компьютера</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Get local time</source>
+        <translation>Время компьютера</translation>
+    </message>
+    <message>
+        <source>Get SNTP Time</source>
+        <translation>Время по SNTP</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Local Time:</source>
+        <translation>Местное время:</translation>
+    </message>
+    <message>
+        <source>UTC:</source>
+        <translation>UTC:</translation>
+    </message>
+    <message>
+        <source>TimeZone:</source>
+        <translation>Часовой пояс:</translation>
+    </message>
+    <message>
+        <source>Asking %1 for the time</source>
+        <translation>Запрос времени у %1</translation>
+    </message>
+    <message>
+        <source>No time from %1: %2</source>
+        <translation>Нет времени от %1: %2</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s clock was set from %1</source>
+        <translation>Часы компьютера выставлены по %1</translation>
+    </message>
+    <message>
+        <source>Time taken from %1; the computer&apos;s clock was left unchanged</source>
+        <translation>Время взято с %1; часы компьютера не изменены</translation>
+    </message>
+    <message>
+        <source>The city list %1 could not be read</source>
+        <translation>Не удалось прочитать список городов %1</translation>
+    </message>
+    <message>
+        <source>Downloading html</source>
+        <translation>Загрузка страницы</translation>
+    </message>
+    <message>
+        <source>%1 b.</source>
+        <translation>%1 б</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Не удалось</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>The page did not tell this computer&apos;s site</source>
+        <translation>Страница не сообщила место этого компьютера</translation>
+    </message>
 </context>
 <context>
-    <name>korvane::SatellitesTab</name>
-    <message><source>Align dish</source><translation>Настройка антенны</translation></message>
-    <message><source>Width (mm):</source><translation>Ширина (мм):</translation></message>
-    <message><source>Height (mm):</source><translation>Высота (мм):</translation></message>
+    <name>korvane::SunTab</name>
+    <message>
+        <source>The sun behind the satellite (next 12 months):</source>
+        <translation>Солнце за спутником (ближайшие 12 месяцев):</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Составить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>none within 2 degrees in the next 12 months</source>
+        <translation>нет в пределах 2 градусов за 12 месяцев</translation>
+    </message>
+    <message>
+        <source>none: the satellite is below the horizon at this site</source>
+        <translation>нет: спутник здесь ниже горизонта</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The picture could not be printed: the printer did not take the job.</source>
+        <translation>Рисунок не напечатан: принтер не принял задание.</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::TForm1</name>
+    <message>
+        <source>Korvane</source>
+        <translation>Korvane</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <translation>Спутники</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Солнце</translation>
+    </message>
+    <message>
+        <source>MultiFeed</source>
+        <translation>Мультифид</translation>
+    </message>
+    <message>
+        <source>Multifeed</source>
+        <translation>Мультифид</translation>
+    </message>
+    <message>
+        <source>Tuner</source>
+        <translation>Тюнер</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>Сайт в интернете</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Написать в поддержку</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::TransponderModel</name>
+    <message>
+        <source>No</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Freq</source>
+        <translation>Част.</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Симв.</translation>
+    </message>
+    <message>
+        <source>Polarization</source>
+        <translation>Поляр.</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>FEC</source>
+        <translation>FEC</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::TunerTab</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>DVB</source>
+        <translation>DVB</translation>
+    </message>
+    <message>
+        <source>Tuner Status</source>
+        <translation>Состояние тюнера</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Вертикальная</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Горизонтальная</translation>
+    </message>
+    <message>
+        <source>Frequency (kHz):</source>
+        <translation>Частота (кГц):</translation>
+    </message>
+    <message>
+        <source>Symbol Rate (SB/s):</source>
+        <translation>Симв. скорость (СБ/с):</translation>
+    </message>
+    <message>
+        <source>Polarization:</source>
+        <translation>Поляризация:</translation>
+    </message>
+    <message>
+        <source>Signal Level:</source>
+        <translation>Уровень сигнала:</translation>
+    </message>
+    <message>
+        <source>Signal Quality:</source>
+        <translation>Качество сигнала:</translation>
+    </message>
+    <message>
+        <source>Reset peak</source>
+        <translation>Сброс пика</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>sound follows the signal level</comment>
+        <translation>У</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <comment>sound follows the signal quality</comment>
+        <translation>К</translation>
+    </message>
+    <message>
+        <source>Set Tuner</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>LNB Settings</source>
+        <translation>Настройки LNB</translation>
+    </message>
+    <message>
+        <source>LOF 1 (Hz):</source>
+        <translation>LOF 1 (Гц):</translation>
+    </message>
+    <message>
+        <source>Switch (Hz):</source>
+        <translation>Переключение (Гц):</translation>
+    </message>
+    <message>
+        <source>LOF 2 (Hz):</source>
+        <translation>LOF 2 (Гц):</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Питание</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>DiSEqC Settings</source>
+        <translation>Настройки DiSEqC</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Version 1.0</source>
+        <translation>Версия 1.0</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Сменить</translation>
+    </message>
+    <message>
+        <source>Please insert a valid parameters!</source>
+        <translation>Введите правильные параметры!</translation>
+    </message>
+    <message>
+        <source>Please restart program</source>
+        <translation>Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>Transponders</source>
+        <translation>Транспондеры</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Сканировать</translation>
+    </message>
+    <message>
+        <source>%1 transponders</source>
+        <translation>Транспондеры %1</translation>
+    </message>
+    <message>
+        <source>Unable to read %1</source>
+        <translation>Не удалось прочитать %1</translation>
+    </message>
+    <message>
+        <source>Please select satellite first</source>
+        <translation>Сначала выберите спутник</translation>
+    </message>
+    <message>
+        <source>Downloading html</source>
+        <translation>Загрузка страницы</translation>
+    </message>
+    <message>
+        <source>%1 b.</source>
+        <translation>%1 б</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Не удалось записать %1</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+(error code: %2)</source>
+        <translation>%1<byte value="xd"/>
+(код ошибки: %2)</translation>
+    </message>
+    <message>
+        <source>An incorrect version of BASS.DLL was loaded</source>
+        <translation>Загружена неверная версия BASS.DLL</translation>
+    </message>
+    <message>
+        <source>Could not initialize BASS</source>
+        <translation>Не удалось запустить BASS</translation>
+    </message>
+    <message>
+        <source>Could not create user stream</source>
+        <translation>Не удалось создать звуковой поток</translation>
+    </message>
+    <message>
+        <source>Could not start stream playback</source>
+        <translation>Не удалось начать воспроизведение потока</translation>
+    </message>
 </context>
 </TS>

@@ -157,11 +157,11 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   dish->addWidget(NxSpinEdit7, 0, 1);
   dish->addWidget(valueLabel("Label33", tr("H:")), 1, 0);
   dish->addWidget(NxSpinEdit6, 1, 1);
-  const char *rows[][3] = {{"Label31", "Elevation:", "Label32"},
-                           {"Label37", "Offset:", "Label38"},
-                           {"Label34", "R:", "Label36"},
-                           {"Label39", "L:", "Label40"},
-                           {"Label41", "X:", "Label42"}};
+  const char *rows[][3] = {{"Label31", QT_TR_NOOP("Elevation:"), "Label32"},
+                           {"Label37", QT_TR_NOOP("Offset:"), "Label38"},
+                           {"Label34", QT_TR_NOOP("R:"), "Label36"},
+                           {"Label39", QT_TR_NOOP("L:"), "Label40"},
+                           {"Label41", QT_TR_NOOP("X:"), "Label42"}};
   int r = 2;
   for (auto &line : rows) {
     dish->addWidget(valueLabel(line[0], tr(line[1])), r, 0);
@@ -304,11 +304,10 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   long double rotation = 0;
   parseNumber(row.cells[kRotationCell], rotation, sep);
   const SkewSense turn = skewSense(static_cast<double>(rotation));
-  set("LabelSkewSense",
-      turn == SkewSense::None
-          ? tr("R: no turn")
-          : tr("R: turn %1, seen from behind the dish")
-                .arg(QString::fromUtf8(skewSenseText(turn).data(), static_cast<int>(skewSenseText(turn).size()))));
+  set("LabelSkewSense", turn == SkewSense::None
+                            ? tr("R: no turn")
+                            : tr("R: turn %1, seen from behind the dish")
+                                  .arg(turn == SkewSense::Clockwise ? tr("clockwise") : tr("counter-clockwise")));
   showImage(Image1, converter_);
 
   // The offset dish for the entered size.

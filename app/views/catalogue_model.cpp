@@ -12,12 +12,20 @@ struct Column {
   const char *caption;
   int width;
 };
-// The degree sign stands in the captions where a degree is meant.
+// The degree sign stands in the captions where a degree is meant. The
+// captions are translated when shown; the blank one stays blank.
 const Column kColumnTable[kColumns] = {
-    {"Name", 150},         {"E\\W", 30},           {"Pos", 30},
-    {" ", 30},             {"Azimuth, \u00b0", 100}, {"Elevation, \u00b0", 100},
-    {"Transponders", 0},   {"Transponders", 0},    {"Converter rotation, \u00b0", 150},
-    {"Transponders", 90},  {"Azimuth=Sun at", 120},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Name"), 150},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "E\\W"), 30},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Pos"), 30},
+    {" ", 30},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Azimuth, \u00b0"), 100},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Elevation, \u00b0"), 100},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Transponders"), 0},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Transponders"), 0},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Converter rotation, \u00b0"), 150},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Transponders"), 90},
+    {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Azimuth=Sun at"), 120},
 };
 
 // A sun-time cell ("12:39", "0:00") as a fraction of a day.

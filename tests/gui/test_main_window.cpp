@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace korvane;
@@ -232,13 +234,39 @@ private slots:
   }
 
   void languageFileReplacesTheTexts() {
-    test::ProgramCopy probe;
-    QVERIFY(fs::exists(probe.path() / "translations" / "sat_ru.lng"));
+    // One text of each kind, read the same way with and without the file: a
+    // tab, a menu entry, list headers kept in static tables (one with a
+    // degree sign), a button, a caption from a static table, and a list entry
+    // told apart from another "S" by its comment.
+    struct Text {
+      const char *what;
+      std::function<QString(test::WindowFixture &)> read;
+      QString english, russian;
+    };
+    const auto header = [](const char *view, int column) {
+      return [view, column](test::WindowFixture &f) {
+        return f.find<QTableView>(view)->model()->headerData(column, Qt::Horizontal).toString();
+      };
+    };
+    const std::vector<Text> texts = {
+        {"tab", [](test::WindowFixture &f) { return f.window().pages()->tabText(4); }, "Tuner", "Тюнер"},
+        {"menu entry", [](test::WindowFixture &f) { return f.find<QAction>("Exit1")->text(); }, "Exit", "Выход"},
+        {"catalogue column", header("ListView1", 4), "Azimuth, \u00b0", "Азимут, \u00b0"},
+        {"transponder column", header("NextGrid1", 1), "Freq", "Част."},
+        {"button", [](test::WindowFixture &f) { return f.find<QPushButton>("Button7")->text(); }, "Generate",
+         "Составить"},
+        {"dish caption", [](test::WindowFixture &f) { return f.find<QLabel>("Label31")->text(); },
+         "Elevation:", "Угол места:"},
+        {"hemisphere", [](test::WindowFixture &f) { return f.find<QComboBox>("NxComboBox1")->itemText(1); }, "S", "Ю"},
+    };
     test::WindowFixture f;
+    for (const Text &t : texts)
+      QVERIFY2(t.read(f) == t.english, t.what);
+    QVERIFY(fs::exists(f.program.path() / "translations" / "sat_ru.lng"));
     fs::copy_file(f.program.path() / "translations" / "sat_ru.lng", f.program.path() / "sat.lng");
     f.restart();
-    QCOMPARE(f.window().pages()->tabText(4), QString("Тюнер"));
-    QCOMPARE(f.window().pages()->tabText(0), QString("Место"));
+    for (const Text &t : texts)
+      QVERIFY2(t.read(f) == t.russian, qPrintable(QString("%1: %2").arg(t.what, t.read(f))));
   }
 };
 
