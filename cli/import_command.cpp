@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/csv.h"
+#include "geometry/satellite_entry.h"
 #include "geometry/satellite_catalogue.h"
 #include "platform/http_client.h"
 #include "sun/date_time.h"
@@ -19,8 +20,6 @@
 namespace korvane::cli {
 namespace {
 
-// The maker's web address written into every imported file.
-constexpr const char *kMakerAddress = "https://www.example.org/korvane/";
 // A saved page larger than this is not a chart page.
 constexpr std::streamoff kMaxPageBytes = 16LL * 1024 * 1024;
 
@@ -84,7 +83,7 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
   header.satelliteName = row.name;
   header.dateText = shortDateText(ctx.clock.nowLocal);
   header.dayNumber = importDayNumber(ctx.clock.nowLocal);
-  header.makerAddress = kMakerAddress;
+  header.makerAddress = kMakerWebSite;
   const std::string path = TransponderFile(ctx.programFolder, header.positionCode);
   // The file reader throws on a path it cannot read as a file (a folder of
   // that name); such a place cannot be written either.

@@ -4,6 +4,7 @@
 
 #include "app/views/progress_delegate.h"
 #include "app/views/transponder_model.h"
+#include "geometry/satellite_entry.h"
 #include "tuner/signal_meter.h"
 #include "tuner/transponder_file.h"
 #include "tuner/transponder_import.h"
@@ -29,7 +30,6 @@ namespace {
 
 // The caption of the tab's error messages.
 std::string errorCaption() { return QCoreApplication::translate("korvane::TunerTab", "Error").toStdString(); }
-constexpr const char *kMakerAddress = "https://www.example.org/korvane/";
 constexpr const char *kChartSiteName = "Charts";
 constexpr qint64 kJulianDayOfScaleOrigin = 2415019; // 30 December 1899
 
@@ -284,7 +284,7 @@ void TunerTab::Button17Click() {
   header.satelliteName = satellite.name;
   header.dateText = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
   header.dayNumber = importDayNumber(localDateTimeValue(now));
-  header.makerAddress = kMakerAddress;
+  header.makerAddress = kMakerWebSite;
   const std::string path = TransponderFile(context_.programFolder, header.positionCode);
   Result<bool> written =
       Result<bool>::fail(tr("Unable to write to %1").arg(QString::fromStdString(path)).toStdString());
