@@ -1,5 +1,7 @@
 #include "tuner/transponder.h"
 
+#include "tuner/tone.h"
+
 namespace korvane {
 
 void SelectTransponderRow(const TTransponder &row, TuneSettings &settings) {
@@ -12,8 +14,10 @@ void SelectTransponderRow(const TTransponder &row, TuneSettings &settings) {
 }
 
 void ReadStatusIntoRow(TTransponder &row, uint8_t level, uint8_t quality) {
-  row.Level = level;
-  row.Quality = quality;
+  // As the gauges show it: a card reporting a byte above 100 would otherwise
+  // put it into the grid's cells and the report.
+  row.Level = gaugeValue(level);
+  row.Quality = gaugeValue(quality);
 }
 
 } // namespace korvane

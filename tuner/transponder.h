@@ -24,7 +24,8 @@ struct TTransponder {
 // horizontal; any other polarization leaves the choice as it is.
 void SelectTransponderRow(const TTransponder &row, TuneSettings &settings);
 
-// The measured status stored in the row (the gauges show it too).
+// The measured status stored in the row as the gauges show it: 0 to 100, a
+// byte above 100 as 100.
 void ReadStatusIntoRow(TTransponder &row, uint8_t level, uint8_t quality);
 
 } // namespace korvane

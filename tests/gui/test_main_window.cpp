@@ -2,8 +2,10 @@
 // version, About, the web and mail addresses, the language file.
 
 #include "app/settings_table.h"
+#include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
 #include "app/version.h"
+#include "app/views/align_dish_panel.h"
 #include "app/widgets/number_edit.h"
 #include "gui_support.h"
 
@@ -16,6 +18,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <limits>
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -67,6 +71,45 @@ private slots:
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit7")->text(), QString("801"));
     QCOMPARE(f.find<QComboBox>("NxComboBox2")->currentIndex(), 1);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("46"));
+  }
+
+  // Values out of range in the stored settings (left by a hand edit or
+  // another program): the first activation shows the nearest allowed value
+  // or the default instead, writes that back, and the window works on it.
+  void storedValuesOutOfRangeAreReplacedAtStart_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("restored");
+    QTest::newRow("sat -3") << "sat" << -3 << 0;
+    QTest::newRow("sat past the last row") << "sat" << 180 << 0;
+    QTest::newRow("sat lowest") << "sat" << std::numeric_limits<int32_t>::min() << 0;
+    QTest::newRow("w negative") << "w" << -600 << 1;
+    QTest::newRow("h lowest") << "h" << std::numeric_limits<int32_t>::min() << 1;
+    QTest::newRow("w highest") << "w" << std::numeric_limits<int32_t>::max() << 10000;
+    QTest::newRow("n 2") << "n" << 2 << 0;
+    QTest::newRow("e -1") << "e" << -1 << 0;
+  }
+
+  void storedValuesOutOfRangeAreReplacedAtStart() {
+    QFETCH(QString, key);
+    QFETCH(int, stored);
+    QFETCH(int, restored);
+    test::WindowFixture f;
+    const auto shown = [&] {
+      if (key == "sat")
+        return f.window().satellitesTab()->selectedRow();
+      if (key == "n" || key == "e")
+        return f.find<QComboBox>(key == "n" ? "NxComboBox1" : "NxComboBox2")->currentIndex();
+      return f.find<NumberEdit>(key == "w" ? "NxSpinEdit7" : "NxSpinEdit6")->intValue();
+    };
+    f.siteSettings->writeInt(key.toStdString(), stored);
+    f.show();
+    QCOMPARE(shown(), restored);
+    QCOMPARE(f.siteSettings->readInt(key.toStdString()), std::optional<int32_t>(restored));
+    QVERIFY(!f.window().statusPanel(0)->text().isEmpty());
+    QVERIFY(f.window().satellitesTab()->alignPanel()->labelText("Label38").endsWith(" o"));
+    f.restart();
+    QCOMPARE(shown(), restored);
   }
 
   // A desktop without a window manager, or one that keeps the focus from new

@@ -24,6 +24,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <netinet/in.h>
@@ -57,10 +58,12 @@ private:
 };
 
 // A time server on 127.0.0.1 on its own thread: answers each request with a
-// reply made from it, then ends after `answers` requests or a short time.
+// reply made from it (a good one, bytes of nothing, none at all, or a good
+// one after longer than the program waits), until it is destroyed.
 class TimeResponder {
 public:
-  enum class Reply { Good, Garbage, None };
+  enum class Reply { Good, Garbage, None, Late };
+  static constexpr int kLateMs = 3500; // the window waits 3000 ms
   explicit TimeResponder(Reply reply) : reply_(reply) {
     fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
@@ -92,6 +95,8 @@ private:
       uint8_t out[48] = {};
       if (reply_ == Reply::None)
         continue;
+      if (reply_ == Reply::Late)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLateMs));
       if (reply_ == Reply::Garbage) {
         std::memset(out, 0x5A, sizeof out);
       } else {
@@ -346,13 +351,21 @@ private slots:
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(22, 30, 0));
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(1, 30, 0));
 
-    for (auto reply : {TimeResponder::Reply::Garbage, TimeResponder::Reply::None}) {
+    // No usable answer in time: the user is told, and the date, the time
+    // fields and the computer's clock stay as they were.
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2011, 5, 6));
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(1, 2, 3));
+    for (auto reply : {TimeResponder::Reply::Garbage, TimeResponder::Reply::None, TimeResponder::Reply::Late}) {
       TimeResponder bad(reply);
       f.window().siteTab()->setTimeServer("127.0.0.1", bad.port());
-      f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(1, 2, 3));
+      f.window().statusPanel(1)->clear();
       f.window().siteTab()->Button5Click();
+      QCOMPARE(f.find<QDateEdit>("NxDatePicker1")->date(), QDate(2011, 5, 6));
       QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(1, 2, 3));
-      QVERIFY(f.window().statusPanel(1)->text().startsWith("No time from"));
+      QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(4, 2, 3));
+      QCOMPARE(clock.asked, 1);
+      QVERIFY2(f.window().statusPanel(1)->text().startsWith("No time from 127.0.0.1: "),
+               qPrintable(f.window().statusPanel(1)->text()));
     }
   }
 

@@ -32,11 +32,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The tab on its own over the loaded and opened simulated device.
+// The tab on its own over a loaded and opened device: the simulated one, or
+// one that `prepare` puts into the copy's Device folder first.
 struct TabFixture {
-  TabFixture() : deviceSettings(settings.open("Korvane")) {
-    if (LoadDevicePlugin(plugin, program.folder(), "Test") != 0 || plugin.DVBOpen(0) == 0)
-      throw std::runtime_error("the simulated device did not load and open");
+  explicit TabFixture(const std::string &device = "Test", const std::function<void(const fs::path &)> &prepare = {})
+      : deviceSettings(settings.open("Korvane")) {
+    if (prepare)
+      prepare(program.device());
+    if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
+      throw std::runtime_error("the device " + device + " did not load and open");
     context.plugin = &plugin;
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
@@ -327,6 +331,59 @@ private slots:
     QCOMPARE(f.find<QProgressBar>("QualityBar")->value(), 100);
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
     QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971")); // the last row was tuned last
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  // A card whose status call reports bytes beyond 0..100 (a byte cannot be
+  // negative: -1 arrives as 255) with any result: the gauges and their texts,
+  // the grid's cells after a scan and after a double-click, and the signal
+  // history all stay within 0..100, and nobody is told of a fault.
+  void aStatusBeyondItsRangeIsShownWithinIt_data() {
+    QTest::addColumn<QString>("status"); // level, quality, result
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("level 250") << "250 40 1" << 100 << 40;
+    QTest::newRow("quality 101, error result") << "50 101 -5" << 50 << 100;
+    QTest::newRow("-1 in both bytes") << "-1 -1 -1" << 100 << 100;
+    QTest::newRow("nothing, result 7") << "0 0 7" << 0 << 0;
+  }
+
+  void aStatusBeyondItsRangeIsShownWithinIt() {
+    QFETCH(QString, status);
+    QFETCH(int, level);
+    QFETCH(int, quality);
+    TabFixture f("Garbage", [&](const fs::path &device) {
+      fs::copy_file(test::fixturePlugin("Recording"), device / pluginFileName("Garbage"));
+      test::writeFile(device / "status.txt", status.toStdString());
+    });
+    auto *levelBar = f.find<QProgressBar>("LevelBar");
+    auto *qualityBar = f.find<QProgressBar>("QualityBar");
+    const auto shownWithinRange = [&] {
+      QCOMPARE(levelBar->value(), level);
+      QCOMPARE(qualityBar->value(), quality);
+      QCOMPARE(levelBar->text(), QString::number(level) + "%");
+      QCOMPARE(qualityBar->text(), QString::number(quality) + "%");
+      QAbstractItemModel *grid = f.find<QTableView>("NextGrid1")->model();
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        QCOMPARE(grid->index(r, TransponderModel::LevelColumn).data().toInt(), level);
+        QCOMPARE(grid->index(r, TransponderModel::QualityColumn).data().toInt(), quality);
+      }
+      for (const SignalSample &s : f.tab->signalHistory().samples()) {
+        QCOMPARE(s.level, level);
+        QCOMPARE(s.quality, quality);
+      }
+    };
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
+    f.tab->LoadTransponderFile("0130");
+    f.find<QPushButton>("Button16")->click();
+    shownWithinRange();
+    f.tab->NextGrid1CellDblClick(0, 1);
+    shownWithinRange();
+    // The double-click's tune started the polling: a tick's reading too.
+    const size_t readings = f.tab->signalHistory().samples().size();
+    QCOMPARE(readings, size_t(3));
+    QTRY_VERIFY(f.tab->signalHistory().samples().size() > readings);
+    shownWithinRange();
     QVERIFY(f.messages.shown.empty());
   }
 

@@ -1,0 +1,129 @@
+// The pictures in the program folder when one is missing or damaged: the
+// window starts, draws and selects as usual, and the panel that shows the
+// picture shows a plain sheet of the picture's size naming the file instead.
+
+#include "app/tabs/multifeed_tab.h"
+#include "app/tabs/satellites_tab.h"
+#include "app/views/align_dish_panel.h"
+#include "app/views/picture_files.h"
+#include "gui_support.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <random>
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Damage { Missing, Garbage, TruncatedHeader };
+enum class Shown { Compass, Converter, Offset, SunShadow, MultiFeed };
+
+// The picture a panel shows now.
+QImage shownPicture(test::WindowFixture &f, Shown which) {
+  AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+  switch (which) {
+  case Shown::Compass:
+    return panel->compass();
+  case Shown::Converter:
+    return panel->converter();
+  case Shown::Offset:
+    return panel->offsetPicture();
+  case Shown::SunShadow:
+    return f.window().sunShadow();
+  case Shown::MultiFeed:
+    return f.window().findChild<MultiFeedTab *>()->picture();
+  }
+  return {};
+}
+
+void damage(const fs::path &file, Damage how) {
+  if (how == Damage::Missing) {
+    fs::remove(file);
+  } else if (how == Damage::TruncatedHeader) {
+    test::writeFile(file, test::readFile(file).substr(0, 30)); // inside the image header
+  } else {
+    std::mt19937 bytes(17);
+    std::string noise = "BM";
+    while (noise.size() < 4096)
+      noise += static_cast<char>(bytes());
+    test::writeFile(file, noise);
+  }
+}
+
+// Whether `shown` is the plain sheet naming `file`: its size, its frame's
+// corner, and the name's letters where the sheet has them (a drawing over the
+// sheet may cover a few).
+bool isNamedSheet(const QImage &shown, const char *file, QSize size) {
+  if (shown.size() != size)
+    return false;
+  const QImage sheet = plainSheet(size, QString::fromLatin1(file));
+  const QPoint corner(0, size.height() - 1);
+  if (shown.pixel(corner) != sheet.pixel(corner))
+    return false;
+  int letters = 0, kept = 0;
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      if (qGray(sheet.pixel(x, y)) < 128) {
+        ++letters;
+        kept += shown.pixel(x, y) == sheet.pixel(x, y) ? 1 : 0;
+      }
+  return kept * 5 >= letters * 4;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(Shown)
+
+class PictureFilesTest : public QObject {
+  Q_OBJECT
+private slots:
+  void aMissingOrDamagedPictureShowsAPlainNamedSheet_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Damage>("how");
+    QTest::addColumn<Shown>("where");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("beforeActivation"); // a design picture, replaced once a satellite is chosen
+    struct Picture {
+      const char *file;
+      Shown where;
+      QSize size;
+      bool beforeActivation;
+    } pictures[] = {
+        {"compas.bmp", Shown::Compass, {201, 201}, false},       {"tarelplus.bmp", Shown::Converter, {153, 201}, true},
+        {"tarelminus.bmp", Shown::Converter, {153, 201}, false}, {"ugolplus.bmp", Shown::Offset, {105, 201}, true},
+        {"ugolminus.bmp", Shown::Offset, {105, 201}, false},     {"blank.bmp", Shown::SunShadow, {409, 409}, false},
+        {"tarelbig.bmp", Shown::MultiFeed, {600, 400}, false},
+    };
+    const std::pair<Damage, const char *> damages[] = {
+        {Damage::Missing, "missing"}, {Damage::Garbage, "garbage"}, {Damage::TruncatedHeader, "truncated header"}};
+    for (const Picture &p : pictures)
+      for (const auto &[how, name] : damages)
+        QTest::addRow("%s %s", p.file, name) << p.file << how << p.where << p.size << p.beforeActivation;
+  }
+
+  void aMissingOrDamagedPictureShowsAPlainNamedSheet() {
+    QFETCH(QString, file);
+    QFETCH(Damage, how);
+    QFETCH(Shown, where);
+    QFETCH(QSize, size);
+    QFETCH(bool, beforeActivation);
+    const std::string name = file.toStdString();
+    test::WindowFixture f("Test", [&](const fs::path &device) { damage(device.parent_path() / name, how); });
+    if (beforeActivation)
+      QVERIFY(isNamedSheet(shownPicture(f, where), name.c_str(), size));
+    f.show();
+    // Row 20 turns the converter and tilts the dish the negative way.
+    f.window().satellitesTab()->selectRow(20);
+    QCOMPARE(f.window().statusPanel(0)->text(), QString("Eutelsat W4,Sesat"));
+    if (!beforeActivation)
+      QVERIFY(isNamedSheet(shownPicture(f, where), name.c_str(), size));
+    QVERIFY(f.messages.shown.empty());
+  }
+};
+
+QTEST_MAIN(PictureFilesTest)
+#include "test_picture_files.moc"
