@@ -422,6 +422,11 @@ void TForm1::SelectSatellite(int id) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+  // The settings reach the disk first: the stores write a moment after a
+  // change, and closing the device still runs the card's plug-in.
+  for (SettingsStore *store : {context_.siteSettings, context_.deviceSettings})
+    if (store != nullptr)
+      store->flush();
   // The device is closed once, a moment after the last command reached it.
   if (!closed_) {
     closed_ = true;
