@@ -331,9 +331,11 @@ void TForm1::Recalculate() {
   daylight.sunrise = r.sunrise;
   daylight.sunset = r.sunset;
   satellitesTab_->model()->setDaylight(daylight);
-  satellitesTab_->alignPanel()->showSun(sun_);
-
+  // With a satellite selected its drawing below starts the compass afresh,
+  // so the sun's own drawing would be thrown away at once.
   const int selected = satellitesTab_->selectedRow();
+  const bool satelliteFollows = selected >= 0 && catalogue_.find(selected) != nullptr;
+  satellitesTab_->alignPanel()->showSun(sun_, !satelliteFollows);
   if (selected >= 0)
     SelectSatellite(selected);
 }
