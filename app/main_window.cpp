@@ -331,9 +331,11 @@ void TForm1::Recalculate() {
   daylight.sunrise = r.sunrise;
   daylight.sunset = r.sunset;
   satellitesTab_->model()->setDaylight(daylight);
-  satellitesTab_->alignPanel()->showSun(sun_);
-
+  // With a satellite selected its drawing below starts the compass afresh,
+  // so the sun's own drawing would be thrown away at once.
   const int selected = satellitesTab_->selectedRow();
+  const bool satelliteFollows = selected >= 0 && catalogue_.find(selected) != nullptr;
+  satellitesTab_->alignPanel()->showSun(sun_, !satelliteFollows);
   if (selected >= 0)
     SelectSatellite(selected);
 }
@@ -422,6 +424,11 @@ void TForm1::SelectSatellite(int id) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+  // The settings reach the disk first: the stores write a moment after a
+  // change, and closing the device still runs the card's plug-in.
+  for (SettingsStore *store : {context_.siteSettings, context_.deviceSettings})
+    if (store != nullptr)
+      store->flush();
   // The device is closed once, a moment after the last command reached it.
   if (!closed_) {
     closed_ = true;

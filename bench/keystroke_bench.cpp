@@ -12,15 +12,38 @@ using namespace korvane;
 
 class KeystrokeBench : public QObject {
   Q_OBJECT
+
+  // The program copy's files were written just now, and pictures are only
+  // kept once their files have been left alone for a second (as an installed
+  // program's have): the timing starts after that.
+  static void settle() { QTest::qWait(1100); }
+
 private slots:
   void latitudeMinuteKeystrokeToRepaint() {
     test::WindowFixture f;
     f.show();
+    settle();
     auto *minutes = f.find<NumberEdit>("NxSpinEdit2");
     minutes->setFocus();
     QBENCHMARK {
       QTest::keyClick(minutes, Qt::Key_Up); // one step: store, recompute, redraw
       f.window().repaint();
+    }
+  }
+
+  // The same keystroke with the event loop run after it, as in the program:
+  // what the keystroke leaves for later (posted updates, the settings file's
+  // write a moment after the change) counts as well.
+  void latitudeMinuteKeystrokeWithEventLoop() {
+    test::WindowFixture f;
+    f.show();
+    settle();
+    auto *minutes = f.find<NumberEdit>("NxSpinEdit2");
+    minutes->setFocus();
+    QBENCHMARK {
+      QTest::keyClick(minutes, Qt::Key_Up);
+      f.window().repaint();
+      QCoreApplication::processEvents();
     }
   }
 };

@@ -17,10 +17,15 @@ public:
   virtual std::optional<int32_t> readInt(const std::string &name) = 0;
   virtual void writeInt(const std::string &name, int32_t value) = 0;
   virtual bool contains(const std::string &name) = 0;
+  // Puts every written value on disk now.
+  virtual void flush() = 0;
 };
 
 // The settings of one organisation in the system's native store (on Linux
-// ~/.config/<organisation>.conf), written at once.
+// ~/.config/<organisation>.conf). A written value reads back at once; it
+// reaches the file a moment later (the writes of a burst of typing together,
+// from the event loop), on flush() and when the store closes, and at once
+// while no application exists.
 std::unique_ptr<SettingsStore> openNativeSettings(const std::string &organisation);
 
 } // namespace korvane

@@ -265,7 +265,7 @@ void AlignDishPanel::drawSunriseAndSunset(QPainter &p, const PanelSun &sun, Qt::
       p.drawLine(centre, toQt(compassEndpoint(*az, kCompassCentre, kCompassLengthFactor)));
 }
 
-void AlignDishPanel::showSun(const PanelSun &sun) {
+void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
   const char sep = NumberEdit::decimalSeparator();
   auto set = [this](const char *name, const QString &t) {
     if (QLabel *l = findChild<QLabel *>(name))
@@ -275,6 +275,9 @@ void AlignDishPanel::showSun(const PanelSun &sun) {
   set("Label10", sun.sunsetAzimuth ? tenthsText(*sun.sunsetAzimuth, sep) : tr("none"));
   set("Label8", sun.sunrise ? timeText(*sun.sunrise) : tr("none"));
   set("Label11", sun.sunset ? timeText(*sun.sunset) : tr("none"));
+  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
+  if (!drawCompass)
+    return;
 
   compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
   {
@@ -284,7 +287,6 @@ void AlignDishPanel::showSun(const PanelSun &sun) {
     p.setPen(QPen(QColor(255, 255, 0), 3));
     p.drawLine(toQt(kCompassCentre), toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor)));
   }
-  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
   showImage(Image2, compass_);
 }
 

@@ -46,8 +46,10 @@ public:
   NumberEdit *dishHeight() const { return NxSpinEdit6; }
 
   // The compass's base drawing of a recalculation: sunrise and sunset
-  // directions, then the sun's current direction; and the sun labels.
-  void showSun(const PanelSun &sun);
+  // directions, then the sun's current direction; and the sun labels. A
+  // caller about to show a satellite, which draws the whole compass again,
+  // passes drawCompass = false and only the labels change.
+  void showSun(const PanelSun &sun, bool drawCompass = true);
   // Everything for the selected row; returns the "Sat - Sun" difference.
   long double showSatellite(const TSatelliteEntry &row, const PanelSun &sun);
 

@@ -11,6 +11,10 @@ namespace korvane {
 // The picture `file` from `folder`, as a 32-bit image to draw on. A missing
 // or unreadable file gives a plain white image of the given size with the
 // picture's name written on it, so the program carries on and draws on it.
+// A file is decoded once and kept; it is decoded again when a stat shows it
+// changed, so a picture replaced while the program runs shows at its next
+// use. Each call gives its own image: drawing on it leaves the kept one as
+// it was.
 QImage loadPicture(const std::string &folder, const char *file, QSize size);
 
 // A plain white image of the given size, framed, with `text` in its middle
