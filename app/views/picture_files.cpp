@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -50,6 +51,31 @@ struct DecodedPicture {
   bool settled = false;
 };
 
+// A Windows bitmap whose header promises more uncompressed pixel rows than
+// the file holds: the decoder would fill the missing rows with whatever its
+// buffer held, so such a file counts as damaged. Other files pass.
+bool bitmapPixelsMissing(const QByteArray &bytes) {
+  if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M')
+    return false;
+  const auto u32 = [&](int at) {
+    return static_cast<quint32>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  const quint32 pixelsAt = u32(10);
+  if (u32(14) < 40)
+    return false; // an old core header: left to the decoder
+  const long long width = static_cast<qint32>(u32(18));
+  const long long height = static_cast<qint32>(u32(22));
+  const long long bits = static_cast<unsigned char>(bytes[28]) | static_cast<unsigned char>(bytes[29]) << 8;
+  const quint32 compression = u32(30);
+  if (compression != 0 && compression != 3) // only plain and bit-field rows have a fixed length
+    return false;
+  const long long rowBytes = (std::llabs(width) * bits + 31) / 32 * 4;
+  return static_cast<long long>(pixelsAt) + rowBytes * std::llabs(height) > bytes.size();
+}
+
 std::mutex pictureMutex;
 QHash<QString, DecodedPicture> &decodedPictures() {
   static QHash<QString, DecodedPicture> pictures;
@@ -74,7 +100,12 @@ QImage decodedPicture(const QString &path) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   DecodedPicture decoded;
-  decoded.image = QImage(path);
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    if (!bitmapPixelsMissing(bytes))
+      decoded.image = QImage::fromData(bytes);
+  }
   if (!decoded.image.isNull())
     decoded.image = decoded.image.convertToFormat(QImage::Format_RGB32);
   // The stamp from before the read: a change during the read shows as a

@@ -6,9 +6,12 @@
 #include "app/tabs/satellites_tab.h"
 #include "app/views/align_dish_panel.h"
 #include "app/views/picture_files.h"
+#include "app/widgets/number_edit.h"
 #include "gui_support.h"
 
+#include <QDateEdit>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QtTest>
 
 #include <random>
@@ -18,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Missing, Garbage, TruncatedHeader };
+enum class Damage { Missing, Garbage, TruncatedHeader, TruncatedPixels };
 enum class Shown { Compass, Converter, Offset, SunShadow, MultiFeed };
 
 // The picture a panel shows now.
@@ -44,6 +47,8 @@ void damage(const fs::path &file, Damage how) {
     fs::remove(file);
   } else if (how == Damage::TruncatedHeader) {
     test::writeFile(file, test::readFile(file).substr(0, 30)); // inside the image header
+  } else if (how == Damage::TruncatedPixels) {
+    test::writeFile(file, test::readFile(file).substr(0, 200)); // a whole header, few pixels
   } else {
     std::mt19937 bytes(17);
     std::string noise = "BM";
@@ -99,7 +104,8 @@ private slots:
         {"tarelbig.bmp", Shown::MultiFeed, {600, 400}, false},
     };
     const std::pair<Damage, const char *> damages[] = {
-        {Damage::Missing, "missing"}, {Damage::Garbage, "garbage"}, {Damage::TruncatedHeader, "truncated header"}};
+        {Damage::Missing, "missing"}, {Damage::Garbage, "garbage"}, {Damage::TruncatedHeader, "truncated header"},
+        {Damage::TruncatedPixels, "truncated pixels"}};
     for (const Picture &p : pictures)
       for (const auto &[how, name] : damages)
         QTest::addRow("%s %s", p.file, name) << p.file << how << p.where << p.size << p.beforeActivation;
@@ -116,6 +122,12 @@ private slots:
     if (beforeActivation)
       QVERIFY(isNamedSheet(shownPicture(f, where), name.c_str(), size));
     f.show();
+    // The moment the sun stands at row 20's azimuth: the shadow line runs
+    // straight up or down and crosses few of the sheet's letters, whatever
+    // the time the test runs.
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(9, 43, 30));
     // Row 20 turns the converter and tilts the dish the negative way.
     f.window().satellitesTab()->selectRow(20);
     QCOMPARE(f.window().statusPanel(0)->text(), QString("Eutelsat W4,Sesat"));
