@@ -64,7 +64,7 @@ fuzz: deps
 	sh fuzz/run_fuzz.sh $(BUILD_FUZZ)/bin $(BUILD_FUZZ)/run $(FUZZ_SECONDS)
 
 format:
-	find app cli common geometry platform plugins sun tuner tests bench -name '*.[ch]' -o -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find app cli common geometry platform plugins sun tuner tests bench fuzz -name '*.[ch]' -o -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ)

@@ -5,8 +5,8 @@
 #include "platform/help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/printing.h"
-#include "platform/shell.h"
 #include "platform/settings_store.h"
+#include "platform/shell.h"
 #include "tuner/device_plugin.h"
 
 #include <functional>
@@ -15,8 +15,8 @@
 namespace korvane {
 
 struct AppContext {
-  TDevicePlugin *plugin = nullptr;     // bound and opened for the window's whole life
-  std::string programFolder;           // with a trailing '/'
+  TDevicePlugin *plugin = nullptr;         // bound and opened for the window's whole life
+  std::string programFolder;               // with a trailing '/'
   SettingsStore *deviceSettings = nullptr; // "Korvane": `device`
   SettingsStore *siteSettings = nullptr;   // "VelmoraTV": site, dish, selection
   MessageBoxes *messages = nullptr;

@@ -10,15 +10,15 @@
 #include "app/views/catalogue_model.h"
 #include "app/views/sun_shadow.h"
 #include "app/views/window_icon.h"
+#include "app/widgets/number_edit.h"
 #include "common/numbers.h"
-#include "geometry/recalculation.h"
 #include "geometry/look_angles.h"
+#include "geometry/recalculation.h"
 #include "sun/date_time.h"
 #include "sun/magnetic_model.h"
 #include "sun/site_location.h"
-#include "sun/sun_transit.h"
 #include "sun/sun_report.h"
-#include "app/widgets/number_edit.h"
+#include "sun/sun_transit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -356,8 +356,8 @@ void TForm1::updateTransits() {
   const TLookAngles angles = lookAnglesOfRow(look, *row);
   const int transitZone = static_cast<int>(roundHalfEven(siteTab_->zoneField()));
   const double transitDay = wholeDay(siteTab_->date());
-  TransitKey key{angles.azimuth,   angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast,
-                 transitDay,       transitZone,      row->name};
+  TransitKey key{angles.azimuth, angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast, transitDay,
+                 transitZone,    row->name};
   if (transitKey_ != key) {
     const QString name = QString::fromStdString(row->name);
     if (angles.elevation > 0)

@@ -14,7 +14,7 @@
 namespace korvane {
 
 struct StartupServices {
-  std::string programFolder;           // with a trailing '/'
+  std::string programFolder;               // with a trailing '/'
   SettingsStore *deviceSettings = nullptr; // the "Korvane" key, holding `device`
   InstanceLock *instanceLock = nullptr;
   MessageBoxes *messages = nullptr;

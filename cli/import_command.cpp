@@ -3,8 +3,8 @@
 
 #include "cli/command.h"
 #include "cli/csv.h"
-#include "geometry/satellite_entry.h"
 #include "geometry/satellite_catalogue.h"
+#include "geometry/satellite_entry.h"
 #include "platform/http_client.h"
 #include "sun/date_time.h"
 #include "tuner/transponder_file.h"

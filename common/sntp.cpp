@@ -76,8 +76,7 @@ SntpAnswer parseSntpAnswer(const std::uint8_t *data, std::size_t size, std::uint
     return a;
   }
   // Offset and delay from the four times of the exchange.
-  const double t1 = sentUnix, t2 = fromNtpTimestamp(received), t3 = fromNtpTimestamp(transmitted),
-               t4 = receivedUnix;
+  const double t1 = sentUnix, t2 = fromNtpTimestamp(received), t3 = fromNtpTimestamp(transmitted), t4 = receivedUnix;
   a.offsetSeconds = ((t2 - t1) + (t3 - t4)) / 2;
   a.delaySeconds = (t4 - t1) - (t3 - t2);
   a.serverUnixTime = t4 + a.offsetSeconds;

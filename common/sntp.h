@@ -27,7 +27,7 @@ SntpRequest makeSntpRequest(double unixNow);
 
 struct SntpAnswer {
   bool ok = false;
-  std::string error;        // why the answer is unusable, when !ok
+  std::string error;         // why the answer is unusable, when !ok
   double serverUnixTime = 0; // the server's time when the answer arrived, seconds since 1970 UTC
   double offsetSeconds = 0;  // server clock minus local clock
   double delaySeconds = 0;   // round trip

@@ -9,8 +9,8 @@ namespace {
 class QtMessageBoxes final : public MessageBoxes {
 public:
   void error(const std::string &text, const std::string &caption) override {
-    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(caption),
-                          QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(caption), QString::fromStdString(text),
+                          QMessageBox::Ok);
   }
   void information(const std::string &text, const std::string &caption) override {
     QMessageBox::information(QApplication::activeWindow(), QString::fromStdString(caption),

@@ -4,11 +4,8 @@ namespace korvane {
 
 const std::vector<DeviceChoice> &deviceChoices() {
   static const std::vector<DeviceChoice> choices = {
-      {"Tornel1", "Tornel1"},
-      {"Tornel2", "Tornel2"},
-      {"Tornel3", "Tornel3"},
-      {"Test", "Null"},
-      {"LinuxDVB", "LinuxDVB"}, // a DVB-S/S2 card through the kernel's DVB interface
+      {"Tornel1", "Tornel1"}, {"Tornel2", "Tornel2"},   {"Tornel3", "Tornel3"},
+      {"Test", "Null"},       {"LinuxDVB", "LinuxDVB"}, // a DVB-S/S2 card through the kernel's DVB interface
   };
   return choices;
 }

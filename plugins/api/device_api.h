@@ -95,8 +95,8 @@ KV_EXPORT void KV_CALL DVBClose(void);
 KV_EXPORT void KV_CALL DVBGetInfo(TDeviceInfo *Info);
 KV_EXPORT int32_t KV_CALL DVBSetTuner(TTunerParams Params);
 KV_EXPORT int32_t KV_CALL DVBSendDiSEqC(const uint8_t *Message, TByteArg Length, TByteArg Option);
-KV_EXPORT int32_t KV_CALL DVBAddFilter(TWordArg PID, TFilterCallback Callback, TByteArg FilterType,
-                                       uint8_t *FilterArg1, uint8_t *FilterArg2, TByteArg FilterArg3);
+KV_EXPORT int32_t KV_CALL DVBAddFilter(TWordArg PID, TFilterCallback Callback, TByteArg FilterType, uint8_t *FilterArg1,
+                                       uint8_t *FilterArg2, TByteArg FilterArg3);
 KV_EXPORT int32_t KV_CALL DVBDelFilter(int32_t Handle);
 KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality);
 #endif

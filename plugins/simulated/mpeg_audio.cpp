@@ -21,26 +21,24 @@ constexpr const uint16_t *kTable[4][4] = {
 
 bool qualifies(const uint8_t *h) {
   if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
-    return false;                     // frame sync
+    return false; // frame sync
   if (((h[1] >> 3) & 3) == 1)
-    return false;                     // reserved version
+    return false; // reserved version
   if (((h[1] >> 1) & 3) == 0)
-    return false;                     // reserved layer
+    return false; // reserved layer
   const unsigned index = h[2] >> 4;
   if (index == 15 || index == 0)
-    return false;                     // forbidden or free bitrate
+    return false; // forbidden or free bitrate
   if (((h[2] >> 2) & 3) == 3)
-    return false;                     // reserved sampling rate
+    return false; // reserved sampling rate
   if ((h[3] & 3) == 2)
-    return false;                     // reserved emphasis
+    return false; // reserved emphasis
   return true;
 }
 
 } // namespace
 
-int bitrateKbps(unsigned version, unsigned layer, unsigned index) {
-  return kTable[version & 3][layer & 3][index & 15];
-}
+int bitrateKbps(unsigned version, unsigned layer, unsigned index) { return kTable[version & 3][layer & 3][index & 15]; }
 
 int firstFrameBitrate(const uint8_t *data, size_t size) {
   if (data == nullptr || size < 4)

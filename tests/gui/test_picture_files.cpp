@@ -103,9 +103,10 @@ private slots:
         {"ugolminus.bmp", Shown::Offset, {105, 201}, false},     {"blank.bmp", Shown::SunShadow, {409, 409}, false},
         {"tarelbig.bmp", Shown::MultiFeed, {600, 400}, false},
     };
-    const std::pair<Damage, const char *> damages[] = {
-        {Damage::Missing, "missing"}, {Damage::Garbage, "garbage"}, {Damage::TruncatedHeader, "truncated header"},
-        {Damage::TruncatedPixels, "truncated pixels"}};
+    const std::pair<Damage, const char *> damages[] = {{Damage::Missing, "missing"},
+                                                       {Damage::Garbage, "garbage"},
+                                                       {Damage::TruncatedHeader, "truncated header"},
+                                                       {Damage::TruncatedPixels, "truncated pixels"}};
     for (const Picture &p : pictures)
       for (const auto &[how, name] : damages)
         QTest::addRow("%s %s", p.file, name) << p.file << how << p.where << p.size << p.beforeActivation;

@@ -109,7 +109,7 @@ TEST(DeviceChoice, OnlyAListEntryIsStorable) {
   EXPECT_EQ(storableDeviceIndex(0), 0);
   EXPECT_EQ(storableDeviceIndex(3), 3);
   EXPECT_EQ(storableDeviceIndex(-1), std::nullopt); // typed text matching no entry
-  EXPECT_EQ(storableDeviceIndex(4), 4); // LinuxDVB
+  EXPECT_EQ(storableDeviceIndex(4), 4);             // LinuxDVB
   EXPECT_EQ(storableDeviceIndex(5), std::nullopt);
 }
 
