@@ -18,23 +18,12 @@ class KeystrokeBench : public QObject {
   // program's have): the timing starts after that.
   static void settle() { QTest::qWait(1100); }
 
-private slots:
-  void latitudeMinuteKeystrokeToRepaint() {
-    test::WindowFixture f;
-    f.show();
-    settle();
-    auto *minutes = f.find<NumberEdit>("NxSpinEdit2");
-    minutes->setFocus();
-    QBENCHMARK {
-      QTest::keyClick(minutes, Qt::Key_Up); // one step: store, recompute, redraw
-      f.window().repaint();
-    }
-  }
-
-  // The same keystroke with the event loop run after it, as in the program:
-  // what the keystroke leaves for later (posted updates, the settings file's
-  // write a moment after the change) counts as well.
-  void latitudeMinuteKeystrokeWithEventLoop() {
+  // A minute step in the latitude field: the field stores itself, the whole
+  // catalogue is recomputed, the selected satellite's panel is redrawn and
+  // the window paints; with `eventLoop`, what the keystroke leaves for later
+  // (posted updates, the settings file's write a moment after the change)
+  // runs and counts as well, as in the program.
+  static void keystrokes(bool eventLoop) {
     test::WindowFixture f;
     f.show();
     settle();
@@ -43,9 +32,14 @@ private slots:
     QBENCHMARK {
       QTest::keyClick(minutes, Qt::Key_Up);
       f.window().repaint();
-      QCoreApplication::processEvents();
+      if (eventLoop)
+        QCoreApplication::processEvents();
     }
   }
+
+private slots:
+  void latitudeMinuteKeystrokeToRepaint() { keystrokes(false); }
+  void latitudeMinuteKeystrokeWithEventLoop() { keystrokes(true); }
 };
 
 QTEST_MAIN(KeystrokeBench)
