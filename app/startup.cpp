@@ -2,6 +2,10 @@
 
 #include "tuner/device_names.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace korvane {
 
 StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
@@ -12,9 +16,15 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   if (!existed)
     s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
 
-  // One copy at a time; a second one ends without a word.
-  if (!s.instanceLock->acquire())
-    return StartupOutcome::SecondCopy;
+  // One copy at a time; a second one ends without a word. A lock that cannot
+  // be made at all (no folder for it) does not keep the installer from the
+  // program: it runs unguarded and says so on standard error.
+  if (!s.instanceLock->acquire()) {
+    if (s.instanceLock->heldElsewhere())
+      return StartupOutcome::SecondCopy;
+    std::fprintf(stderr, "satellite: cannot make the lock file %s (%s); running without it\n",
+                 s.instanceLock->path().c_str(), std::strerror(errno));
+  }
 
   s.initApplication();
 

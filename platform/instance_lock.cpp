@@ -79,9 +79,11 @@ bool InstanceLock::acquire() {
   if (fd < 0)
     return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    heldElsewhere_ = errno == EWOULDBLOCK;
     ::close(fd);
     return false;
   }
+  heldElsewhere_ = false;
   fd_ = fd;
   return true;
 }

@@ -19,8 +19,10 @@ public:
   InstanceLock &operator=(const InstanceLock &) = delete;
 
   // True when this process now holds the lock; false when another holder has
-  // it or the lock cannot be made.
+  // it (heldElsewhere()) or the lock cannot be made (no folder or file for
+  // it).
   bool acquire();
+  bool heldElsewhere() const { return heldElsewhere_; }
   const std::string &path() const { return path_; }
 
 private:
@@ -28,6 +30,7 @@ private:
   bool privateFolder_ = false; // folder_ is ours to create
   std::string path_;
   int fd_ = -1;
+  bool heldElsewhere_ = false;
 };
 
 } // namespace korvane

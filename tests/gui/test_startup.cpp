@@ -104,6 +104,18 @@ private slots:
     QCOMPARE(events.front(), std::string("open 0"));
   }
 
+  // With no folder for the lock file the program still starts: the lock
+  // guards against a second copy, not against the first.
+  void aLockThatCannotBeMadeDoesNotKeepTheProgramFromStarting() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent/korvane-run");
+    Run run;
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QCOMPARE(run.start(), StartupOutcome::Ran);
+    QCOMPARE(run.windows, 1);
+    QVERIFY(run.messages.shown.empty());
+  }
+
   void secondCopyEndsSilently() {
     Run run;
     InstanceLock first("korvaneMutex-startup-test");

@@ -100,6 +100,7 @@ TEST_F(InstanceLockTest, SecondHolderIsRefusedWhileTheFirstLives) {
   ASSERT_TRUE(first.held());
   InstanceLock second(name_);
   EXPECT_FALSE(second.acquire());
+  EXPECT_TRUE(second.heldElsewhere());
   EXPECT_FALSE(second.acquire()) << "asking again changes nothing";
   InstanceLock other("korvaneMutex-other");
   EXPECT_TRUE(other.acquire()) << "a lock of another name is independent";
@@ -164,6 +165,7 @@ TEST_F(InstanceLockTest, LinkInPlaceOfTheLockFileIsNotFollowed) {
   test::writeFile(target, "keep");
   fs::create_symlink(target, lock.path());
   EXPECT_FALSE(lock.acquire());
+  EXPECT_FALSE(lock.heldElsewhere()) << "no other copy holds it: the lock cannot be made";
   EXPECT_EQ(test::readFile(target), "keep");
 }
 
