@@ -1,5 +1,6 @@
 #include "tuner/ini_profile.h"
 
+#include "common/safe_file.h"
 #include "tuner/text_lines.h"
 
 #include <cctype>
@@ -135,28 +136,10 @@ Result<IniProfile> loadIniProfile(const std::string &path) {
 }
 
 Result<bool> saveIniProfile(const IniProfile &profile, const std::string &path) {
-  const std::string failure = "Unable to write to " + path;
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return Result<bool>::fail(failure);
-    out << profile.text();
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return Result<bool>::fail(failure);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Result<bool>::fail(failure);
-  }
+  // Written beside the file, synced and renamed over it: a failed write
+  // leaves the old transponder list whole.
+  if (replaceFileSafely(path, profile.text()))
+    return Result<bool>::fail("Unable to write to " + path);
   return Result<bool>::ok(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/tabs/tuner_tab.h"
 #include "app/views/transponder_model.h"
+#include "file_size_limit.h"
 #include "gui_support.h"
 #include "tuner/device_plugin.h"
 #include "tuner/transponder_file.h"
@@ -545,9 +546,11 @@ private slots:
     OnePageServer good(httpResponse("200 OK", chartTransponder("11727 V", "DVB-S", "27500-3/4")));
     const TSatelliteEntry reachable = hotBird(good.url("/hotbird.html"));
     f.tab->setSatellite(&reachable);
-    fs::create_directory(file.string() + ".tmp"); // the new file cannot be made
     f.messages.shown.clear();
-    f.find<QPushButton>("Button17")->click();
+    {
+      const test::FileSizeLimit full(4); // the new file cannot be written whole
+      f.find<QPushButton>("Button17")->click();
+    }
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string());
     QVERIFY(!fs::exists(file));

@@ -1,6 +1,7 @@
 // The INI profile module: reading, key-by-key updates that keep the rest, and
 // whole-file saving that never leaves a half-written file.
 
+#include "file_size_limit.h"
 #include "program_copy.h"
 #include "tuner/ini_profile.h"
 
@@ -77,14 +78,16 @@ TEST(IniProfileFile, AFailedWriteLeavesTheOldFileAndNamesTheFile) {
   test::TempFolder folder;
   const std::string path = folder.folder() + "0130.ini";
   test::writeFile(path, "[DVB]\r\n0=1\r\n1=11727,V,27500,34\r\n");
-  // The place of the temporary file is taken, so the new file cannot be written.
-  std::filesystem::create_directory(path + ".tmp");
   IniProfile p;
   p.setValue("DVB", "0", "0");
-  auto r = saveIniProfile(p, path);
+  auto r = [&] {
+    const test::FileSizeLimit full(4); // the new file cannot be written whole
+    return saveIniProfile(p, path);
+  }();
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, "Unable to write to " + path);
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=1\r\n1=11727,V,27500,34\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 
   const std::string nowhere = folder.folder() + "missing/0130.ini";
   EXPECT_EQ(saveIniProfile(p, nowhere).error, "Unable to write to " + nowhere);

@@ -1,6 +1,7 @@
 // Transponder files: the line split rules, the import of a chart page, and
 // the file written and read back.
 
+#include "file_size_limit.h"
 #include "program_copy.h"
 #include "tuner/transponder_file.h"
 #include "tuner/transponder_import.h"
@@ -219,8 +220,10 @@ TEST(TransponderFileWrite, ABlockedWriteGivesTheErrorAndKeepsTheOldFile) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
   test::writeFile(path, "[DVB]\r\n0=0\r\n");
-  std::filesystem::create_directory(path + ".tmp"); // the temporary file cannot be made
-  auto r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  auto r = [&] {
+    const test::FileSizeLimit full(4); // the new file cannot be written whole
+    return writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  }();
   EXPECT_FALSE(r);
   EXPECT_EQ(r.error, "Unable to write to " + path);
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
