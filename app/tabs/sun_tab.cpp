@@ -22,9 +22,9 @@ namespace {
 class QtSaveDialogs final : public SaveDialogs {
 public:
   std::optional<std::string> chooseFile(QWidget *parent, const std::string &defaultName) override {
-    const QString file =
-        QFileDialog::getSaveFileName(parent, QObject::tr("Save"), QString::fromStdString(defaultName),
-                                     QObject::tr("txt (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    // The dialog asks before an existing file is replaced.
+    const QString file = QFileDialog::getSaveFileName(parent, QObject::tr("Save"), QString::fromStdString(defaultName),
+                                                      QObject::tr("txt (*.txt)"));
     if (file.isEmpty())
       return std::nullopt;
     return file.toStdString();
