@@ -58,6 +58,10 @@ int main(int argc, char **argv) {
     context.messages = services.messages;
     context.sleepMs = services.sleepMs;
     runMainWindowLoop(context, storedDevice);
+    // Whatever the window's teardown stored reaches the disk now, not only
+    // when the stores close after the application.
+    siteSettings->flush();
+    deviceSettings->flush();
   };
 
   TDevicePlugin plugin;

@@ -23,7 +23,7 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
     if (s.instanceLock->heldElsewhere())
       return StartupOutcome::SecondCopy;
     std::fprintf(stderr, "satellite: cannot make the lock file %s (%s); running without it\n",
-                 s.instanceLock->path().c_str(), std::strerror(errno));
+                 s.instanceLock->path().c_str(), std::strerror(s.instanceLock->error()));
   }
 
   s.initApplication();
@@ -34,6 +34,7 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
     // Fall back to the simulated device next time, so a bad choice or a
     // broken plug-in file never keeps the program from starting.
     s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
+    s.deviceSettings->flush();
     return StartupOutcome::NotLoaded;
   }
 
@@ -48,6 +49,9 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
     s.runMainWindow(plugin, existed ? std::optional<int>(device) : std::nullopt);
   }
 
+  // The choice is on the disk before the plug-in is unloaded: a broken
+  // plug-in that dies while it is unloaded still leaves the fall-back behind.
+  s.deviceSettings->flush();
   s.sleepMs(100);
   UnloadDevicePlugin(plugin);
   return outcome;

@@ -9,6 +9,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -83,6 +84,13 @@ std::optional<std::string> replaceFileSafely(fs::path target, const std::string 
   if (f == nullptr)
     return systemReason(error != 0 ? error : EEXIST);
 
+#ifndef _WIN32
+  // The new file gets the old one's permissions before it holds anything, so
+  // a private file is never readable by others, not even for a moment.
+  const fs::file_status old = fs::status(target, ec);
+  if (!ec && fs::is_regular_file(old))
+    ::fchmod(::fileno(f), static_cast<mode_t>(old.permissions()));
+#endif
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (!written)
     error = errno;
@@ -103,10 +111,12 @@ std::optional<std::string> replaceFileSafely(fs::path target, const std::string 
     return systemReason(error != 0 ? error : EIO);
   }
 
+#ifdef _WIN32
   // Keep the permissions of the file being replaced.
   const fs::file_status old = fs::status(target, ec);
   if (!ec && fs::is_regular_file(old))
     fs::permissions(temporary, old.permissions(), fs::perm_options::replace, ec);
+#endif
 
   fs::rename(temporary, target, ec);
   if (ec) {

@@ -70,20 +70,31 @@ InstanceLock::~InstanceLock() {
 bool InstanceLock::acquire() {
   if (fd_ >= 0)
     return true;
-  if (folder_.empty() || (privateFolder_ && !makeFolder(folder_, 0700)))
+  heldElsewhere_ = false;
+  if (folder_.empty()) {
+    error_ = ENOENT; // no home folder to keep the lock in
     return false;
+  }
+  errno = 0;
+  if (privateFolder_ && !makeFolder(folder_, 0700)) {
+    error_ = errno != 0 ? errno : ENOTDIR;
+    return false;
+  }
   // An advisory lock on an open file: the kernel drops it with the last
   // descriptor, so a lock file left by a dead process is free again. A
   // symbolic link in place of the file is not followed.
   const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0)
+  if (fd < 0) {
+    error_ = errno;
     return false;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    heldElsewhere_ = errno == EWOULDBLOCK;
+    error_ = errno;
+    heldElsewhere_ = error_ == EWOULDBLOCK;
     ::close(fd);
     return false;
   }
-  heldElsewhere_ = false;
+  error_ = 0;
   fd_ = fd;
   return true;
 }

@@ -23,6 +23,8 @@ public:
   // it).
   bool acquire();
   bool heldElsewhere() const { return heldElsewhere_; }
+  // Why the last acquire() failed, as an errno value (0 after success).
+  int error() const { return error_; }
   const std::string &path() const { return path_; }
 
 private:
@@ -31,6 +33,7 @@ private:
   std::string path_;
   int fd_ = -1;
   bool heldElsewhere_ = false;
+  int error_ = 0;
 };
 
 } // namespace korvane

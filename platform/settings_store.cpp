@@ -64,8 +64,9 @@ public:
     writeTimer_.stop();
     if (!dirty_)
       return;
-    dirty_ = false;
     settings_.sync();
+    // A save that failed (a full disk) is tried again at the next flush.
+    dirty_ = settings_.status() != QSettings::NoError;
   }
 
 private:

@@ -72,8 +72,14 @@ bool bitmapPixelsMissing(const QByteArray &bytes) {
   const quint32 compression = u32(30);
   if (compression != 0 && compression != 3) // only plain and bit-field rows have a fixed length
     return false;
+  // Beyond these the decoder refuses the file itself, and the sums below
+  // stay far inside a long long.
+  if (std::llabs(width) > 65536 || std::llabs(height) > 65536 || bits > 64)
+    return false;
   const long long rowBytes = (std::llabs(width) * bits + 31) / 32 * 4;
-  return static_cast<long long>(pixelsAt) + rowBytes * std::llabs(height) > bytes.size();
+  // The pixels start after the headers whatever the offset field says.
+  const long long start = std::max<long long>(pixelsAt, 14 + static_cast<long long>(u32(14)));
+  return start + rowBytes * std::llabs(height) > bytes.size();
 }
 
 std::mutex pictureMutex;

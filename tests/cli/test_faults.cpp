@@ -22,6 +22,8 @@ namespace korvane::test {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+// The child's exit status when its user cannot reach the program folder copy.
+constexpr int kUnreachable = 120;
 
 struct Fault {
   bool readOnlyFolder = false;
@@ -56,18 +58,18 @@ Outcome korvaneUnder(const ProgramCopy &copy, const Fault &fault, const std::vec
     ::close(err[1]);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
+    if (fault.readOnlyFolder && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(122);
+    }
     if (::chdir(copy.path().c_str()) != 0)
-      ::_exit(120);
+      ::_exit(kUnreachable);
     if (fault.fileSizeLimit > 0) {
       // A write beyond the limit fails with EFBIG instead of ending the process.
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(fault.fileSizeLimit), static_cast<rlim_t>(fault.fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         ::_exit(121);
-    }
-    if (fault.readOnlyFolder && ::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        ::_exit(122);
     }
     std::vector<char *> argv;
     const std::string program = (copy.path() / "korvane").string();
@@ -118,14 +120,13 @@ TEST_P(DiskFaults, TheOldFileStaysAndTheCommandSaysSo) {
   const std::string old = "the earlier file, which must survive\r\n";
   writeFile(copy.path() / c.file, old);
   writeFile(copy.path() / "page.html", chartPage(300));
-  if (c.fault.readOnlyFolder) {
+  if (c.fault.readOnlyFolder)
     ::chmod(copy.path().c_str(), 0555);
-    if (::geteuid() == 0 && ::access(copy.path().c_str(), R_OK | X_OK) != 0)
-      GTEST_SKIP() << "the program folder copy is not reachable for an unprivileged user";
-  }
 
   const Outcome outcome = korvaneUnder(copy, c.fault, c.args);
   ::chmod(copy.path().c_str(), 0755);
+  if (c.fault.readOnlyFolder && outcome.status == kUnreachable)
+    GTEST_SKIP() << "the program folder copy is not reachable for an unprivileged user";
 
   EXPECT_EQ(outcome.status, 1) << outcome.err;
   EXPECT_EQ(outcome.err.find(c.message), size_t(0)) << outcome.err;

@@ -155,6 +155,9 @@ private slots:
     QCOMPARE(run.messages.shown[0].text, std::string("Don\x60t can open device"));
     QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
+    // On the disk already, before the broken plug-in is unloaded and before
+    // the store closes.
+    QVERIFY(test::readFile(run.settings.folder().path() / "Korvane.conf").find("device=3") != std::string::npos);
     QCOMPARE(run.windows, 0);
     const std::vector<std::string> expected = {"open 0", "sleep 100", "unload"};
     QCOMPARE(test::logEvents(run.log()), expected);
