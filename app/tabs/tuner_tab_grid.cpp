@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -260,11 +261,20 @@ void TunerTab::Button17Click() {
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &text) { emit statusPanelText(1, QString::fromStdString(text)); };
+  // Escape ends the download; the list and the file stay as they were.
+  QShortcut cancel(QKeySequence(Qt::Key_Escape), window());
+  cancel.setContext(Qt::WindowShortcut);
+  connect(&cancel, &QShortcut::activated, this, [this] { http_->cancel(); });
   const HttpResult page = http_->get(satellite.cell(kChartPageCell), events);
   importing_ = false;
-  // The window closed meanwhile: nothing is shown, parsed or written.
+  // The window closed meanwhile, or the user cancelled: nothing is shown,
+  // parsed or written, and there is nothing to tell but the status.
   if (shutDown_)
     return;
+  if (page.cancelled) {
+    emit statusPanelText(2, " ");
+    return;
+  }
   if (!page.ok) {
     context_.messages->error(page.error, errorCaption()); // the grid and the file stay as they were
     return;

@@ -706,6 +706,28 @@ private slots:
     QCOMPARE(tab->transponders()[1].Level, 0);
   }
 
+  // Escape during a download ends it: no message, no rows, no file.
+  void escapeCancelsAnImport() {
+    SilentServer silent;
+    test::WindowFixture w;
+    w.show();
+    TunerTab *tab = w.window().tunerTab();
+    tab->setHttpClient(makeHttpClient({2000, 1024 * 1024}));
+    const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
+    tab->setSatellite(&satellite);
+    w.messages.shown.clear();
+    QObject::connect(&silent.server, &QTcpServer::newConnection, tab,
+                     [&] { QTest::keyClick(w.window().windowHandle(), Qt::Key_Escape); });
+    QSignalSpy panels(tab, &TunerTab::statusPanelText);
+    w.find<QPushButton>("Button17")->click();
+    QVERIFY(!w.window().isHidden());
+    QVERIFY(panels.contains(QList<QVariant>{1, QString("Cancelled")}));
+    QCOMPARE(panels.last(), (QList<QVariant>{2, QString(" ")}));
+    QVERIFY2(w.messages.shown.empty(), w.messages.shown.empty() ? "" : w.messages.shown[0].text.c_str());
+    QVERIFY(!fs::exists(w.program.path() / "0130.ini"));
+    QVERIFY(tab->transponders().empty());
+  }
+
   void closingTheWindowEndsAnImportWithoutWritingIt() {
     SilentServer silent;
     test::WindowFixture w;
