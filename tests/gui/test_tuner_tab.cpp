@@ -706,45 +706,42 @@ private slots:
     QCOMPARE(tab->transponders()[1].Level, 0);
   }
 
-  // Escape during a download ends it: no message, no rows, no file.
-  void escapeCancelsAnImport() {
+  // An import waiting on a server that never answers ends at once when the
+  // user presses Esc or closes the window: no message, no rows, no file.
+  void aStalledImportEndsAtEscOrClose_data() {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close") << true;
+  }
+
+  void aStalledImportEndsAtEscOrClose() {
+    QFETCH(bool, closeWindow);
     SilentServer silent;
     test::WindowFixture w;
     w.show();
     TunerTab *tab = w.window().tunerTab();
+    // A stall limit the test does not reach: the key or the close ends the wait.
     tab->setHttpClient(makeHttpClient({2000, 1024 * 1024}));
     const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
     tab->setSatellite(&satellite);
     w.messages.shown.clear();
-    QObject::connect(&silent.server, &QTcpServer::newConnection, tab,
-                     [&] { QTest::keyClick(w.window().windowHandle(), Qt::Key_Escape); });
+    QObject::connect(&silent.server, &QTcpServer::newConnection, tab, [&] {
+      if (closeWindow)
+        w.window().close();
+      else
+        QTest::keyClick(w.window().windowHandle(), Qt::Key_Escape);
+    });
     QSignalSpy panels(tab, &TunerTab::statusPanelText);
     w.find<QPushButton>("Button17")->click();
-    QVERIFY(!w.window().isHidden());
+    QCOMPARE(w.window().isHidden(), closeWindow);
     QVERIFY(panels.contains(QList<QVariant>{1, QString("Cancelled")}));
-    QCOMPARE(panels.last(), (QList<QVariant>{2, QString(" ")}));
+    // Still open, the status no longer says it is downloading.
+    const QList<QVariant> last =
+        closeWindow ? QList<QVariant>{1, QString("Cancelled")} : QList<QVariant>{2, QString(" ")};
+    QCOMPARE(panels.last(), last);
     QVERIFY2(w.messages.shown.empty(), w.messages.shown.empty() ? "" : w.messages.shown[0].text.c_str());
     QVERIFY(!fs::exists(w.program.path() / "0130.ini"));
     QVERIFY(tab->transponders().empty());
-  }
-
-  void closingTheWindowEndsAnImportWithoutWritingIt() {
-    SilentServer silent;
-    test::WindowFixture w;
-    w.show();
-    TunerTab *tab = w.window().tunerTab();
-    // A stall limit the test does not reach: the close ends the wait.
-    tab->setHttpClient(makeHttpClient({2000, 1024 * 1024}));
-    const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
-    tab->setSatellite(&satellite);
-    w.messages.shown.clear();
-    QObject::connect(&silent.server, &QTcpServer::newConnection, tab, [&] { w.window().close(); });
-    QSignalSpy panels(tab, &TunerTab::statusPanelText);
-    w.find<QPushButton>("Button17")->click();
-    QVERIFY(w.window().isHidden());
-    QCOMPARE(panels.last(), (QList<QVariant>{1, QString("Cancelled")}));
-    QVERIFY2(w.messages.shown.empty(), w.messages.shown.empty() ? "" : w.messages.shown[0].text.c_str());
-    QVERIFY(!fs::exists(w.program.path() / "0130.ini"));
   }
 };
 
