@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,9 +24,6 @@
 
 namespace korvane {
 namespace {
-
-// The caption of the tab's error messages.
-std::string errorCaption() { return QCoreApplication::translate("korvane::TunerTab", "Error").toStdString(); }
 
 QLineEdit *numberField(QWidget *parent, const char *name, const QString &text) {
   auto *field = new QLineEdit(text, parent);
@@ -50,6 +46,8 @@ QProgressBar *gauge(QWidget *parent, const char *name, const QString &style) {
 }
 
 } // namespace
+
+std::string TunerTab::errorCaption() { return tr("Error").toStdString(); }
 
 TunerTab::TunerTab(AppContext &context, QWidget *parent)
     : QWidget(parent), context_(context), device_(*context.plugin) {

@@ -111,6 +111,9 @@ protected:
 private:
   class GridScanView;
 
+  // The caption of the tab's error messages.
+  static std::string errorCaption();
+
   QWidget *createTunerStatus();
   QWidget *createLnbSettings();
   QWidget *createDiseqcSettings();

@@ -29,8 +29,6 @@
 namespace korvane {
 namespace {
 
-// The caption of the tab's error messages.
-std::string errorCaption() { return QCoreApplication::translate("korvane::TunerTab", "Error").toStdString(); }
 constexpr const char *kChartSiteName = "Charts";
 constexpr qint64 kJulianDayOfScaleOrigin = 2415019; // 30 December 1899
 
