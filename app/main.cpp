@@ -58,10 +58,9 @@ int main(int argc, char **argv) {
     context.messages = services.messages;
     context.sleepMs = services.sleepMs;
     runMainWindowLoop(context, storedDevice);
-    // Whatever the window's teardown stored reaches the disk now, not only
-    // when the stores close after the application.
+    // Whatever the window's teardown stored reaches the disk now, before the
+    // plug-in is unloaded (the start-up flushes the device choice itself).
     siteSettings->flush();
-    deviceSettings->flush();
   };
 
   TDevicePlugin plugin;
