@@ -1,12 +1,14 @@
 #include "app/views/picture_files.h"
 
+#include "common/bitmap_header.h"
+
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 
-#include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -51,37 +53,6 @@ struct DecodedPicture {
   bool settled = false;
 };
 
-// A Windows bitmap whose header promises more uncompressed pixel rows than
-// the file holds: the decoder would fill the missing rows with whatever its
-// buffer held, so such a file counts as damaged. Other files pass.
-bool bitmapPixelsMissing(const QByteArray &bytes) {
-  if (bytes.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M')
-    return false;
-  const auto u32 = [&](int at) {
-    return static_cast<quint32>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<quint32>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-  };
-  const quint32 pixelsAt = u32(10);
-  if (u32(14) < 40)
-    return false; // an old core header: left to the decoder
-  const long long width = static_cast<qint32>(u32(18));
-  const long long height = static_cast<qint32>(u32(22));
-  const long long bits = static_cast<unsigned char>(bytes[28]) | static_cast<unsigned char>(bytes[29]) << 8;
-  const quint32 compression = u32(30);
-  if (compression != 0 && compression != 3) // only plain and bit-field rows have a fixed length
-    return false;
-  // Beyond these the decoder refuses the file itself, and the sums below
-  // stay far inside a long long.
-  if (std::llabs(width) > 65536 || std::llabs(height) > 65536 || bits > 64)
-    return false;
-  const long long rowBytes = (std::llabs(width) * bits + 31) / 32 * 4;
-  // The pixels start after the headers whatever the offset field says.
-  const long long start = std::max<long long>(pixelsAt, 14 + static_cast<long long>(u32(14)));
-  return start + rowBytes * std::llabs(height) > bytes.size();
-}
-
 std::mutex pictureMutex;
 QHash<QString, DecodedPicture> &decodedPictures() {
   static QHash<QString, DecodedPicture> pictures;
@@ -109,7 +80,7 @@ QImage decodedPicture(const QString &path) {
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    if (!bitmapPixelsMissing(bytes))
+    if (!bitmapPixelsMissing(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
       decoded.image = QImage::fromData(bytes);
   }
   if (!decoded.image.isNull())
