@@ -70,7 +70,6 @@ InstanceLock::~InstanceLock() {
 bool InstanceLock::acquire() {
   if (fd_ >= 0)
     return true;
-  heldElsewhere_ = false;
   if (folder_.empty()) {
     error_ = ENOENT; // no home folder to keep the lock in
     return false;
@@ -90,7 +89,6 @@ bool InstanceLock::acquire() {
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     error_ = errno;
-    heldElsewhere_ = error_ == EWOULDBLOCK;
     ::close(fd);
     return false;
   }

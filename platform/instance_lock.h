@@ -3,6 +3,7 @@
 // the system when the process ends, however it ends, so a crashed copy never
 // blocks the next start.
 
+#include <cerrno>
 #include <string>
 
 namespace korvane {
@@ -22,8 +23,9 @@ public:
   // it (heldElsewhere()) or the lock cannot be made (no folder or file for
   // it).
   bool acquire();
-  bool heldElsewhere() const { return heldElsewhere_; }
-  // Why the last acquire() failed, as an errno value (0 after success).
+  bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
+  // Why the last acquire() failed, as an errno value (0 after success);
+  // EWOULDBLOCK when another holder has the lock.
   int error() const { return error_; }
   const std::string &path() const { return path_; }
 
@@ -32,7 +34,6 @@ private:
   bool privateFolder_ = false; // folder_ is ours to create
   std::string path_;
   int fd_ = -1;
-  bool heldElsewhere_ = false;
   int error_ = 0;
 };
 
