@@ -29,6 +29,9 @@ struct AppContext {
   // the window shows; set by the main window. A print adds its title.
   std::function<PageCaption()> pageCaption;
   std::function<void(int ms)> sleepMs;
+  // Where a second start asks this copy to come to the front; empty for
+  // nowhere (no lock held).
+  std::string showRequestsSocket;
 };
 
 } // namespace korvane

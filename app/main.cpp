@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "common/program_folder.h"
+#include "platform/running_copy.h"
 
 #include <QApplication>
 #include <QThread>
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
   services.setApplicationTitle = [](const std::string &title) {
     QApplication::setApplicationName(QString::fromStdString(title));
   };
+  services.showRunningCopy = [&] { askRunningCopyToShow(lock.socketPath()); };
   services.runMainWindow = [&](TDevicePlugin &plugin, std::optional<int> storedDevice) {
     AppContext context;
     context.plugin = &plugin;
@@ -63,6 +65,8 @@ int main(int argc, char **argv) {
     context.siteSettings = siteSettings.get();
     context.messages = services.messages;
     context.sleepMs = services.sleepMs;
+    if (lock.held())
+      context.showRequestsSocket = lock.socketPath();
     runMainWindowLoop(context, storedDevice);
     // Whatever the window's teardown stored reaches the disk now, before the
     // plug-in is unloaded (the start-up flushes the device choice itself).

@@ -8,9 +8,11 @@
 #include "app/tabs/tuner_tab.h"
 #include "app/version.h"
 #include "app/views/catalogue_model.h"
+#include "app/views/status_panel.h"
 #include "app/views/sun_shadow.h"
 #include "app/views/window_icon.h"
 #include "app/widgets/number_edit.h"
+#include "app/window_place.h"
 #include "common/bounded_file.h"
 #include "common/language_file.h"
 #include "common/numbers.h"
@@ -86,7 +88,10 @@ void TForm1::createFrame() {
   setObjectName("Form1");
   setWindowTitle(tr("Korvane"));
   setWindowIcon(dishIcon());
-  resize(1000, 740); // room for the list and the whole "Align dish" group
+  // Room for the list and the whole "Align dish" group, where the screen has
+  // it; the size and place of the last run where they were kept.
+  setMinimumSize(kLeastWindowSize);
+  restoreWindowPlace(*this, context_.siteSettings);
   AdvPageControl1 = new QTabWidget(this);
   AdvPageControl1->setObjectName("AdvPageControl1");
   setCentralWidget(AdvPageControl1);
@@ -145,14 +150,15 @@ void TForm1::addTabs() {
   AdvPageControl1->addTab(sunTab_, tr("Sun"));
   AdvPageControl1->addTab(multiFeedTab_, tr("MultiFeed"));
   AdvPageControl1->addTab(tunerTab_, tr("Tuner"));
+  // On a netbook or a screen at 200 % a tab's contents scroll.
+  for (int i = 0; i < AdvPageControl1->count(); ++i)
+    makeScrollable(AdvPageControl1->widget(i));
 }
 
 void TForm1::connectTabs() {
   auto toPanel = [this](int panel, const QString &t) {
-    if (QLabel *l = statusPanel(panel)) {
-      l->setText(t);
-      l->setToolTip(t); // the whole text, where the panel cuts it
-    }
+    if (panel >= 0 && panel < 3)
+      panels_[panel]->showText(t); // cut with "…" where it is too long, whole in its tooltip
   };
   connect(siteTab_, &SiteTab::siteChanged, this, &TForm1::Recalculate);
   connect(siteTab_, &SiteTab::statusPanelText, this, toPanel);
@@ -223,7 +229,7 @@ void TForm1::createStatusBar() {
   bar->setObjectName("StatusBar1");
   const int widths[3] = {250, 250, 50};
   for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel(bar);
+    panels_[i] = new StatusPanel(bar);
     panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
     panels_[i]->setFixedWidth(widths[i]);
     bar->addWidget(panels_[i]);
@@ -320,10 +326,20 @@ void TForm1::restoreSettings() {
     else
       store->writeInt(s.name, s.edit->intValue());
   }
+  // The Tuner tab as it was left.
+  tunerTab_->restoreSettings(*store);
+}
+
+int TForm1::storedTab() const {
+  const auto tab = context_.siteSettings != nullptr ? context_.siteSettings->readInt("tab") : std::nullopt;
+  return tab && *tab >= 0 && *tab < AdvPageControl1->count() ? *tab : 0;
 }
 
 void TForm1::FormActivate() {
-  AdvPageControl1->setCurrentIndex(0);  // 1.
+  AdvPageControl1->setCurrentIndex(storedTab()); // 1. the tab of the last run
+  if (context_.siteSettings != nullptr)
+    connect(AdvPageControl1, &QTabWidget::currentChanged, this,
+            [store = context_.siteSettings](int tab) { store->writeInt("tab", tab); });
   restoreSettings();                    // 2. and 3.
   siteTab_->setClockFromComputer();     // 4. and 5. the date, the zone and the clock
   siteTab_->loadCityList();             // 6.
@@ -536,8 +552,11 @@ void TForm1::SelectSatellite(int id) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-  // The settings reach the disk first: the stores write a moment after a
+  // The window's size and place for the next start, as the user saw it,
+  // then the settings reach the disk: the stores write a moment after a
   // change, and closing the device still runs the card's plug-in.
+  if (activated_ && context_.siteSettings != nullptr)
+    storeWindowPlace(*this, *context_.siteSettings);
   for (SettingsStore *store : {context_.siteSettings, context_.deviceSettings})
     if (store != nullptr)
       store->flush();

@@ -25,6 +25,7 @@ class QTranslator;
 namespace korvane {
 
 class SiteTab;
+class StatusPanel;
 class SatellitesTab;
 class SunTab;
 class MultiFeedTab;
@@ -107,6 +108,8 @@ private:
   void FormActivate();
   void restoreSettings();
   int storedSatellite();
+  // The tab shown at the last close, 0 when none or an unknown one is stored.
+  int storedTab() const;
   Shell &shell() const;
   HelpViewer &help();
 
@@ -140,7 +143,7 @@ private:
   SunTab *sunTab_ = nullptr;
   MultiFeedTab *multiFeedTab_ = nullptr;
   TunerTab *tunerTab_ = nullptr;
-  QLabel *panels_[3] = {};
+  StatusPanel *panels_[3] = {};
   bool activated_ = false;
   bool InitialisedFlag = false;
   bool closed_ = false;

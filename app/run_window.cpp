@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/tabs/tuner_tab.h"
+#include "platform/running_copy.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -15,6 +16,16 @@ void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevic
   QComboBox *devices = window.tunerTab()->deviceList();
   if (storedDevice && *storedDevice >= 0 && *storedDevice < devices->count())
     devices->setCurrentIndex(*storedDevice);
+  // A second start of the program brings this window to the front, out of
+  // the task bar if it was minimised.
+  ShowRequests requests;
+  if (!context.showRequestsSocket.empty() && requests.listen(context.showRequestsSocket))
+    QObject::connect(&requests, &ShowRequests::showRequested, &window, [&window] {
+      window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+      window.show();
+      window.raise();
+      window.activateWindow();
+    });
   QEventLoop loop;
   QObject::connect(&window, &TForm1::closed, &loop, &QEventLoop::quit);
   // Shown, raised and asked for the focus; the window runs its first

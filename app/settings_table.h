@@ -1,9 +1,10 @@
 #pragma once
-// Every persisted value under the "VelmoraTV" key, in the order the first
-// activation restores them, with its default (the control's design value).
-// The names are stored on users' machines: never rename one.
+// Every persisted value under the "VelmoraTV" key, with its default (the
+// control's design value) where it has one. The names are stored on users'
+// machines: never rename one.
 
 #include <array>
+#include <cstddef>
 
 namespace korvane {
 
@@ -12,6 +13,8 @@ struct SettingDef {
   int defaultValue;
 };
 
+// The site, the dish and the selection, in the order the first activation
+// restores them; each missing one is written with its default.
 inline constexpr std::array<SettingDef, 9> kSiteSettings = {{
     {"lat", 56},  // latitude, whole degrees
     {"latm", 46}, // latitude minutes
@@ -24,15 +27,69 @@ inline constexpr std::array<SettingDef, 9> kSiteSettings = {{
     {"sat", 0},   // catalogue row shown at start-up
 }};
 
+// The Tuner tab's settings, restored at the first activation after the site
+// and written whenever one of them changes (defaults: StoredTuner).
+inline constexpr std::array<SettingDef, 12> kTunerSettings = {{
+    {"freq", 11044},       // Freq, MHz
+    {"symbolrate", 44948}, // symbolrate2, ksymbols/s
+    {"pol", 0},            // ComboBox2: 0 vertical, 1 horizontal
+    {"lnbtype", 0},        // LNBType: 0 Ku-Band, 1 Circular, 2 C-Band, 3 Other
+    {"lof1", 9750000},     // Lof1, kHz
+    {"switch", 11700000},  // Switch, kHz
+    {"lof2", 10600000},    // Lof2, kHz
+    {"lnbpower", 1},       // LNBPower: 0 off, 1 on
+    {"diseqc", 0},         // 0 none, 1 DiSEqC 1.0
+    {"port", 1},           // LNB1 to LNB4: 1 to 4
+    {"sound", 0},          // the tone: 0 off, 1 on
+    {"soundsource", 0},    // ComboBox3: 0 the level, 1 the quality
+}};
+
+// The window, written when it closes (the tab also when it changes). They
+// have no default: without them the window takes its design size, fitted to
+// the screen, and shows the Site tab.
+inline constexpr std::array<const char *, 6> kWindowSettings = {
+    "winleft",      // the window's inside (no frame): left edge, logical pixels
+    "wintop",       // top edge
+    "winwidth",     // width
+    "winheight",    // height
+    "winmaximized", // 0 normal, 1 maximized (the four above are then its normal place)
+    "tab",          // the current tab, 0 to 4
+};
+
+namespace settings_detail {
+constexpr bool sameName(const char *a, const char *b) {
+  while (*a && *a == *b)
+    ++a, ++b;
+  return *a == *b;
+}
+} // namespace settings_detail
+
 inline constexpr int settingDefault(const char *name) {
-  for (const auto &s : kSiteSettings) {
-    const char *a = s.name, *b = name;
-    while (*a && *a == *b)
-      ++a, ++b;
-    if (*a == *b)
+  for (const auto &s : kSiteSettings)
+    if (settings_detail::sameName(s.name, name))
       return s.defaultValue;
-  }
+  for (const auto &s : kTunerSettings)
+    if (settings_detail::sameName(s.name, name))
+      return s.defaultValue;
   return 0;
 }
+
+// No two values share a name.
+inline constexpr bool settingNamesDistinct() {
+  const char *names[kSiteSettings.size() + kTunerSettings.size() + kWindowSettings.size()] = {};
+  std::size_t n = 0;
+  for (const auto &s : kSiteSettings)
+    names[n++] = s.name;
+  for (const auto &s : kTunerSettings)
+    names[n++] = s.name;
+  for (const char *s : kWindowSettings)
+    names[n++] = s;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (settings_detail::sameName(names[i], names[j]))
+        return false;
+  return true;
+}
+static_assert(settingNamesDistinct(), "two settings share a name");
 
 } // namespace korvane

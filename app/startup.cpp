@@ -7,6 +7,15 @@
 #include <cstring>
 
 namespace korvane {
+namespace {
+
+// What follows either device message: what happens now and next time.
+std::string fallBackNote() {
+  return "\n\nThe program ends now. Its next start uses the simulated device \"" + deviceListEntry("Test") +
+         "\"; choose the device again on the Tuner tab once it is ready.";
+}
+
+} // namespace
 
 StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   // The device choice; a missing one is written as the simulated device.
@@ -16,12 +25,16 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   if (!existed)
     s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
 
-  // One copy at a time; a second one ends without a word. A lock that cannot
-  // be made at all (no folder for it) does not keep the installer from the
-  // program: it runs unguarded and says so on standard error.
+  // One copy at a time; a second one brings the first to the front and ends
+  // without a word. A lock that cannot be made at all (no folder for it) does
+  // not keep the installer from the program: it runs unguarded and says so on
+  // standard error.
   if (!s.instanceLock->acquire()) {
-    if (s.instanceLock->heldElsewhere())
+    if (s.instanceLock->heldElsewhere()) {
+      if (s.showRunningCopy)
+        s.showRunningCopy();
       return StartupOutcome::SecondCopy;
+    }
     std::fprintf(stderr, "satellite: cannot make the lock file %s (%s); running without it\n",
                  s.instanceLock->path().c_str(), std::strerror(s.instanceLock->error()));
   }
@@ -29,8 +42,13 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   s.initApplication();
 
   const std::string name = pluginNameForDevice(device);
-  if (LoadDevicePlugin(plugin, s.programFolder, name) != 0) {
-    s.messages->error(kNotLoadedText, "Error");
+  std::string why;
+  if (name.empty())
+    why = unknownDeviceReason(device);
+  else if (LoadDevicePlugin(plugin, s.programFolder, name, &why) != 0)
+    why = "Device/" + pluginFileName(name) + ": " + why;
+  if (!plugin.loaded()) {
+    s.messages->error(std::string(kNotLoadedText) + ": " + why + fallBackNote(), "Error");
     // Fall back to the simulated device next time, so a bad choice or a
     // broken plug-in file never keeps the program from starting.
     s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
@@ -40,7 +58,9 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
 
   StartupOutcome outcome = StartupOutcome::Ran;
   if (plugin.DVBOpen(0) == 0) {
-    s.messages->error(kNotOpenedText, "Error");
+    s.messages->error(std::string(kNotOpenedText) + " \"" + deviceListEntry(name) +
+                          "\": " + DeviceOpenFailureReason(plugin) + fallBackNote(),
+                      "Error");
     if (s.deviceSettings->contains(kDeviceKey))
       s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
     outcome = StartupOutcome::NotOpened;

@@ -22,6 +22,8 @@ struct StartupServices {
   // Brings up the window toolkit.
   std::function<void()> initApplication;
   std::function<void(const std::string &title)> setApplicationTitle;
+  // A second copy asks the running one to come to the front before it ends.
+  std::function<void()> showRunningCopy;
   // Creates the main window for the opened device, selects `storedDevice` in
   // its device list when one was stored, and runs the message loop until the
   // window is closed (its close handler closes the device).
@@ -29,17 +31,18 @@ struct StartupServices {
 };
 
 enum class StartupOutcome {
-  SecondCopy, // another copy runs: ended silently
-  NotLoaded,  // "Device DLL not loaded"
-  NotOpened,  // the device did not open
+  SecondCopy, // another copy runs: brought to the front, and this one ended silently
+  NotLoaded,  // "Device DLL not loaded", and why
+  NotOpened,  // "Cannot open the device", and why
   Ran,        // the window ran and was closed
 };
 
 inline constexpr const char *kDeviceKey = "device";
 inline constexpr const char *kInstanceLockName = "korvaneMutex";
 inline constexpr const char *kApplicationTitle = "Velmora TV ";
+// The first words of the two device messages; the reason follows.
 inline constexpr const char *kNotLoadedText = "Device DLL not loaded";
-inline constexpr const char *kNotOpenedText = "Don`t can open device";
+inline constexpr const char *kNotOpenedText = "Cannot open the device";
 
 // Runs the whole sequence. `plugin` is unloaded again when it returns.
 StartupOutcome runStartup(StartupServices &services, TDevicePlugin &plugin);

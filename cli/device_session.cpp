@@ -11,13 +11,15 @@ constexpr auto kShutdownPause = std::chrono::milliseconds(100);
 } // namespace
 
 std::string DeviceSession::open(const std::string &programFolder, const std::string &name) {
-  if (LoadDevicePlugin(plugin_, programFolder, name) != 0)
+  std::string why;
+  if (LoadDevicePlugin(plugin_, programFolder, name, &why) != 0)
     return "the device plug-in '" + name + "' could not be loaded from " + programFolder + "Device/" +
-           pluginFileName(name);
+           pluginFileName(name) + ": " + why;
   if (plugin_.DVBOpen(0) == 0) {
+    why = DeviceOpenFailureReason(plugin_);
     std::this_thread::sleep_for(kShutdownPause);
     UnloadDevicePlugin(plugin_);
-    return "the device '" + name + "' could not be opened";
+    return "the device '" + name + "' could not be opened: " + why;
   }
   opened_ = true;
   device_ = std::make_unique<PluginTunerDevice>(plugin_);

@@ -18,8 +18,8 @@ public:
   DeviceSession(const DeviceSession &) = delete;
   DeviceSession &operator=(const DeviceSession &) = delete;
 
-  // Loads and opens `name`; the error line when that fails (nothing is left
-  // loaded then).
+  // Loads and opens `name`; the error line when that fails, with the
+  // loader's or the plug-in's reason (nothing is left loaded then).
   std::string open(const std::string &programFolder, const std::string &name);
 
   TunerDevice &device() { return *device_; }

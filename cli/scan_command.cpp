@@ -61,6 +61,10 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
   for (const std::string &warning : file.warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
   std::vector<TTransponder> rows = std::move(file.rows);
+  if (rows.empty())
+    return CommandOutcome::failed("there is nothing to scan: the transponder file " + path +
+                                  " holds no transponders; 'korvane import --sat " + std::to_string(row.id) +
+                                  "' fills it from the satellite's chart page");
 
   DeviceSession session;
   if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())

@@ -3,8 +3,11 @@
 #include "common/bounded_file.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -26,11 +29,29 @@ const std::vector<HelpPage> &helpPages() {
   return pages;
 }
 
+const std::vector<HelpSection> &helpSections() {
+  static const std::vector<HelpSection> sections = {
+      {kCompassHelpTopic, "sun_alignment.html", "compass"},
+      {kConverterHelpTopic, "look_angles.html", "rotation"},
+  };
+  return sections;
+}
+
 std::string helpFileForTopic(int topic) {
   for (const auto &page : helpPages())
     if (page.topic == topic && topic != 0)
       return page.file;
+  for (const auto &section : helpSections())
+    if (section.topic == topic)
+      return section.file;
   return helpPages().front().file;
+}
+
+std::string helpAnchorForTopic(int topic) {
+  for (const auto &section : helpSections())
+    if (section.topic == topic)
+      return section.anchor;
+  return {};
 }
 
 namespace {
@@ -65,14 +86,19 @@ public:
   explicit HelpWindow(std::string folder) : folder_(std::move(folder)) {}
 
   void showContents() override { show(helpPages().front().file); }
-  void showTopic(int topic) override { show(helpFileForTopic(topic)); }
+  void showTopic(int topic) override { show(helpFileForTopic(topic), helpAnchorForTopic(topic)); }
 
 private:
   void make() {
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("HelpWindow");
     window_->setWindowTitle(QObject::tr("Korvane Help"));
-    window_->resize(820, 600);
+    // Its design size, or less on a small screen (leaving room for the title
+    // bar).
+    QSize size(820, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+      size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 32));
+    window_->resize(size);
     auto *layout = new QHBoxLayout(window_.get());
     auto *split = new QSplitter(window_.get());
     contents_ = new QListWidget(split);
@@ -91,24 +117,33 @@ private:
       if (row >= 0 && row < static_cast<int>(helpPages().size()))
         load(helpPages()[static_cast<size_t>(row)].file);
     });
+    // Closed from the keyboard as a dialog is.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+      auto *close = new QShortcut(keys, window_.get());
+      QObject::connect(close, &QShortcut::activated, window_.get(), &QWidget::close);
+    }
   }
 
-  void load(const std::string &file) {
+  void load(const std::string &file, const std::string &anchor = {}) {
     const QString path = QString::fromStdString(folder_ + file);
     const FileRead read = readBoundedFile(folder_ + file, kMaxHelpFileBytes);
-    if (read.ok())
-      browser_->setSource(QUrl::fromLocalFile(path));
-    else if (read.status == FileReadStatus::Missing)
+    if (read.ok()) {
+      QUrl url = QUrl::fromLocalFile(path);
+      if (!anchor.empty())
+        url.setFragment(QString::fromStdString(anchor));
+      browser_->setSource(url);
+    } else if (read.status == FileReadStatus::Missing) {
       browser_->setHtml(QObject::tr("<h1>Help not found</h1><p>The help page %1 is missing from the program "
                                     "folder.</p>")
                             .arg(path.toHtmlEscaped()));
-    else
+    } else {
       browser_->setHtml(
           QString("<h1>Help not found</h1><p>%1</p>")
               .arg(QString::fromStdString(cannotReadMessage(folder_ + file, read, kMaxHelpFileBytes)).toHtmlEscaped()));
+    }
   }
 
-  void show(const std::string &file) {
+  void show(const std::string &file, const std::string &anchor = {}) {
     if (!window_)
       make();
     for (size_t i = 0; i < helpPages().size(); ++i)
@@ -116,7 +151,7 @@ private:
         const QSignalBlocker block(contents_);
         contents_->setCurrentRow(static_cast<int>(i));
       }
-    load(file);
+    load(file, anchor);
     window_->show();
     window_->raise();
     window_->activateWindow();

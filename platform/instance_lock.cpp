@@ -62,6 +62,12 @@ InstanceLock::InstanceLock(std::string name) {
   path_ = folder_ + "/" + name + "-" + std::to_string(::getuid()) + ".lock";
 }
 
+std::string InstanceLock::socketPath() const {
+  if (folder_.empty())
+    return {}; // no folder for the lock, none for its socket
+  return path_.substr(0, path_.size() - std::string(".lock").size()) + ".socket";
+}
+
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0)
     ::close(fd_);

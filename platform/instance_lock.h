@@ -24,10 +24,16 @@ public:
   // it).
   bool acquire();
   bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
+  // This process holds the lock.
+  bool held() const { return fd_ >= 0; }
   // Why the last acquire() failed, as an errno value (0 after success);
   // EWOULDBLOCK when another holder has the lock.
   int error() const { return error_; }
   const std::string &path() const { return path_; }
+  // Where the copy holding the lock listens for a second start: beside the
+  // lock file, under the same name ending in ".socket"; empty when there is
+  // no folder for the lock.
+  std::string socketPath() const;
 
 private:
   std::string folder_;

@@ -17,4 +17,16 @@ std::string pluginNameForDevice(int device) {
   return choices[static_cast<size_t>(device)].pluginName;
 }
 
+std::string unknownDeviceReason(int device) {
+  return "the stored device number " + std::to_string(device) + " names no device (0 to " +
+         std::to_string(deviceChoices().size() - 1) + " are known)";
+}
+
+std::string deviceListEntry(const std::string &pluginName) {
+  for (const DeviceChoice &choice : deviceChoices())
+    if (pluginName == choice.pluginName)
+      return choice.listEntry;
+  return pluginName;
+}
+
 } // namespace korvane

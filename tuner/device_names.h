@@ -21,4 +21,12 @@ const std::vector<DeviceChoice> &deviceChoices();
 // The plug-in name for a stored `device` value; empty for an unknown value.
 std::string pluginNameForDevice(int device);
 
+// Why an unknown stored `device` value loads nothing: "the stored device
+// number 7 names no device (0 to 4 are known)".
+std::string unknownDeviceReason(int device);
+
+// The device list's entry for a plug-in name ("Null" for "Test"); the name
+// itself for one the list does not hold.
+std::string deviceListEntry(const std::string &pluginName);
+
 } // namespace korvane

@@ -2,6 +2,8 @@
 
 #include "common/program_folder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace korvane {
@@ -23,21 +25,39 @@ template <typename F> bool bind(void *module, const char *symbol, F &slot) {
   return slot != nullptr;
 }
 
+// The loader's text for the last failure, without the file's path in front
+// (the caller names the file itself).
+std::string loaderError(const std::string &path) {
+  const char *e = ::dlerror();
+  std::string text = e != nullptr ? e : "the system's loader gave no reason";
+  if (text.size() > path.size() + 2 && text.compare(0, path.size(), path) == 0 &&
+      text.compare(path.size(), 2, ": ") == 0)
+    text.erase(0, path.size() + 2);
+  return text;
+}
+
 } // namespace
 
-int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
+int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name,
+                     std::string *why) {
   plugin = TDevicePlugin{};
   const std::string folder = withTrailingSlash(programFolder);
   const std::string deviceFolder = folder + "Device";
+  const std::string path = deviceFolder + "/" + pluginFileName(name);
 
   setCurrentDirectory(deviceFolder); // result ignored: a missing folder fails the load below
+  ::dlerror();                       // no earlier text is taken for this load's
   // dlopen does not search the current directory, so the file is named by its
   // path in the Device folder.
-  void *module = ::dlopen((deviceFolder + "/" + pluginFileName(name)).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string loadError = module == nullptr ? loaderError(path) : std::string();
   setCurrentDirectory(folder);
 
-  if (module == nullptr)
+  if (module == nullptr) {
+    if (why != nullptr)
+      *why = loadError;
     return -1;
+  }
 
   TDevicePlugin bound;
   bound.Module = module;
@@ -53,11 +73,40 @@ int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, co
   all &= bind(module, "DVBDelFilter", bound.DVBDelFilter);
   all &= bind(module, "DVBGetTunerStatus", bound.DVBGetTunerStatus);
   if (!all) {
+    // Named in the order of the look-ups: the first one missing.
+    if (why != nullptr) {
+      for (const char *symbol : {"DVBOpen", "DVBClose", "DVBGetInfo", "DVBSendDiSEqC", "DVBSetTuner", "DVBAddFilter",
+                                 "DVBDelFilter", "DVBGetTunerStatus"}) {
+        ::dlerror();
+        if (::dlsym(module, symbol) == nullptr) {
+          *why = loaderError(path) + " (a device plug-in exports all eight DVB functions)";
+          break;
+        }
+      }
+    }
     ::dlclose(module);
     return -1;
   }
+  ::dlerror();
+  bound.DVBGetOpenError = reinterpret_cast<TDVBGetOpenError>(::dlsym(module, KV_OPEN_ERROR_EXPORT));
   plugin = bound;
   return 0;
+}
+
+std::string DeviceOpenFailureReason(const TDevicePlugin &plugin) {
+  const char *general = "the plug-in does not say why: is the card in place, and no other program using it?";
+  if (plugin.DVBGetOpenError == nullptr)
+    return general;
+  const int32_t length = plugin.DVBGetOpenError(nullptr, 0);
+  if (length <= 0)
+    return general;
+  // Longer than any reason a person reads: a runaway text is cut there.
+  constexpr int32_t kLongest = 4096;
+  std::string text(static_cast<size_t>(std::min(length, kLongest)) + 1, '\0');
+  if (plugin.DVBGetOpenError(text.data(), static_cast<int32_t>(text.size())) <= 0)
+    return general;
+  text.resize(std::strlen(text.c_str()));
+  return text.empty() ? general : text;
 }
 
 void UnloadDevicePlugin(TDevicePlugin &plugin) {

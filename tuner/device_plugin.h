@@ -9,7 +9,8 @@
 namespace korvane {
 
 // The loaded plug-in. When loadDevicePlugin has returned 0, Module and all
-// eight entry points are non-null until unloadDevicePlugin.
+// eight entry points are non-null until unloadDevicePlugin; DVBGetOpenError,
+// an export a plug-in may offer beside them, is null where it does not.
 struct TDevicePlugin {
   void *Module = nullptr;
   TDVBOpen DVBOpen = nullptr;
@@ -20,6 +21,7 @@ struct TDevicePlugin {
   TDVBAddFilter DVBAddFilter = nullptr;
   TDVBDelFilter DVBDelFilter = nullptr;
   TDVBGetTunerStatus DVBGetTunerStatus = nullptr;
+  TDVBGetOpenError DVBGetOpenError = nullptr; // optional
 
   bool loaded() const { return Module != nullptr; }
 };
@@ -32,8 +34,17 @@ std::string pluginFileName(const std::string &name);
 // start-up code and its file look-ups see it); afterwards the program folder
 // is the current directory, on every path. Returns 0 when loaded and bound,
 // -1 when the file is missing or not loadable, or any export is missing (the
-// library is then unloaded again and `plugin` left empty).
-int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name);
+// library is then unloaded again and `plugin` left empty); `why`, when given,
+// then holds the loader's own words for it ("libttdvbacc.so: cannot open
+// shared object file: No such file or directory", "undefined symbol:
+// DVBGetInfo"), without the plug-in's path in front.
+int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name,
+                     std::string *why = nullptr);
+
+// Why the plug-in's last DVBOpen failed: in its own words where it offers
+// DVBGetOpenError and has a reason, otherwise in general words (an older
+// plug-in does not say).
+std::string DeviceOpenFailureReason(const TDevicePlugin &plugin);
 
 // Releases the library and clears the record.
 void UnloadDevicePlugin(TDevicePlugin &plugin);

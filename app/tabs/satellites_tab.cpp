@@ -31,6 +31,10 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
   ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the panel's controls; the arrows move within the list.
+  // Walking the cells with Tab would choose another satellite at each row's
+  // end.
+  ListView1->setTabKeyNavigation(false);
   ListView1->setShowGrid(true);
   ListView1->setWordWrap(false);
   ListView1->verticalHeader()->hide();

@@ -1,6 +1,7 @@
 #include "app/tabs/site_tab.h"
 
 #include "app/settings_table.h"
+#include "app/widgets/city_box.h"
 #include "app/widgets/number_edit.h"
 #include "common/safe_file.h"
 #include "platform/http_client.h"
@@ -78,8 +79,9 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   grid->addWidget(NxSpinEdit5, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("'"), site), 1, 4);
   grid->addWidget(NxComboBox2, 1, 5);
-  NxComboBox3 = new QComboBox(site);
+  NxComboBox3 = new CityBox(site);
   NxComboBox3->setObjectName("NxComboBox3");
+  NxComboBox3->setToolTip(tr("Type part of a city's name or its country, then pick the city from the list"));
   NxComboBox3->setMinimumWidth(320);
   NxComboBox3->setMaxVisibleItems(20);
   grid->addWidget(new QLabel(tr("City:"), site), 2, 0);
@@ -141,6 +143,14 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   outer->addWidget(time);
   outer->addStretch();
 
+  // Tab goes through the fields as they are read: each row from left to
+  // right, the rows from the top.
+  QWidget *readingOrder[] = {NxSpinEdit1, NxSpinEdit2, NxComboBox1, NxSpinEdit4, NxSpinEdit5,
+                             NxComboBox2, NxComboBox3, Button2,     pasteButton, NxDatePicker1,
+                             NxTimeEdit1, NxTimeEdit2, NxSpinEdit3, Button3,     Button5};
+  for (std::size_t i = 1; i < std::size(readingOrder); ++i)
+    setTabOrder(readingOrder[i - 1], readingOrder[i]);
+
   // Each site field stores itself at once, then everything is recomputed.
   const std::pair<NumberEdit *, const char *> siteFields[] = {
       {NxSpinEdit1, "lat"}, {NxSpinEdit2, "latm"}, {NxSpinEdit4, "lon"}, {NxSpinEdit5, "lonm"}};
@@ -155,7 +165,7 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
     store("e", index);
     requestRecalculation();
   });
-  connect(NxComboBox3, &QComboBox::activated, this, &SiteTab::NxComboBox3Change);
+  connect(NxComboBox3, &CityBox::cityChosen, this, &SiteTab::NxComboBox3Change);
   connect(Button2, &QPushButton::clicked, this, &SiteTab::Button2Click);
 
   // The clock chain: UTC or zone rewrite the local time, which (like the
@@ -166,6 +176,22 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
   connect(Button3, &QPushButton::clicked, this, &SiteTab::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &SiteTab::Button5Click);
+
+  // What the time server said holds until the clock fields change otherwise
+  // (or another text takes its panel): then it is cleared.
+  connect(this, &SiteTab::statusPanelText, this, [this](int panel) {
+    if (panel == 1)
+      timeServerNotice_ = false;
+  });
+  connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(NxTimeEdit1, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(NxTimeEdit2, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(NxSpinEdit3, &NumberEdit::valueChanged, this, &SiteTab::clearTimeServerNotice);
+}
+
+void SiteTab::clearTimeServerNotice() {
+  if (timeServerNotice_)
+    emit statusPanelText(1, " ");
 }
 
 SiteTab::~SiteTab() = default;
@@ -309,6 +335,7 @@ void SiteTab::setClockFromComputer() {
 void SiteTab::Button3Click() {
   const SystemClockReading now = readSystemClock();
   inOneChange([&] { showSiteClock(now.nowUtc); });
+  clearTimeServerNotice(); // also where the fields kept their texts
 }
 
 void SiteTab::Button5Click() {
@@ -317,6 +344,7 @@ void SiteTab::Button5Click() {
   if (!answer.ok) {
     emit statusPanelText(
         1, tr("No time from %1: %2").arg(QString::fromStdString(timeServer_), QString::fromStdString(answer.error)));
+    timeServerNotice_ = true;
     return;
   }
   // The server's time goes into the fields whether or not the computer's
@@ -327,6 +355,7 @@ void SiteTab::Button5Click() {
       1,
       set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
           : tr("Time taken from %1; the computer's clock was left unchanged").arg(QString::fromStdString(timeServer_)));
+  timeServerNotice_ = true;
 }
 
 void SiteTab::readCityTable() {
@@ -459,6 +488,8 @@ void SiteTab::Button2Click() {
   events.status = [this](const std::string &s) { emit statusPanelText(1, QString::fromStdString(s)); };
   const HttpResult page = http_->get(geolocationAddress_, events);
   if (!page.ok) {
+    // The message says what failed, whole; the progress is over.
+    emit statusPanelText(1, " ");
     emit statusPanelText(2, tr("Failed"));
     if (context_.messages != nullptr)
       context_.messages->error(page.error, tr("Error").toStdString());

@@ -21,6 +21,7 @@ class QTimeEdit;
 
 namespace korvane {
 
+class CityBox;
 class HttpClient;
 class NumberEdit;
 class SettingsStore;
@@ -110,6 +111,8 @@ private:
   std::optional<double> cityZone(const TCityEntry &row);
   void UtcOrZoneChange();
   double zone() const;
+  // Clears the status text of the last "Get SNTP Time", if it is still shown.
+  void clearTimeServerNotice();
 
   AppContext &context_;
   NumberEdit *NxSpinEdit1 = nullptr;
@@ -118,7 +121,7 @@ private:
   NumberEdit *NxSpinEdit5 = nullptr;
   QComboBox *NxComboBox1 = nullptr;
   QComboBox *NxComboBox2 = nullptr;
-  QComboBox *NxComboBox3 = nullptr;
+  CityBox *NxComboBox3 = nullptr;
   QPushButton *Button2 = nullptr;
   QDateEdit *NxDatePicker1 = nullptr;
   QTimeEdit *NxTimeEdit1 = nullptr;  // local
@@ -134,6 +137,7 @@ private:
   std::string timeServer_;
   unsigned short timePort_ = 123;
   SystemClock *clock_ = nullptr;
+  bool timeServerNotice_ = false; // the status bar shows what the time server said
   std::unique_ptr<HttpClient> http_;
   // The zone in force and the zone field's last accepted value.
   double lastZone_ = 0;

@@ -71,6 +71,7 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   Button1->setObjectName("Button1");
   Button11 = new QPushButton(tr("?"), this);
   Button11->setObjectName("Button11");
+  Button11->setToolTip(tr("Help on the sun table"));
 
   auto *pictureColumn = new QVBoxLayout;
   pictureColumn->addWidget(Image3);

@@ -4,11 +4,13 @@
 #include "app/views/transponder_model.h"
 #include "app/widgets/gauge.h"
 #include "tuner/device_choice.h"
+#include "tuner/device_identity.h"
 #include "tuner/device_names.h"
 #include "tuner/signal_meter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -216,10 +218,39 @@ QWidget *TunerTab::createDiseqcSettings() {
   return box;
 }
 
+// The open device as its plug-in names it, with its kind of frontend.
+QString TunerTab::deviceIdentityText() const {
+  const DeviceIdentity identity = readDeviceIdentity(*context_.plugin);
+  QString frontend;
+  switch (identity.frontend) {
+  case FrontendType::Satellite:
+    frontend = tr("satellite");
+    break;
+  case FrontendType::Cable:
+    frontend = tr("cable");
+    break;
+  case FrontendType::Terrestrial:
+    frontend = tr("terrestrial");
+    break;
+  case FrontendType::Unknown:
+    frontend = tr("frontend type not known");
+    break;
+  }
+  const QString name = identity.name.empty() ? tr("(no name)") : QString::fromUtf8(identity.name);
+  return tr("%1 (%2)").arg(name, frontend);
+}
+
 QWidget *TunerTab::createDevice() {
   auto *box = new QGroupBox(tr("Device"), this);
   box->setObjectName("Device");
-  auto *layout = new QHBoxLayout(box);
+  auto *column = new QVBoxLayout(box);
+  // The device open now; the list below chooses the one for the next start.
+  deviceIdentityLabel_ = new QLabel(deviceIdentityText(), box);
+  deviceIdentityLabel_->setObjectName("DeviceInfo");
+  deviceIdentityLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(deviceIdentityLabel_);
+  auto *layout = new QHBoxLayout;
+  column->addLayout(layout);
   ComboBox1 = new QComboBox(box);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false); // only the list's entries can be chosen and stored
@@ -357,10 +388,16 @@ bool TunerTab::SetTunerClick() {
 }
 
 void TunerTab::Button15Click() {
-  // A device only takes effect at the next start.
-  if (const std::optional<int> device = storableDeviceIndex(ComboBox1->currentIndex()))
+  // A device only takes effect at the next start: nothing went wrong, the
+  // user is told what happens now.
+  const std::optional<int> device = storableDeviceIndex(ComboBox1->currentIndex());
+  if (device)
     context_.deviceSettings->writeInt("device", *device);
-  context_.messages->error(tr("Please restart program").toStdString(), errorCaption());
+  const QString text =
+      device ? tr("The device \"%1\" is used from the next start. The program closes now; please start it again.")
+                   .arg(ComboBox1->itemText(*device))
+             : tr("The program closes now; please start it again.");
+  context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
   emit restartRequested();
 }
 

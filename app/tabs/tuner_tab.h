@@ -37,6 +37,7 @@ class QTimer;
 
 namespace korvane {
 
+class SettingsStore;
 class SignalHistoryChart;
 class TransponderModel;
 
@@ -66,6 +67,11 @@ public:
   // Before the device is closed: stops the scan, the signal polling and the
   // tone; afterwards the tab makes no device call.
   void shutDown();
+
+  // Start-up: the settings of the last run from `store` (one the tab would
+  // not take replaced, a missing one written with its default); from then on
+  // every change is stored there at once.
+  void restoreSettings(SettingsStore &store);
 
   // The tuning controls as the core reads them.
   TuneSettings settings() const;
@@ -133,8 +139,11 @@ private:
   QWidget *createLnbSettings();
   QWidget *createDiseqcSettings();
   QWidget *createDevice();
+  QString deviceIdentityText() const;
   QWidget *createGrid();
   void writeSettings(const TuneSettings &settings);
+  // Writes the settings that differ from the stored ones.
+  void storeSettings();
   // ComboBox2's entry for its shown text, compared with its own (possibly
   // translated) entries without regard to case; -1 for any other typed text.
   int polarizationIndex() const;
@@ -163,6 +172,7 @@ private:
   void rememberShownFile(const std::string &positionCode, const std::string &path);
 
   AppContext &context_;
+  SettingsStore *store_ = nullptr; // where the settings are kept, once restored
   PluginTunerDevice device_;
   SpinRange freqRange_ = kFreqDesignRange;
   ToneState tone_; // outlives the audio stream that reads it
@@ -217,6 +227,7 @@ private:
   QRadioButton *LNB3 = nullptr;
   QRadioButton *LNB4 = nullptr;
   // Device
+  QLabel *deviceIdentityLabel_ = nullptr; // "DeviceInfo"
   QComboBox *ComboBox1 = nullptr;
   QPushButton *Button15 = nullptr;
   // Transponder grid

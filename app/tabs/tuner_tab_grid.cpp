@@ -96,6 +96,8 @@ QWidget *TunerTab::createGrid() {
   NextGrid1->setShowGrid(true);
   NextGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   NextGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab goes on to the next control; the arrows walk the cells.
+  NextGrid1->setTabKeyNavigation(false);
   NextGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   NextGrid1->verticalHeader()->hide();
   NextGrid1->verticalHeader()->setDefaultSectionSize(NextGrid1->fontMetrics().height() + 6);
@@ -247,6 +249,18 @@ void TunerTab::Button16Click() {
     return;
   stopIdentification(); // the scan tunes one row after another
   std::vector<TTransponder> rows = model_->rows();
+  if (rows.empty()) {
+    // Nothing to tune: the user is told where the rows come from.
+    const QString import = Button17->text();
+    const QString text =
+        satellite_ ? tr("There is nothing to scan: the list of %1 holds no transponders. Import them with \"%2\" "
+                        "below the list, which reads the satellite's chart page.")
+                         .arg(QString::fromStdString(satellite_->name), import)
+                   : tr("There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then "
+                        "import its transponders with \"%1\" below the list.")
+                         .arg(import);
+    context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
+  }
   TuneSettings s = settings();
   GridScanView view(*this, s, rows);
   const ScanResult result = runScan(rows, s, device_, view, scan_);
@@ -292,6 +306,9 @@ void TunerTab::Button17Click() {
     return;
   }
   if (!page.ok) {
+    // The message says what failed, whole; the progress is over.
+    emit statusPanelText(1, " ");
+    emit statusPanelText(2, tr("Failed"));
     context_.messages->error(page.error, errorCaption()); // the grid and the file stay as they were
     return;
   }

@@ -68,8 +68,16 @@ AudioOutput *TunerTab::audioOutput() {
 }
 
 void TunerTab::showSoundError(const char *message) {
-  context_.messages->plain(
-      tr("%1\r\n(error code: %2)").arg(tr(message), QString::number(audio_->errorCode())).toStdString());
+  // What the sound system said, in words, and what to do; Sound goes off
+  // again, so the box shows what is really happening.
+  audio_->release();
+  CheckBox1sound->setChecked(false);
+  ComboBox3->setEnabled(false);
+  context_.messages->error(tr("%1: %2.\n\nSound is switched off. Connect speakers or headphones, or close the "
+                              "program that holds the sound device, then tick Sound again.")
+                               .arg(tr(message), QString::fromStdString(audio_->errorText()))
+                               .toStdString(),
+                           errorCaption());
 }
 
 void TunerTab::CheckBox1soundClick() {
@@ -86,16 +94,16 @@ void TunerTab::CheckBox1soundClick() {
     return;
   }
   if (!audio.initialise()) {
-    showSoundError(QT_TR_NOOP("Could not initialize BASS"));
+    showSoundError(QT_TR_NOOP("The sound system could not be started"));
     return;
   }
   if (!audio.createStream(tone_)) {
-    showSoundError(QT_TR_NOOP("Could not create user stream"));
+    showSoundError(QT_TR_NOOP("The sound output could not be opened"));
     return;
   }
   silenceTone(tone_); // the stream starts silent; the next tick sets the pitch
   if (!audio.play())
-    showSoundError(QT_TR_NOOP("Could not start stream playback"));
+    showSoundError(QT_TR_NOOP("The sound could not be started"));
 }
 
 } // namespace korvane

@@ -148,6 +148,18 @@ The line holds at the date and local time above only.</source>
 <context>
     <name>korvane::AlignDishPanel</name>
     <message>
+        <source>Help on the compass picture</source>
+        <translation>Справка о картинке компаса</translation>
+    </message>
+    <message>
+        <source>Help on turning the converter</source>
+        <translation>Справка о повороте конвертера</translation>
+    </message>
+    <message>
+        <source>Help on the offset dish and its plumb measure</source>
+        <translation>Справка об офсетной антенне и замере отвесом</translation>
+    </message>
+    <message>
         <source>Align dish</source>
         <translation>Настройка антенны</translation>
     </message>
@@ -174,10 +186,6 @@ The line holds at the date and local time above only.</source>
     <message>
         <source>Sunset:</source>
         <translation>Закат:</translation>
-    </message>
-    <message>
-        <source>Help on aligning the dish</source>
-        <translation>Справка по настройке антенны</translation>
     </message>
     <message>
         <source>Width of the dish in mm</source>
@@ -384,6 +392,13 @@ The line holds at the date and local time above only.</source>
     </message>
 </context>
 <context>
+    <name>korvane::CityBox</name>
+    <message>
+        <source>Type a city or a country</source>
+        <translation>Введите город или страну</translation>
+    </message>
+</context>
+<context>
     <name>korvane::MultiFeedTab</name>
     <message>
         <source>Calculate</source>
@@ -468,6 +483,10 @@ The line holds at the date and local time above only.</source>
 </context>
 <context>
     <name>korvane::SiteTab</name>
+    <message>
+        <source>Type part of a city&apos;s name or its country, then pick the city from the list</source>
+        <translation>Введите часть названия города или страны, затем выберите город из списка</translation>
+    </message>
     <message>
         <source>Site</source>
         <translation>Место установки</translation>
@@ -654,6 +673,10 @@ The line holds at the date and local time above only.</source>
 </context>
 <context>
     <name>korvane::SunTab</name>
+    <message>
+        <source>Help on the sun table</source>
+        <translation>Справка о таблице солнца</translation>
+    </message>
     <message>
         <source>The sun behind the satellite (next 12 months):</source>
         <translation>Солнце за спутником (ближайшие 12 месяцев):</translation>
@@ -898,10 +921,6 @@ The line holds at the date and local time above only.</source>
         <translation>Введите правильные параметры!</translation>
     </message>
     <message>
-        <source>Please restart program</source>
-        <translation>Перезапустите программу</translation>
-    </message>
-    <message>
         <source>Transponders</source>
         <translation>Транспондеры</translation>
     </message>
@@ -934,26 +953,48 @@ The line holds at the date and local time above only.</source>
         <translation>Не удалось записать %1</translation>
     </message>
     <message>
-        <source>%1<byte value="xd"/>
-(error code: %2)</source>
-        <translation>%1<byte value="xd"/>
-(код ошибки: %2)</translation>
-    </message>
-    <message>
         <source>An incorrect version of BASS.DLL was loaded</source>
         <translation>Загружена неверная версия BASS.DLL</translation>
     </message>
     <message>
-        <source>Could not initialize BASS</source>
-        <translation>Не удалось запустить BASS</translation>
+        <source>The device &quot;%1&quot; is used from the next start. The program closes now; please start it again.</source>
+        <translation>Устройство «%1» будет использоваться со следующего запуска. Программа сейчас закроется; запустите её снова.</translation>
     </message>
     <message>
-        <source>Could not create user stream</source>
-        <translation>Не удалось создать звуковой поток</translation>
+        <source>The program closes now; please start it again.</source>
+        <translation>Программа сейчас закроется; запустите её снова.</translation>
     </message>
     <message>
-        <source>Could not start stream playback</source>
-        <translation>Не удалось начать воспроизведение потока</translation>
+        <source>There is nothing to scan: the list of %1 holds no transponders. Import them with &quot;%2&quot; below the list, which reads the satellite&apos;s chart page.</source>
+        <translation>Сканировать нечего: в списке %1 нет транспондеров. Загрузите их кнопкой «%2» под списком: она читает страницу спутника на сайте карт.</translation>
+    </message>
+    <message>
+        <source>There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then import its transponders with &quot;%1&quot; below the list.</source>
+        <translation>Сканировать нечего: спутник не выбран. Выберите его на вкладке «Спутники», затем загрузите его транспондеры кнопкой «%1» под списком.</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Не удалось</translation>
+    </message>
+    <message>
+        <source>%1: %2.
+
+Sound is switched off. Connect speakers or headphones, or close the program that holds the sound device, then tick Sound again.</source>
+        <translation>%1: %2.
+
+Звук выключен. Подключите колонки или наушники или закройте программу, которая занимает звуковое устройство, затем снова отметьте «Звук».</translation>
+    </message>
+    <message>
+        <source>The sound system could not be started</source>
+        <translation>Не удалось запустить звуковую систему</translation>
+    </message>
+    <message>
+        <source>The sound output could not be opened</source>
+        <translation>Не удалось открыть звуковой выход</translation>
+    </message>
+    <message>
+        <source>The sound could not be started</source>
+        <translation>Не удалось начать воспроизведение звука</translation>
     </message>
     <message>
         <source>Frequency (MHz):</source>
@@ -974,6 +1015,26 @@ The line holds at the date and local time above only.</source>
     <message>
         <source>LOF 2 (kHz):</source>
         <translation>LOF 2 (кГц):</translation>
+    </message>
+    <message>
+        <source>satellite</source>
+        <translation>спутниковый</translation>
+    </message>
+    <message>
+        <source>cable</source>
+        <translation>кабельный</translation>
+    </message>
+    <message>
+        <source>terrestrial</source>
+        <translation>эфирный</translation>
+    </message>
+    <message>
+        <source>frontend type not known</source>
+        <translation>тип тюнера неизвестен</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
     </message>
     <message>
         <source>%1 (%2)</source>

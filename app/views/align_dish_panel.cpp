@@ -76,12 +76,28 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   setObjectName("GroupBox3");
   auto *row = new QHBoxLayout(this);
 
+  // Each picture has a "?" under it that opens the help on that picture.
+  const auto helpButton = [this](const char *name, const QString &tip, int topic) {
+    auto *b = new QPushButton("?", this);
+    b->setObjectName(name);
+    b->setFixedWidth(28);
+    b->setToolTip(tip);
+    connect(b, &QPushButton::clicked, this, [this, topic] {
+      if (context_.help != nullptr)
+        context_.help->showTopic(topic);
+    });
+    return b;
+  };
+
   // The compass and its "?".
   auto *compassColumn = new QVBoxLayout;
   Image2 = new QLabel(this);
   Image2->setObjectName("Image2");
   Image2->setFixedSize(201, 201);
   compassColumn->addWidget(Image2);
+  compassColumn->addWidget(helpButton("Button8", tr("Help on the compass picture"), kCompassHelpTopic), 0,
+                           Qt::AlignLeft);
+  compassColumn->addStretch();
   row->addLayout(compassColumn);
 
   // The azimuth panels and the sunrise and sunset lines.
@@ -99,6 +115,9 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
     layout->addWidget(cap);
     layout->addStretch();
     layout->addWidget(value);
+    // A label holds no room for the layout inside it: the panel keeps the
+    // height of its texts when the window is short.
+    box->setMinimumHeight(layout->minimumSize().height());
     box->setAutoFillBackground(true);
     box->setStyleSheet(QString("QLabel#%1 { background: %2; border-radius: 3px; }").arg(name, background.name()));
     return box;
@@ -118,32 +137,28 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   times->addWidget(valueLabel("Label10", "0"), 1, 1);
   times->addWidget(valueLabel("Label11", "0"), 1, 2);
   sunColumn->addLayout(times);
-  auto *help = new QHBoxLayout;
-  for (const char *name : {"Button8", "Button9", "Button10"}) {
-    auto *b = new QPushButton("?", this);
-    b->setObjectName(name);
-    b->setFixedWidth(28);
-    b->setToolTip(tr("Help on aligning the dish"));
-    connect(b, &QPushButton::clicked, this, [this] {
-      if (context_.help != nullptr)
-        context_.help->showContents();
-    });
-    help->addWidget(b);
-  }
-  help->addStretch();
-  sunColumn->addLayout(help);
   sunColumn->addStretch();
   row->addLayout(sunColumn);
 
-  // The converter and the offset pictures.
+  // The converter and the offset pictures, each with its "?".
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setFixedSize(153, 201);
-  row->addWidget(Image1, 0, Qt::AlignTop);
+  auto *converterColumn = new QVBoxLayout;
+  converterColumn->addWidget(Image1);
+  converterColumn->addWidget(helpButton("Button9", tr("Help on turning the converter"), kConverterHelpTopic), 0,
+                             Qt::AlignLeft);
+  converterColumn->addStretch();
+  row->addLayout(converterColumn);
   Image4 = new QLabel(this);
   Image4->setObjectName("Image4");
   Image4->setFixedSize(105, 201);
-  row->addWidget(Image4, 0, Qt::AlignTop);
+  auto *offsetColumn = new QVBoxLayout;
+  offsetColumn->addWidget(Image4);
+  offsetColumn->addWidget(helpButton("Button10", tr("Help on the offset dish and its plumb measure"), kOffsetHelpTopic),
+                          0, Qt::AlignLeft);
+  offsetColumn->addStretch();
+  row->addLayout(offsetColumn);
 
   // The dish size and its geometry.
   auto *dish = new QGridLayout;

@@ -1,9 +1,11 @@
 #include "frontend.h"
 
 #include "device_access_table.h"
+#include "open_problem.h"
 #include "signal_scale.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -75,14 +77,22 @@ std::optional<Statistic> firstStatistic(const dtv_property &property) {
 
 bool Frontend::open(int index) {
   close();
-  if (index < 0)
+  openProblem_.clear();
+  if (index < 0) {
+    openProblem_ = "there is no DVB adapter " + std::to_string(index);
     return false;
+  }
   const std::string path = "/dev/dvb/adapter" + std::to_string(index) + "/frontend0";
+  errno = 0;
   const int fd = dev().Open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
+    openProblem_ = openFailure(index, path, errno);
     return false;
+  }
   dvb_frontend_info info{};
+  errno = 0;
   if (dev().Ioctl(fd, FE_GET_INFO, &info) != 0) {
+    openProblem_ = infoFailure(path, errno);
     dev().Close(fd);
     return false;
   }
@@ -95,6 +105,7 @@ bool Frontend::open(int index) {
     attempts_.push_back({SYS_DVBS2, QPSK});
   }
   if (attempts_.empty()) {
+    openProblem_ = notSatellite(index, std::string(info.name, strnlen(info.name, sizeof info.name)));
     dev().Close(fd);
     return false;
   }

@@ -51,8 +51,11 @@ public:
   Frontend &operator=(const Frontend &) = delete;
 
   // Opens adapter `index`; true when it is there and is a satellite frontend
-  // (it offers DVB-S or DVB-S2). On false nothing is left open.
+  // (it offers DVB-S or DVB-S2). On false nothing is left open and
+  // openProblem() says why.
   bool open(int index);
+  // Why the last open failed, for the user; empty after one that succeeded.
+  const std::string &openProblem() const { return openProblem_; }
   // Tone and supply off, then closes. Does nothing when not open.
   void close();
   bool isOpen() const { return fd_ >= 0; }
@@ -95,6 +98,7 @@ private:
 
   int fd_ = -1;
   std::string name_;
+  std::string openProblem_;
   std::vector<Attempt> attempts_;
   uint32_t minIfKhz_ = 0, maxIfKhz_ = 0, minSymbolRate_ = 0, maxSymbolRate_ = 0;
   // Supply: what the last tune asked for (SEC_VOLTAGE_OFF when the user

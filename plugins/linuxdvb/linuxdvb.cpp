@@ -8,8 +8,8 @@
 
 #include "demux_filters.h"
 #include "device_access_table.h"
+#include "device_signal_details.h"
 #include "frontend.h"
-#include "linuxdvb_details.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +56,15 @@ KV_EXPORT int32_t KV_CALL DVBOpen(int32_t DeviceIndex) {
     return 1;
   } catch (...) {
     return 0;
+  }
+}
+
+KV_EXPORT int32_t KV_CALL DVBGetOpenError(char *Text, int32_t Size) {
+  try {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return KvCopyOpenError(gFrontend.openProblem().c_str(), Text, Size);
+  } catch (...) {
+    return KvCopyOpenError(nullptr, Text, Size);
   }
 }
 
@@ -148,10 +157,10 @@ KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality) {
   }
 }
 
-KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TLinuxDVBSignalDetails *Details) {
+KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TSignalDetails *Details) {
   if (Details == nullptr)
     return 0;
-  *Details = TLinuxDVBSignalDetails{};
+  *Details = TSignalDetails{};
   try {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!gFrontend.isOpen())

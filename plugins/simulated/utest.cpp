@@ -1,6 +1,7 @@
-// The simulated device: always opens, accepts every tuning and DiSEqC request,
-// reports full signal, and serves filters by replaying recorded files, one
-// thread per filter, paced at the bitrate of the MPEG audio they hold.
+// The simulated device: opens wherever its replay folder is found, accepts
+// every tuning and DiSEqC request, reports full signal, and serves filters by
+// replaying recorded files, one thread per filter, paced at the bitrate of the
+// MPEG audio they hold.
 
 #define KV_DEFINE_EXPORTS
 #include "device_api.h"
@@ -14,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,6 +30,12 @@ constexpr size_t kBlock = 4096;
 constexpr int kPauseWithoutHeaderMs = 100;
 
 std::string replayFileName(uint16_t pid) { return "Device/Filter_" + std::to_string(pid) + ".dat"; }
+
+// The folder of the replay files, as replayFileName names it.
+constexpr const char *kReplayFolder = "Device";
+
+// Why the last DVBOpen failed; empty after one that succeeded.
+std::string gOpenProblem;
 
 // Pause between deliveries for a bitrate B in kbit/s: floor(32000 / B) - 5 ms.
 int pauseMs(int bitrateKbps) {
@@ -198,7 +207,9 @@ FilterTable::~FilterTable() {
 }
 
 int32_t addFilter(uint16_t pid, TFilterCallback callback) {
-  const Sources stopped = takeRetired(); // waited for as this returns
+  // Replays stopped from inside their callbacks are waited for first, so a
+  // handle is given out again only once its last callback has returned.
+  takeRetired();
   if (callback == nullptr)
     return 0;
   std::FILE *probe = std::fopen(replayFileName(pid).c_str(), "rb");
@@ -242,10 +253,26 @@ extern "C" {
 KV_EXPORT int32_t KV_CALL DVBOpen(int32_t) {
   try {
     stopAll();
+    gOpenProblem.clear();
+    // The recordings lie in the Device folder of the current directory,
+    // which the program makes its own folder once the plug-in is loaded.
+    struct stat st {};
+    if (::stat(kReplayFolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      char here[4096];
+      gOpenProblem = std::string("no replay folder \"") + kReplayFolder + "\" in " +
+                     (::getcwd(here, sizeof here) != nullptr ? here : "the current folder") +
+                     ", where the simulated device looks for its recordings: start the program from its own "
+                     "folder, with the Device folder beside it";
+      return 0;
+    }
     return -1;
   } catch (...) {
     return 0;
   }
+}
+
+KV_EXPORT int32_t KV_CALL DVBGetOpenError(char *Text, int32_t Size) {
+  return KvCopyOpenError(gOpenProblem.c_str(), Text, Size);
 }
 
 KV_EXPORT void KV_CALL DVBClose(void) {

@@ -327,6 +327,37 @@ TEST_F(Korvane, TuneTheSimulatedDevice) {
   EXPECT_EQ(missing.err.rfind("korvane: the device plug-in 'Absent' could not be loaded from ", 0), 0u) << missing.err;
 }
 
+// A device that cannot be used ends the command in one line that says why:
+// the system loader's words (glibc's texts), or the plug-in's own where it
+// gives them. Nothing goes to standard output.
+TEST_F(Korvane, ADeviceThatCannotBeUsedSaysWhyInOneLine) {
+  namespace fs = std::filesystem;
+  fs::copy_file(fixturePlugin("SevenExports"), copy.device() / "Seven.so");
+  fs::copy_file(fixturePlugin("NoOpen"), copy.device() / "Says.so");
+  fs::copy_file(fixturePlugin("NoOpenSilent"), copy.device() / "Silent.so");
+  fs::remove(copy.device() / "libttdvbacc.so"); // the card library of Tornel1
+  const std::string from = "korvane: the device plug-in '";
+  const struct {
+    const char *device;
+    std::string line;
+  } cases[] = {
+      {"Tornel1", from + "Tornel1' could not be loaded from " + copy.folder() +
+                      "Device/Tornel1.so: libttdvbacc.so: cannot open shared object file: No such file or directory"},
+      {"Seven", from + "Seven' could not be loaded from " + copy.folder() +
+                    "Device/Seven.so: undefined symbol: DVBGetInfo (a device plug-in exports all eight DVB functions)"},
+      {"Says", "korvane: the device 'Says' could not be opened: the fixture card is switched off: switch it on and "
+               "try again"},
+      {"Silent", "korvane: the device 'Silent' could not be opened: the plug-in does not say why: is the card in "
+                 "place, and no other program using it?"},
+  };
+  for (const auto &c : cases) {
+    const Output r = korvane(copy, {"meter", "--device", c.device, "--seconds", "1"});
+    EXPECT_EQ(r.status, 1) << c.device;
+    EXPECT_EQ(r.out, "") << c.device;
+    EXPECT_EQ(r.err, c.line + "\n");
+  }
+}
+
 TEST_F(Korvane, MeterReadsEvery200Ms) {
   const Output r = korvane(copy, {"meter", "--device", "Test", "--seconds", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -365,6 +396,15 @@ TEST_F(Korvane, ScanMeasuresEveryRowOfTheFile) {
   const Output none = korvane(copy, {"scan", "--device", "Test", "--sat", "41"});
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("0750.ini"), std::string::npos) << none.err;
+
+  // A file of no rows: nothing to scan, and how to fill it.
+  writeFile(copy.path() / "0750.ini", "[DVB]\r\n0=0\r\n");
+  const Output empty = korvane(copy, {"scan", "--device", "Test", "--sat", "41"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "korvane: there is nothing to scan: the transponder file " + copy.folder() +
+                           "0750.ini holds no transponders; 'korvane import --sat 41' fills it from the satellite's "
+                           "chart page\n");
 }
 
 TEST_F(Korvane, ImportWritesTheFileThatTranspondersReadsBack) {

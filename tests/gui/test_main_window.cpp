@@ -4,17 +4,22 @@
 #include "app/settings_table.h"
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
+#include "app/tabs/tuner_tab.h"
 #include "app/version.h"
 #include "app/views/align_dish_panel.h"
 #include "app/views/sun_shadow.h"
 #include "app/widgets/number_edit.h"
 #include "gui_support.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -72,6 +77,118 @@ private slots:
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit7")->text(), QString("801"));
     QCOMPARE(f.find<QComboBox>("NxComboBox2")->currentIndex(), 1);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("46"));
+  }
+
+  // The Tuner tab's settings, the window's size and place and its tab come
+  // back at the next start, each under its own name in the table.
+  void tunerSettingsWindowAndTabSurviveARestart() {
+    test::TempFolder sound; // the tone plays on ALSA's null device
+    test::writeFile(sound.path() / "asound.conf", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString((sound.path() / "asound.conf").string()));
+    test::WindowFixture f;
+    f.show();
+    for (const auto &s : kTunerSettings) // written at the first start
+      QCOMPARE(f.siteSettings->readInt(s.name), std::optional<int32_t>(s.defaultValue));
+    // Every setting away from its design value: type "Other" with its own
+    // oscillators, a frequency inside the band they give (9 000 000 + 950 000
+    // kHz to 10 000 000 + 2 150 000 kHz: 9950 to 12150 MHz), ...
+    f.find<QComboBox>("LNBType")->setCurrentIndex(3);
+    f.window().tunerTab()->LNBTypeChange();
+    const std::pair<const char *, QString> texts[] = {
+        {"Lof1", "9000000"}, {"Switch", "11300000"}, {"Lof2", "10000000"}, {"Freq", "12100"}, {"symbolrate2", "27500"}};
+    for (const auto &[name, text] : texts)
+      f.find<QLineEdit>(name)->setText(text);
+    f.find<QComboBox>("ComboBox2")->setCurrentIndex(1);
+    f.find<QCheckBox>("LNBPower")->click();
+    f.find<QRadioButton>("DiSEq10")->click();
+    f.find<QRadioButton>("LNB3")->click();
+    f.find<QCheckBox>("CheckBox1sound")->click();
+    f.find<QComboBox>("ComboBox3")->setCurrentIndex(1);
+    QVERIFY(f.messages.shown.empty());
+    const int expected[] = {12100, 27500, 1, 3, 9000000, 11300000, 10000000, 0, 1, 3, 1, 1};
+    for (size_t i = 0; i < kTunerSettings.size(); ++i) // stored at once
+      QCOMPARE(f.siteSettings->readInt(kTunerSettings[i].name), std::optional<int32_t>(expected[i]));
+    f.window().pages()->setCurrentIndex(4);
+    const QRect place = QGuiApplication::primaryScreen()->availableGeometry().adjusted(30, 20, -60, -40);
+    f.window().showNormal();
+    f.window().setGeometry(place);
+
+    f.restart();
+    for (const auto &[name, text] : texts)
+      QCOMPARE(f.find<QLineEdit>(name)->text(), text);
+    QCOMPARE(f.find<QComboBox>("LNBType")->currentText(), QString("Other"));
+    QVERIFY(f.find<QLineEdit>("Lof2")->isEnabled()); // as "Other" has it
+    QCOMPARE(f.window().tunerTab()->settings().freqRange, (SpinRange{9950, 12150}));
+    QCOMPARE(f.find<QComboBox>("ComboBox2")->currentIndex(), 1);
+    QVERIFY(!f.find<QCheckBox>("LNBPower")->isChecked());
+    QVERIFY(f.find<QRadioButton>("DiSEq10")->isChecked());
+    QVERIFY(f.find<QRadioButton>("LNB3")->isChecked() && f.find<QRadioButton>("LNB3")->isEnabled());
+    QCOMPARE(f.find<QComboBox>("ComboBox3")->currentIndex(), 1);
+    QVERIFY(f.find<QCheckBox>("CheckBox1sound")->isChecked());
+    QTRY_VERIFY(f.window().tunerTab()->audioOutput()->callbacks() > 0); // the tone is playing
+    QCOMPARE(f.window().pages()->currentIndex(), 4);
+    QCOMPARE(f.window().geometry(), place);
+    QVERIFY(f.messages.shown.empty());
+    // The settings that the Parts name keep their names and values.
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
+  }
+
+  // Tuner values that the tab would not take are replaced at start and
+  // written back; a frequency is put into its type's band as leaving the
+  // field does.
+  void storedTunerValuesOutOfRangeAreReplacedAtStart_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("restored");
+    // With no type stored, Ku-Band at start keeps the design range 0 to
+    // 15 000 000 MHz; C-Band's is 3000 to 4200 MHz.
+    QTest::newRow("freq below 0") << "freq" << -5 << "Freq"
+                                  << "0" << 0;
+    QTest::newRow("symbol rate above 100000") << "symbolrate" << 250000 << "symbolrate2"
+                                              << "100000" << 100000;
+    QTest::newRow("type 9") << "lnbtype" << 9 << "LNBType"
+                            << "Ku-Band" << 0;
+    QTest::newRow("LOF 1 nine digits") << "lof1" << 123456789 << "Lof1"
+                                       << "9750000" << 9750000;
+    QTest::newRow("port 0") << "port" << 0 << "LNB1"
+                            << "checked" << 1;
+    QTest::newRow("polarization 5") << "pol" << 5 << "ComboBox2"
+                                    << "Vertical" << 0;
+  }
+
+  void storedTunerValuesOutOfRangeAreReplacedAtStart() {
+    QFETCH(QString, key);
+    QFETCH(int, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(int, restored);
+    test::WindowFixture f;
+    f.siteSettings->writeInt(key.toStdString(), stored);
+    f.show();
+    QWidget *w = f.find<QWidget>(qPrintable(field));
+    QString text;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+      text = edit->text();
+    else if (auto *list = qobject_cast<QComboBox *>(w))
+      text = list->currentText();
+    else if (auto *button = qobject_cast<QRadioButton *>(w))
+      text = button->isChecked() ? "checked" : "unchecked";
+    QCOMPARE(text, shown);
+    QCOMPARE(f.siteSettings->readInt(key.toStdString()), std::optional<int32_t>(restored));
+  }
+
+  void aStoredTypeSetsItsBand() {
+    test::WindowFixture f;
+    f.siteSettings->writeInt("lnbtype", 2);
+    f.siteSettings->writeInt("freq", 11044);
+    f.show();
+    QCOMPARE(f.find<QComboBox>("LNBType")->currentText(), QString("C-Band"));
+    QCOMPARE(f.find<QLineEdit>("Lof1")->text(), QString("5150000"));
+    QVERIFY(f.find<QLineEdit>("Lof2")->isHidden());
+    QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("4200")); // C-Band: 3000 to 4200 MHz
+    QCOMPARE(f.siteSettings->readInt("freq"), std::optional<int32_t>(4200));
   }
 
   // Values out of range in the stored settings (left by a hand edit or

@@ -1,6 +1,7 @@
 // Pictures of the window for a person to judge, taken when
 // KORVANE_SCREENSHOTS names a folder (run it under a real display, e.g.
-// xvfb-run); otherwise skipped.
+// xvfb-run); otherwise skipped. Once at the window's design size, once
+// filling the screen it runs on (a netbook's, or one at 200 %).
 
 #include "app/tabs/multifeed_tab.h"
 #include "app/tabs/satellites_tab.h"
@@ -12,59 +13,91 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
 
 using namespace korvane;
 
+namespace {
+
+// The window with something to show on every tab, each tab saved as
+// <folder>/<name><suffix>.png.
+void shootEveryTab(test::WindowFixture &f, const QString &folder, const QString &suffix) {
+  // Transponders for the Tuner tab's list, as an import would leave them.
+  test::writeFile(f.program.path() / "0360.ini",
+                  "[DVB]\r\n0=6\r\n1=11727,V,27500,34\r\n2=11766,H,27500,34\r\n3=11880,V,27500,34\r\n"
+                  "4=12130,H,27500,34\r\n5=12226,V,27500,34\r\n6=12380,H,27500,34\r\n");
+  // A March morning in the catalogue's default site, so the sun casts its
+  // shadow and the compass shows both directions.
+  f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
+  f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
+  f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(7, 30, 0));
+  auto shot = [&](int tab, const char *name) {
+    f.window().pages()->setCurrentIndex(tab);
+    QTest::qWait(200);
+    QVERIFY(f.window().grab().save(folder + "/" + name + suffix + ".png"));
+  };
+  f.window().satellitesTab()->selectRow(20);
+  shot(0, "site");
+  shot(1, "satellites");
+  f.find<QPushButton>("Button7")->click();
+  shot(2, "sun");
+  // A feed on either side of the centre (36.0 E): 28.2 E to the west and
+  // 42.0 E to the east.
+  auto *mf = f.window().findChild<MultiFeedTab *>();
+  mf->centreList()->setCurrentIndex(20);
+  mf->feedList()->setCurrentIndex(15);
+  mf->Button12Click();
+  mf->feedList()->setCurrentIndex(24);
+  mf->Button12Click();
+  shot(3, "multifeed");
+  // A scan of the satellite's transponders, then some seconds of the
+  // meter, so the list and the strip chart show readings.
+  f.window().pages()->setCurrentIndex(4);
+  auto *tuner = f.window().findChild<TunerTab *>();
+  tuner->LoadTransponderFile("0360");
+  f.find<QPushButton>("Button16")->click();
+  f.find<QPushButton>("SetTuner")->click();
+  QTest::qWait(3000);
+  shot(4, "tuner");
+}
+
+} // namespace
+
 class ScreenshotTest : public QObject {
   Q_OBJECT
 private slots:
+  // The window at its design size.
   void tabs() {
     const QByteArray folder = qgetenv("KORVANE_SCREENSHOTS");
     if (folder.isEmpty())
       QSKIP("KORVANE_SCREENSHOTS is not set");
     test::WindowFixture f;
-    // Transponders for the Tuner tab's list, as an import would leave them.
-    test::writeFile(f.program.path() / "0360.ini",
-                    "[DVB]\r\n0=6\r\n1=11727,V,27500,34\r\n2=11766,H,27500,34\r\n3=11880,V,27500,34\r\n"
-                    "4=12130,H,27500,34\r\n5=12226,V,27500,34\r\n6=12380,H,27500,34\r\n");
-    f.window().resize(1000, 740);
     f.show();
-    // A March morning in the catalogue's default site, so the sun casts its
-    // shadow and the compass shows both directions.
-    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2009, 3, 17));
-    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
-    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(7, 30, 0));
-    auto shot = [&](int tab, const char *name) {
-      f.window().pages()->setCurrentIndex(tab);
-      QTest::qWait(200);
-      QVERIFY(f.window().grab().save(QString(folder) + "/" + name + ".png"));
-    };
-    f.window().satellitesTab()->selectRow(20);
-    shot(0, "site");
-    shot(1, "satellites");
-    f.find<QPushButton>("Button7")->click();
-    shot(2, "sun");
-    // A feed on either side of the centre (36.0 E): 28.2 E to the west and
-    // 42.0 E to the east.
-    auto *mf = f.window().findChild<MultiFeedTab *>();
-    mf->centreList()->setCurrentIndex(20);
-    mf->feedList()->setCurrentIndex(15);
-    mf->Button12Click();
-    mf->feedList()->setCurrentIndex(24);
-    mf->Button12Click();
-    shot(3, "multifeed");
-    // A scan of the satellite's transponders, then some seconds of the
-    // meter, so the list and the strip chart show readings.
-    f.window().pages()->setCurrentIndex(4);
-    auto *tuner = f.window().findChild<TunerTab *>();
-    tuner->LoadTransponderFile("0360");
-    f.find<QPushButton>("Button16")->click();
-    f.find<QPushButton>("SetTuner")->click();
-    QTest::qWait(3000);
-    shot(4, "tuner");
+    f.window().showNormal();
+    f.window().resize(1000, 740);
+    shootEveryTab(f, folder, "");
+  }
+
+  // The window filling this screen, as when maximized, named after the
+  // screen's size in pixels and its scale: satellites-1024x600.png, and
+  // satellites-1920x1080-at200.png under QT_SCALE_FACTOR=2.
+  void tabsFillingTheScreen() {
+    const QByteArray folder = qgetenv("KORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+      QSKIP("KORVANE_SCREENSHOTS is not set");
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen->devicePixelRatio();
+    const QSize pixels = screen->geometry().size() * scale;
+    QString suffix = QString("-%1x%2").arg(pixels.width()).arg(pixels.height());
+    if (scale != 1)
+      suffix += QString("-at%1").arg(qRound(scale * 100));
+    test::WindowFixture f;
+    f.show();
+    f.window().setGeometry(screen->availableGeometry());
+    shootEveryTab(f, folder, suffix);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "app/tabs/site_tab.h"
 #include "app/views/align_dish_panel.h"
 #include "app/views/catalogue_model.h"
+#include "app/views/status_panel.h"
 #include "app/widgets/number_edit.h"
 #include "gui_support.h"
 #include "platform/sntp_client.h"
@@ -648,6 +649,8 @@ private slots:
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
     QVERIFY(!f.messages.shown[0].text.empty());
     QCOMPARE(f.window().statusPanel(2)->text(), QString("Failed"));
+    // The message says it whole; the progress text beside it is gone.
+    QCOMPARE(f.window().statusPanel(1)->text(), QString(" "));
   }
 
   // The kept page is saved as every file is: through a link into the file it
@@ -699,6 +702,10 @@ private slots:
     f.window().siteTab()->Button5Click();
     QCOMPARE(clock.asked, 1);
     QVERIFY(f.window().statusPanel(1)->text().contains("left unchanged"));
+    // It holds until the clock fields are changed otherwise.
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(2);
+    QCOMPARE(f.window().statusPanel(1)->text(), QString(" "));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
     // The answer, 22:30:00 UTC on 17 March, is 01:30:00 on 18 March at +3.
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(22, 30, 0));
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(1, 30, 0));
@@ -720,6 +727,19 @@ private slots:
       QVERIFY2(f.window().statusPanel(1)->text().startsWith("No time from 127.0.0.1: "),
                qPrintable(f.window().statusPanel(1)->text()));
     }
+    // Too long for its panel: drawn cut with "…", whole in the tooltip (the
+    // text before: "... the time serve", clipped).
+    auto *panel = static_cast<StatusPanel *>(f.window().statusPanel(1));
+    const QString failure = panel->text();
+    QCOMPARE(panel->toolTip(), failure);
+    QVERIFY2(panel->fontMetrics().horizontalAdvance(failure) > panel->contentsRect().width(), qPrintable(failure));
+    QVERIFY2(panel->shownText().endsWith(QChar(0x2026)), qPrintable(panel->shownText()));
+    QVERIFY(panel->fontMetrics().horizontalAdvance(panel->shownText()) <= panel->contentsRect().width());
+    QVERIFY(failure.startsWith(panel->shownText().chopped(1)));
+    // Until the time is taken otherwise: then it no longer holds.
+    f.find<QPushButton>("Button3")->click();
+    QCOMPARE(panel->text(), QString(" "));
+    QCOMPARE(panel->toolTip(), QString());
   }
 
   // The command line gives the same numbers as the window for the same inputs.

@@ -9,17 +9,33 @@
 #include "app/startup.h"
 #include "app/tabs/tuner_tab.h"
 #include "common/program_folder.h"
+#include "device_access.h"
+#include "fake_dvb.h"
 #include "gui_support.h"
 #include "tests/cards/standin_log.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QProcess>
 #include <QTabWidget>
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace korvane;
 namespace fs = std::filesystem;
+
+// What follows every device message.
+const std::string kFallBack = "\n\nThe program ends now. Its next start uses the simulated device \"Null\"; choose "
+                              "the device again on the Tuner tab once it is ready.";
 
 class StartupTest : public QObject {
   Q_OBJECT
@@ -30,7 +46,7 @@ class StartupTest : public QObject {
     std::unique_ptr<SettingsStore> device = settings.open("Korvane");
     std::unique_ptr<SettingsStore> site = settings.open("VelmoraTV");
     test::RecordingMessageBoxes messages;
-    InstanceLock lock{"korvaneMutex-startup-test"};
+    InstanceLock lock;
     StartupServices services;
     TDevicePlugin plugin;
     int applicationInits = 0;
@@ -38,10 +54,12 @@ class StartupTest : public QObject {
     std::string deviceName;      // what the opened plug-in calls itself
     QString deviceListSelection; // the device list's entry once the window is up
     std::string title;
+    // What the test does while the window is up, before it is closed.
+    std::function<void(TForm1 &)> whileShown;
 
     fs::path log() const { return program.path() / "calls.log"; }
 
-    Run() {
+    explicit Run(const std::string &lockName = "korvaneMutex-startup-test") : lock(lockName) {
       services.programFolder = program.folder();
       services.deviceSettings = device.get();
       services.instanceLock = &lock;
@@ -64,8 +82,12 @@ class StartupTest : public QObject {
         context.siteSettings = site.get();
         context.messages = &messages;
         context.sleepMs = services.sleepMs;
+        if (lock.held()) // as the program does
+          context.showRequestsSocket = lock.socketPath();
         runMainWindowLoop(context, stored, [this](TForm1 &w) {
           deviceListSelection = w.tunerTab()->deviceList()->currentText();
+          if (whileShown)
+            whileShown(w);
           w.close();
         });
       };
@@ -138,7 +160,8 @@ private slots:
     QCOMPARE(run.start(), StartupOutcome::NotLoaded);
     QCOMPARE(run.messages.shown.size(), size_t(1));
     QCOMPARE(run.messages.shown[0].kind, std::string("error"));
-    QCOMPARE(run.messages.shown[0].text, std::string("Device DLL not loaded"));
+    QCOMPARE(run.messages.shown[0].text, "Device DLL not loaded: the stored device number " + std::to_string(device) +
+                                             " names no device (0 to 4 are known)" + kFallBack);
     QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(run.windows, 0);
     // The next start uses the simulated device instead of failing again.
@@ -152,7 +175,9 @@ private slots:
     QCOMPARE(run.start(), StartupOutcome::NotOpened);
     QCOMPARE(run.messages.shown.size(), size_t(1));
     QCOMPARE(run.messages.shown[0].kind, std::string("error"));
-    QCOMPARE(run.messages.shown[0].text, std::string("Don\x60t can open device"));
+    QCOMPARE(run.messages.shown[0].text,
+             "Cannot open the device \"Tornel1\": the fixture card is switched off: switch it on and try again" +
+                 kFallBack);
     QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
     // On the disk already, before the broken plug-in is unloaded and before
@@ -161,6 +186,86 @@ private slots:
     QCOMPARE(run.windows, 0);
     const std::vector<std::string> expected = {"open 0", "sleep 100", "unload"};
     QCOMPARE(test::logEvents(run.log()), expected);
+  }
+
+  // Each reason a device cannot be used, in the start-up's message: the
+  // system loader's words (glibc's texts) for a plug-in that does not load,
+  // the plug-in's own for one that does not open (LinuxDVB over the fake
+  // adapter), general words from a plug-in that gives none.
+  void eachDeviceFailureSaysWhy_data() {
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QString>("text"); // the message begins so
+    QTest::newRow("card library missing")
+        << 0 << "no card library"
+        << "Device DLL not loaded: Device/Tornel1.so: libttdvbacc.so: cannot open shared object file: No such file "
+           "or directory\n\n";
+    QTest::newRow("an export missing")
+        << 1 << "seven exports"
+        << "Device DLL not loaded: Device/Tornel2.so: undefined symbol: DVBGetInfo (a device plug-in exports all "
+           "eight DVB functions)\n\n";
+    QTest::newRow("no reason given") << 2 << "silent"
+                                     << "Cannot open the device \"Tornel3\": the plug-in does not say why: is the "
+                                        "card in place, and no other program using it?\n\n";
+    QTest::newRow("no adapter") << 4 << "absent"
+                                << "Cannot open the device \"LinuxDVB\": no /dev/dvb/adapter0: is the card plugged "
+                                   "in and its driver loaded?\n\n";
+    // No /dev/dvb here to look the group up on: the usual one is named.
+    QTest::newRow("no permission") << 4 << "denied"
+                                   << "Cannot open the device \"LinuxDVB\": no permission to open "
+                                      "/dev/dvb/adapter0/frontend0: the card's device files in /dev/dvb/adapter0 "
+                                      "belong to the group video";
+    QTest::newRow("busy") << 4 << "busy"
+                          << "Cannot open the device \"LinuxDVB\": /dev/dvb/adapter0/frontend0 is busy: another "
+                             "program holds the card; close it (a TV or recording program) and try again\n\n";
+  }
+  void eachDeviceFailureSaysWhy() {
+    QFETCH(int, device);
+    QFETCH(QString, prepare);
+    QFETCH(QString, text);
+    Run run;
+    run.device->writeInt("device", device);
+    if (prepare == "no card library")
+      fs::remove(run.program.device() / "libttdvbacc.so");
+    if (prepare == "seven exports")
+      run.install("SevenExports", "Tornel2");
+    if (prepare == "silent")
+      run.install("NoOpenSilent", "Tornel3");
+    // LinuxDVB is loaded here first and turned to the fake adapter; start-up
+    // then loads the very same library.
+    test::FakeDvb fake;
+    void *linuxDvb = nullptr;
+    TLinuxDVBSetDeviceAccessForTests setAccess = nullptr;
+    int held = -1;
+    if (device == 4) {
+      linuxDvb = dlopen((run.program.device() / "LinuxDVB.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+      QVERIFY2(linuxDvb != nullptr, dlerror());
+      setAccess =
+          reinterpret_cast<TLinuxDVBSetDeviceAccessForTests>(dlsym(linuxDvb, "LinuxDVBSetDeviceAccessForTests"));
+      QVERIFY(setAccess != nullptr);
+      setAccess(&fake.access());
+      fake.present = prepare != "absent";
+      fake.frontendOpenError = prepare == "denied" ? EACCES : 0;
+      if (prepare == "busy")
+        held = fake.access().Open("/dev/dvb/adapter0/frontend0", O_RDWR | O_NONBLOCK);
+    }
+    const StartupOutcome outcome = run.start();
+    if (linuxDvb != nullptr) {
+      if (held >= 0)
+        fake.access().Close(held);
+      setAccess(nullptr);
+      dlclose(linuxDvb);
+    }
+    QCOMPARE(outcome, device == 4 || prepare == "silent" ? StartupOutcome::NotOpened : StartupOutcome::NotLoaded);
+    QCOMPARE(run.messages.shown.size(), size_t(1));
+    const std::string &shown = run.messages.shown[0].text;
+    QVERIFY2(shown.rfind(text.toStdString(), 0) == 0, shown.c_str());
+    QVERIFY2(shown.size() > kFallBack.size() &&
+                 shown.compare(shown.size() - kFallBack.size(), std::string::npos, kFallBack) == 0,
+             shown.c_str());
+    QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
+    QCOMPARE(run.windows, 0);
+    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
   }
 
   void normalExitClosesTheDeviceOnceBeforeTheUnload() {
@@ -249,6 +354,60 @@ private slots:
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardOutput(), QByteArray());
     QCOMPARE(second.readAllStandardError(), QByteArray());
+  }
+
+  // The real program started while a copy runs (this one, in-process,
+  // minimised): the second start brings the first to the front and ends,
+  // silently.
+  void aSecondStartBringsTheFirstToTheFront() {
+    test::TempFolder home;
+    fs::create_directories(home.path() / "run");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", (home.path() / "run").string().c_str());
+    Run run("korvaneMutex"); // the lock the program takes
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    // A copy that crashed left its socket behind: the new one listens all the same.
+    {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = run.lock.socketPath();
+      QVERIFY(path.size() < sizeof address.sun_path);
+      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+      const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+      ::close(stale);
+      QVERIFY(fs::is_socket(path));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(home.path().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / "config").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home.path() / "run").string()));
+
+    bool minimised = false, brought = false, active = false;
+    int secondExit = -1;
+    QByteArray secondOutput;
+    run.whileShown = [&](TForm1 &w) {
+      w.showMinimized();
+      minimised = w.isMinimized();
+      QProcess second;
+      second.setProcessEnvironment(env);
+      second.start(QString::fromStdString((run.program.path() / "satellite").string()), {});
+      // The event loop runs meanwhile: this copy answers the second.
+      QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+      secondExit = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+      secondOutput = second.readAllStandardOutput() + second.readAllStandardError();
+      brought = !w.isMinimized() && w.isVisible();
+      QTRY_VERIFY(w.isActiveWindow());
+      active = true;
+    };
+    QCOMPARE(run.start(), StartupOutcome::Ran);
+    QVERIFY(minimised);
+    QCOMPARE(secondExit, 0);
+    QCOMPARE(secondOutput, QByteArray());
+    QVERIFY2(brought, "the window stayed minimised");
+    QVERIFY(active);
+    QCOMPARE(run.windows, 1);
   }
 
   void programWithoutADisplaySaysHowToRunIt() {

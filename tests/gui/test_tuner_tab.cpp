@@ -291,6 +291,39 @@ private slots:
     QCOMPARE(f.tab->settings().lnbPort, 3); // the port is kept
   }
 
+  // The open device, as its plug-in's info record names it, above the list
+  // that chooses the next one.
+  void theDeviceGroupNamesTheOpenDevice_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("cardSettings"); // the stand-in card's, where there is one
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("simulated") << "Test"
+                               << ""
+                               << "Test Device DLL (frontend type not known)";
+    QTest::newRow("COM card") << "Tornel2"
+                              << ""
+                              << "SkyStar-2 (satellite)";
+    QTest::newRow("cable card") << "Tornel1"
+                                << "frontend = 2\n"
+                                << "SkyStar-1 (cable)";
+    QTest::newRow("terrestrial card") << "Tornel3"
+                                      << "frontend = 3\n"
+                                      << "SkyStar-3 (terrestrial)";
+  }
+  void theDeviceGroupNamesTheOpenDevice() {
+    QFETCH(QString, device);
+    QFETCH(QString, cardSettings);
+    QFETCH(QString, shown);
+    TabFixture f(device.toStdString(), [&](const fs::path &folder) {
+      for (const char *file : {"ttdvbacc.cfg", "ttlcdacc.cfg"})
+        test::writeFile(folder / file, cardSettings.toStdString());
+    });
+    auto *label = f.find<QLabel>("DeviceInfo");
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->parentWidget(), f.find<QGroupBox>("Device"));
+  }
+
   void changeStoresTheChosenDeviceAndAsksForARestart() {
     TabFixture f;
     QComboBox *devices = f.tab->deviceList();
@@ -301,8 +334,11 @@ private slots:
     f.find<QPushButton>("Button15")->click();
     QCOMPARE(f.deviceSettings->readInt("device"), std::optional<int32_t>(1));
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(f.messages.shown[0].text, std::string("Please restart program"));
-    QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+    // Nothing went wrong: an information, naming the device and what happens now.
+    QCOMPARE(f.messages.shown[0].kind, std::string("information"));
+    QCOMPARE(f.messages.shown[0].text,
+             std::string("The device \"Tornel2\" is used from the next start. The program closes now; please start "
+                         "it again."));
     QCOMPARE(restart.count(), 1);
   }
 
@@ -331,6 +367,29 @@ private slots:
     QCOMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
     QCOMPARE(f.rows()[1].Level, 0);
     QVERIFY(f.messages.shown.empty());
+  }
+
+  // An empty list: the scan says there is nothing to scan and where the rows
+  // come from, with no satellite chosen and with one whose file holds none.
+  void aScanOfAnEmptyListSaysHowToImport() {
+    TabFixture f;
+    auto *scan = f.find<QPushButton>("Button16");
+    scan->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("information"));
+    QCOMPARE(f.messages.shown[0].text,
+             std::string("There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then "
+                         "import its transponders with \"Charts transponders\" below the list."));
+    const TSatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
+    f.tab->setSatellite(&satellite);
+    f.writeRows("0130", {});
+    f.tab->LoadTransponderFile("0130");
+    scan->click();
+    QCOMPARE(f.messages.shown.size(), size_t(2));
+    QCOMPARE(f.messages.shown[1].text,
+             std::string("There is nothing to scan: the list of Hot Bird 13B holds no transponders. Import them with "
+                         "\"Charts transponders\" below the list, which reads the satellite's chart page."));
+    QVERIFY(!f.tab->scanRunning());
   }
 
   void aScanMeasuresEveryRowAndIgnoresASecondScan() {
@@ -454,20 +513,31 @@ private slots:
     QCOMPARE(f.tab->audioOutput()->callbacks(), stopped);
   }
 
-  void aMissingSoundDeviceIsReportedWithItsCode() {
+  // No sound card: the message says in words what the sound system said,
+  // with its own text and code, and Sound goes off again; a second try asks
+  // the sound system anew.
+  void aMissingSoundDeviceIsToldInWordsAndUnticksSound() {
     test::TempFolder folder;
     useAlsaConfig(folder.path() / "asound.conf", "pcm.!default { type hw card 99 }\n");
     TabFixture f;
     auto *sound = f.find<QCheckBox>("CheckBox1sound");
-    sound->click();
-    QCOMPARE(f.messages.shown.size(), size_t(1));
-    const std::string &text = f.messages.shown[0].text;
-    QCOMPARE(f.messages.shown[0].kind, std::string("plain"));
-    QVERIFY2(text.rfind("Could not create user stream\r\n(error code: -", 0) == 0, text.c_str());
-    QCOMPARE(text.back(), ')');
-    QVERIFY(sound->isChecked()); // the box stays checked; unchecking releases
-    sound->click();
-    QVERIFY(!f.find<QComboBox>("ComboBox3")->isEnabled());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      f.messages.shown.clear();
+      sound->click();
+      QCOMPARE(f.messages.shown.size(), size_t(1));
+      const std::string &text = f.messages.shown[0].text;
+      QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+      QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
+      QVERIFY2(text.rfind("The sound output could not be opened: ", 0) == 0, text.c_str());
+      // The meaning in words, then PortAudio's own text and code.
+      QVERIFY2(QRegularExpression("^[^:]+: [a-z][^(]+ \\(PortAudio: [^,]+, error code -\\d+\\)\\.\n\n")
+                   .match(QString::fromStdString(text))
+                   .hasMatch(),
+               text.c_str());
+      QVERIFY2(text.find("Sound is switched off.") != std::string::npos, text.c_str());
+      QVERIFY(!sound->isChecked());
+      QVERIFY(!f.find<QComboBox>("ComboBox3")->isEnabled());
+    }
   }
 
   void anAudioLibraryOfAnotherVersionIsRefused() {
@@ -561,10 +631,15 @@ private slots:
       const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
       f.tab->setSatellite(&satellite);
       f.messages.shown.clear();
+      QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
       f.find<QPushButton>("Button17")->click();
       QCOMPARE(server.requests, 1);
       QCOMPARE(f.messages.shown.size(), size_t(1));
       QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+      // The progress is over: the status bar no longer counts bytes.
+      QVERIFY(panels.size() >= 2);
+      QCOMPARE(panels[panels.size() - 2], QVariantList({1, QString(" ")}));
+      QCOMPARE(panels.last(), QVariantList({2, QString("Failed")}));
       QCOMPARE(test::readFile(file), before);
       QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
     }
@@ -630,6 +705,23 @@ private slots:
     f.tab->NextGrid1CellClick(0, 0);
     QCOMPARE(pol->currentText(), QString("Senkrecht"));
     QCOMPARE(f.tab->settings().polarizationIndex, 0);
+  }
+
+  // Tab leaves the grid from any cell instead of walking every cell first;
+  // the arrows still move within it.
+  void tabLeavesTheGrid() {
+    TabFixture f;
+    f.tab->show();
+    f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
+    f.tab->LoadTransponderFile("0130");
+    auto *grid = f.find<QTableView>("NextGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTRY_VERIFY(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(!grid->hasFocus());
   }
 
   void aReadingStillWaitingWhenTheScanStartsIsDropped() {

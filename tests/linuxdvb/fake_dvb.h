@@ -37,9 +37,10 @@ struct FakeDemux {
 class FakeDvb {
 public:
   // --- the device, as a test sets it up ---
-  int adapterIndex = 0; // the only adapter whose frontend opens
-  bool present = true;  // false: no adapter at all
-  int adapterCount = 1; // what the adapter count reports
+  int adapterIndex = 0;      // the only adapter whose frontend opens
+  bool present = true;       // false: no adapter at all
+  int frontendOpenError = 0; // an errno every open of the frontend fails with (EACCES: no permission)
+  int adapterCount = 1;      // what the adapter count reports
   std::string name = "Fake DVB-S/S2 Frontend";
   fe_type_t type = FE_QPSK;
   uint32_t caps = FE_CAN_INVERSION_AUTO | FE_CAN_FEC_AUTO | FE_CAN_QPSK | FE_CAN_2G_MODULATION;
@@ -77,6 +78,10 @@ public:
   // Writes bytes into the pipe of the demux whose filter is on `pid`; false
   // when there is none.
   bool feed(uint16_t pid, const std::string &bytes);
+  // Writes `bytes` into the pipe of every demux with a filter set, as the
+  // kernel passes data on to every filter; a pipe without room for them is
+  // passed over. The number of pipes written.
+  size_t feedEvery(const std::string &bytes);
   // The demux filters ever set, in order, as "pid=18 out=tsdemux pes=other flags=4".
   std::vector<std::string> filtersSet();
 

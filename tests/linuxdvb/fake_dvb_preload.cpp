@@ -12,6 +12,10 @@
 // KORVANE_FAKE_DVB_TS names a folder of transport streams, Filter_<PID>.dat:
 // when a demux filter is set on a PID that has one, its bytes are written
 // into the filter's pipe, as the demux would deliver that PID's packets.
+//
+// KORVANE_FAKE_DVB_OPEN makes the frontend fail to open as a real one does:
+// "absent" (no adapter), "denied" (no permission) or "busy" (another program
+// holds it read-write).
 
 // The fortified C library makes open an inline function of its own, which
 // would clash with the one defined here.
@@ -20,6 +24,7 @@
 #include "fake_dvb.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -82,10 +87,23 @@ std::vector<Reading> parseReadings(const char *text) {
 // program may close handles while it exits.
 std::atomic<FakeDvb *> gInstance{nullptr};
 
+// The failure KORVANE_FAKE_DVB_OPEN asks for.
+void failOpens(FakeDvb &dvb, std::string_view how) {
+  if (how == "absent")
+    dvb.present = false;
+  else if (how == "denied")
+    dvb.frontendOpenError = EACCES;
+  else if (how == "busy")
+    dvb.open("/dev/dvb/adapter0/frontend0", O_RDWR | O_NONBLOCK); // held for the process's life
+}
+
 FakeDvb &fake() {
   static FakeDvb *instance = [] {
     gReadings = parseReadings(std::getenv("KORVANE_FAKE_DVB"));
-    return new FakeDvb;
+    auto *dvb = new FakeDvb;
+    if (const char *how = std::getenv("KORVANE_FAKE_DVB_OPEN"))
+      failOpens(*dvb, how);
+    return dvb;
   }();
   gInstance = instance;
   return *instance;

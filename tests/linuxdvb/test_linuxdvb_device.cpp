@@ -3,8 +3,11 @@
 
 #include "linuxdvb_fixture.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <utility>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -44,6 +47,56 @@ TEST_F(LinuxDvbTest, OpensSatelliteFrontendsOnlyAndLeavesNothingOpenOtherwise) {
     plugin_.DVBClose();
     EXPECT_EQ(fake_.openHandles(), 0u);
   }
+}
+
+// A frontend that does not open says why, through the optional export, in
+// words that tell the user what to do.
+TEST_F(LinuxDvbTest, AFailedOpenSaysWhy) {
+  ASSERT_NE(plugin_.DVBGetOpenError, nullptr);
+  const std::string frontend = "/dev/dvb/adapter0/frontend0";
+  const std::vector<uint8_t> satellite = fake_.delsys;
+  int held = -1; // the handle of another program tuning the card
+  struct Case {
+    const char *name;
+    std::function<void()> setUp;
+    std::string why;
+  } cases[] = {
+      {"no adapter", [&] { fake_.present = false; },
+       "no /dev/dvb/adapter0: is the card plugged in and its driver loaded?"},
+      // No /dev/dvb here to look the group up on: the usual one is named.
+      {"no permission", [&] { fake_.frontendOpenError = EACCES; },
+       "no permission to open " + frontend +
+           ": the card's device files in /dev/dvb/adapter0 belong to the group video"},
+      {"busy", [&] { held = fake_.access().Open(frontend.c_str(), O_RDWR | O_NONBLOCK); },
+       frontend + " is busy: another program holds the card; close it (a TV or recording program) and try again"},
+      {"terrestrial",
+       [&] {
+         fake_.delsys = {SYS_DVBT, SYS_DVBT2};
+       },
+       "adapter0 is not a satellite tuner: its frontend \"Fake DVB-S/S2 Frontend\" offers neither DVB-S nor DVB-S2"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setUp();
+    EXPECT_EQ(plugin_.DVBOpen(0), 0);
+    const std::string why = DeviceOpenFailureReason(plugin_);
+    EXPECT_EQ(why.substr(0, c.why.size()), c.why);
+    // The permission case also says what to do: join the group, or log in
+    // again where the user already has.
+    if (fake_.frontendOpenError == EACCES) {
+      EXPECT_NE(why.find("in again"), std::string::npos) << why;
+    }
+    fake_.present = true;
+    fake_.frontendOpenError = 0;
+    fake_.delsys = satellite;
+    if (held >= 0)
+      fake_.access().Close(std::exchange(held, -1));
+  }
+  // An open that succeeds leaves nothing to tell.
+  EXPECT_EQ(plugin_.DVBOpen(0), 1);
+  char text[8] = "x";
+  EXPECT_EQ(plugin_.DVBGetOpenError(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
 }
 
 TEST_F(LinuxDvbTest, OpensTheAdapterOfTheDeviceIndex) {
@@ -244,7 +297,7 @@ TEST_F(LinuxDvbTest, CardWithoutDvbSOrRefusingItTunesDvbS2) {
   open();
   EXPECT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
   EXPECT_EQ(fake_.takeEvents(), (Events{s2}));
-  TLinuxDVBSignalDetails details;
+  TSignalDetails details;
   EXPECT_EQ(details_(&details), 1);
   EXPECT_EQ(details.DeliverySystem, static_cast<uint32_t>(SYS_DVBS2));
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
@@ -29,16 +30,18 @@ struct Output {
   int status = -1;
 };
 
-// Runs the copy's korvane with `args` and the fake frontend giving `readings`;
-// `environment` is put before the command ("NAME=value ...").
+// Runs the copy's korvane with `args` and the fake frontend giving `readings`
+// (or failing to open as `openFailure` says); `environment` is put before the
+// command ("NAME=value ...").
 Output korvaneWithFakeDvb(const ProgramCopy &copy, const std::string &readings, const std::vector<std::string> &args,
-                          const std::string &environment = "") {
+                          const std::string &openFailure = "", const std::string &environment = "") {
   const auto errFile = copy.path() / "stderr.txt";
   // A sanitized korvane wants its run-time first among the loaded libraries.
   std::string command = "cd " + quoted(copy.path().string()) +
                         " && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
                         quoted(fixturePlugin("fake_dvb_preload").string()) + " KORVANE_FAKE_DVB=" + quoted(readings) +
-                        " " + environment + " " + quoted((copy.path() / "korvane").string());
+                        " KORVANE_FAKE_DVB_OPEN=" + quoted(openFailure) + " " + environment + " " +
+                        quoted((copy.path() / "korvane").string());
   for (const std::string &a : args)
     command += " " + quoted(a);
   command += " 2>" + quoted(errFile.string());
@@ -90,7 +93,7 @@ TEST(LinuxDvbMeter, IdentifiesTheSatelliteFromTheDemuxsPackets) {
   const Output r = korvaneWithFakeDvb(
       copy, "0x1f,-48000,10500",
       {"identify", "--device", "LinuxDVB", "--freq", "11727", "--pol", "H", "--symbol-rate", "27500", "--seconds", "5"},
-      "KORVANE_FAKE_DVB_TS=" + quoted(streams.path().string()));
+      "", "KORVANE_FAKE_DVB_TS=" + quoted(streams.path().string()));
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.lines.size(), 4u);
   EXPECT_EQ(r.lines[0], "orbital_position: 19.2E");
@@ -104,6 +107,32 @@ TEST(LinuxDvbMeter, IdentifiesTheSatelliteFromTheDemuxsPackets) {
   EXPECT_EQ(silent.status, 1);
   ASSERT_FALSE(silent.lines.empty());
   EXPECT_EQ(silent.lines.back(), "reason: no network information on this transponder");
+}
+
+// A card that does not open ends the meter in one line saying why and what
+// to do; nothing goes to standard output.
+TEST(LinuxDvbMeter, ACardThatDoesNotOpenSaysWhyInOneLine) {
+  ProgramCopy copy;
+  const std::string opened = "korvane: the device 'LinuxDVB' could not be opened: ";
+  const std::string frontend = "/dev/dvb/adapter0/frontend0";
+  const struct {
+    const char *failure;
+    std::string start; // the line begins so
+  } cases[] = {
+      {"absent", opened + "no /dev/dvb/adapter0: is the card plugged in and its driver loaded?\n"},
+      // No /dev/dvb on this machine to look the group up on: the usual one.
+      {"denied", opened + "no permission to open " + frontend +
+                     ": the card's device files in /dev/dvb/adapter0 belong to the group video"},
+      {"busy", opened + frontend +
+                   " is busy: another program holds the card; close it (a TV or recording program) and try again\n"},
+  };
+  for (const auto &c : cases) {
+    const Output r = korvaneWithFakeDvb(copy, "0x1f,-48000,10500", {"meter", "--device", "LinuxDVB"}, c.failure);
+    EXPECT_EQ(r.status, 1) << c.failure;
+    EXPECT_TRUE(r.lines.empty()) << c.failure;
+    EXPECT_EQ(r.err.substr(0, c.start.size()), c.start) << c.failure;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The simulated device, loaded with the real loader from a copy of the
 // program folder; its replay files lie in that copy's Device folder.
 
+#include "bounded_wait.h"
 #include "common/program_folder.h"
 #include "mpeg_audio.h"
 #include "program_copy.h"
@@ -123,6 +124,25 @@ TEST_F(SimulatedPlugin, InfoRecordIsWrittenByteForByte) {
   EXPECT_EQ(info.FilterCount, 5);
 }
 
+// Its recordings are looked for in the Device folder of the current
+// directory: where that is missing, the device does not open and says why.
+TEST_F(SimulatedPlugin, OpensOnlyWhereItsReplayFolderIs) {
+  ASSERT_NE(plugin_.DVBGetOpenError, nullptr);
+  EXPECT_EQ(plugin_.DVBGetOpenError(nullptr, 0), 0) << "opened in the program folder";
+  test::TempFolder elsewhere;
+  ASSERT_TRUE(setCurrentDirectory(elsewhere.folder()));
+  EXPECT_EQ(plugin_.DVBOpen(0), 0);
+  std::string here = currentDirectory();
+  here.pop_back(); // the trailing '/'
+  EXPECT_EQ(DeviceOpenFailureReason(plugin_),
+            "no replay folder \"Device\" in " + here +
+                ", where the simulated device looks for its recordings: start the program from its own folder, "
+                "with the Device folder beside it");
+  ASSERT_TRUE(setCurrentDirectory(program_.folder()));
+  EXPECT_EQ(plugin_.DVBOpen(0), -1);
+  EXPECT_EQ(plugin_.DVBGetOpenError(nullptr, 0), 0);
+}
+
 TEST_F(SimulatedPlugin, AcceptsEveryRequestAndReportsFullSignalUnlocked) {
   TTunerParams params{};
   params.Frequency = 11044000;
@@ -223,8 +243,7 @@ TEST_F(SimulatedPlugin, DelFilterReturnsOnlyAfterTheThreadEnded) {
   gCallbackSleepMs = 150;
   const int32_t h = add(18);
   ASSERT_FALSE(waitFor(h, 1).empty());
-  while (gInCallback.load() == 0)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(test::waitUntil([] { return gInCallback.load() != 0; }, 5s)) << "no delivery under way within 5 s";
   EXPECT_EQ(plugin_.DVBDelFilter(h), -1);
   EXPECT_EQ(gInCallback.load(), 0) << "a delivery still runs after DelFilter returned";
   const size_t count = deliveriesFor(h).size();
@@ -298,8 +317,8 @@ TEST_F(SimulatedPlugin, DelFilterAndCloseFromInsideTheCallback) {
     const int32_t self = plugin_.DVBAddFilter(18, callIntoThePlugin, 0, nullptr, nullptr, 0);
     ASSERT_NE(self, 0);
     ASSERT_FALSE(waitFor(self, 1).empty());
-    while (gFromCallback.load() != FromCallback::Nothing)
-      std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(test::waitUntil([] { return gFromCallback.load() == FromCallback::Nothing; }, 5s))
+        << "the callback did not call into the plug-in within 5 s";
     const size_t otherBefore = deliveriesFor(other).size();
     std::this_thread::sleep_for(350ms);
     EXPECT_EQ(deliveriesFor(self).size(), 1u) << "the replay went on after it was stopped";

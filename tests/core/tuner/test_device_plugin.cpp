@@ -3,9 +3,12 @@
 
 #include "common/program_folder.h"
 #include "program_copy.h"
+#include "tuner/device_identity.h"
 #include "tuner/device_plugin.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace korvane;
@@ -51,11 +54,39 @@ TEST_F(LoaderTest, BindsAllEightAndLeavesTheProgramFolderCurrent) {
 TEST_F(LoaderTest, RefusesAndUnloadsAPluginWithSevenExports) {
   install("SevenExports", "Seven");
   TDevicePlugin plugin;
-  EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Seven"), -1);
+  std::string why;
+  EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Seven", &why), -1);
   EXPECT_EQ(plugin.Module, nullptr);
   EXPECT_EQ(plugin.DVBOpen, nullptr);
   EXPECT_NE(test::readFile(program_.path() / "calls.log").find("unload"), std::string::npos);
   EXPECT_EQ(fs::path(currentDirectory()), fs::path(program_.folder()));
+  // The loader's words for the missing one, without the plug-in's path.
+  EXPECT_EQ(why, "undefined symbol: DVBGetInfo (a device plug-in exports all eight DVB functions)");
+}
+
+// Why a library does not load, in the system loader's own words (glibc's
+// texts): the path it was asked for is left off, the caller names it.
+TEST_F(LoaderTest, SaysWhyALibraryDidNotLoad) {
+  // Not a library at all: a web page saved under the plug-in's name (longer
+  // than an ELF header, which glibc would otherwise call "file too short").
+  test::writeFile(program_.device() / pluginFileName("Text"),
+                  "<html><head><title>404 Not Found</title></head><body>Not Found</body></html>\n");
+  // A card plug-in whose card library is missing from beside it.
+  fs::remove(program_.device() / "libttdvbacc.so");
+  const struct {
+    const char *name;
+    const char *why;
+  } cases[] = {
+      {"Absent", "cannot open shared object file: No such file or directory"},
+      {"Text", "invalid ELF header"},
+      {"Tornel1", "libttdvbacc.so: cannot open shared object file: No such file or directory"},
+  };
+  for (const auto &c : cases) {
+    TDevicePlugin plugin;
+    std::string why;
+    EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), c.name, &why), -1) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
 }
 
 TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
@@ -69,12 +100,68 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
   }
 }
 
+// The info record read whole but never beyond it: a name without a
+// terminator ends with the record's 256 bytes, and a frontend type no device
+// has is taken as not known.
+TEST_F(LoaderTest, TheDeviceIdentityStaysWithinTheInfoRecord) {
+  install("OverfullInfo", "Overfull");
+  TDevicePlugin plugin;
+  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Overfull"), 0);
+  const DeviceIdentity identity = readDeviceIdentity(plugin);
+  EXPECT_EQ(identity.name, std::string(256, 'N'));
+  EXPECT_EQ(identity.frontend, FrontendType::Unknown);
+  UnloadDevicePlugin(plugin);
+
+  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Test"), 0);
+  EXPECT_EQ(readDeviceIdentity(plugin).name, "Test Device DLL") << "asked before DVBOpen";
+  UnloadDevicePlugin(plugin);
+}
+
 TEST_F(LoaderTest, APluginWhoseOpenFailsStillLoads) {
   install("NoOpen", "NoOpen");
   TDevicePlugin plugin;
   ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "NoOpen"), 0);
   EXPECT_EQ(plugin.DVBOpen(0), 0);
   UnloadDevicePlugin(plugin);
+}
+
+// The reason for a failed open: the plug-in's own words where it offers the
+// optional export, general words from one that does not (an older plug-in,
+// still loaded and bound as before).
+TEST_F(LoaderTest, AFailedOpenIsToldInThePluginsWordsWhereItGivesThem) {
+  install("NoOpen", "Says");
+  install("NoOpenSilent", "Silent");
+  const struct {
+    const char *name;
+    bool offersReason;
+    const char *why;
+  } cases[] = {
+      {"Says", true, "the fixture card is switched off: switch it on and try again"},
+      {"Silent", false, "the plug-in does not say why: is the card in place, and no other program using it?"},
+  };
+  for (const auto &c : cases) {
+    TDevicePlugin plugin;
+    ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), c.name), 0) << c.name;
+    EXPECT_EQ(plugin.DVBGetOpenError != nullptr, c.offersReason) << c.name;
+    EXPECT_EQ(plugin.DVBOpen(0), 0) << c.name;
+    EXPECT_EQ(DeviceOpenFailureReason(plugin), c.why) << c.name;
+    UnloadDevicePlugin(plugin);
+  }
+}
+
+// The export's text goes out as snprintf writes: cut to the buffer with its
+// terminator, the whole length returned, nothing written into no buffer.
+TEST(OpenErrorText, IsCutToTheBufferAndCountedWhole) {
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(KvCopyOpenError("no adapter", buffer, 5), 10);
+  EXPECT_STREQ(buffer, "no a");
+  EXPECT_EQ(buffer[5], 'x');
+  EXPECT_EQ(KvCopyOpenError("no adapter", nullptr, 0), 10);
+  EXPECT_EQ(KvCopyOpenError("no adapter", buffer, 0), 10);
+  EXPECT_EQ(buffer[0], 'n'); // untouched
+  EXPECT_EQ(KvCopyOpenError(nullptr, buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "");
 }
 
 TEST(PluginFileName, IsTheNameWithTheLibrarySuffix) {

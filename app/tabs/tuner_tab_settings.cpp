@@ -1,0 +1,140 @@
+// The Tuner tab's settings kept between runs: restored at start, stored
+// whenever one of them changes.
+#include "app/settings_table.h"
+#include "app/tabs/tuner_tab.h"
+#include "platform/settings_store.h"
+#include "tuner/integer_text.h"
+#include "tuner/stored_tuner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+// The value of each name of the settings table's Tuner part, in its order.
+constexpr int StoredTuner::*kTunerValues[] = {
+    &StoredTuner::freqMhz, &StoredTuner::symbolRateKs, &StoredTuner::polarization, &StoredTuner::lnbType,
+    &StoredTuner::lof1Khz, &StoredTuner::switchKhz,    &StoredTuner::lof2Khz,      &StoredTuner::lnbPower,
+    &StoredTuner::diseqc,  &StoredTuner::port,         &StoredTuner::sound,        &StoredTuner::soundSource,
+};
+static_assert(std::size(kTunerValues) == kTunerSettings.size());
+
+constexpr bool defaultsAgree() {
+  constexpr StoredTuner defaults;
+  for (std::size_t i = 0; i < kTunerSettings.size(); ++i)
+    if (defaults.*kTunerValues[i] != kTunerSettings[i].defaultValue)
+      return false;
+  return true;
+}
+static_assert(defaultsAgree(), "the settings table and StoredTuner differ in a default");
+
+QString number(int value) { return QString::number(value); }
+
+} // namespace
+
+void TunerTab::restoreSettings(SettingsStore &store) {
+  store_ = &store;
+  StoredTuner read;
+  for (std::size_t i = 0; i < kTunerSettings.size(); ++i)
+    if (const auto v = store.readInt(kTunerSettings[i].name))
+      read.*kTunerValues[i] = *v;
+  const StoredTuner t = normaliseStoredTuner(read);
+
+  // The LNB fields as they were shown and the type, as a pick of it: a known
+  // type then fills the fields it owns, "Other" resets them first, so its
+  // texts follow the pick (and give it its frequency range). The start's
+  // Ku-Band is left as the window made it. Then the frequency is put into
+  // the type's range.
+  const auto showLnbTexts = [&] {
+    Lof1->setText(number(t.lof1Khz));
+    Switch->setText(number(t.switchKhz));
+    Lof2->setText(number(t.lof2Khz));
+  };
+  const bool other = t.lnbType == LNBType->count() - 1;
+  if (!other)
+    showLnbTexts();
+  if (t.lnbType != LNBType->currentIndex()) {
+    LNBType->setCurrentIndex(t.lnbType);
+    LNBTypeChange();
+  }
+  if (other)
+    showLnbTexts();
+  Freq->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.freqMhz), freqRange_)));
+  symbolrate2->setText(
+      QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKs), kSymbolRateRange)));
+  ComboBox2->setCurrentIndex(t.polarization);
+  LNBPower->setChecked(t.lnbPower != 0);
+  if (t.diseqc != 0) {
+    DiSEq10->setChecked(true);
+    DiSEq10Click();
+  } else {
+    DiSEqNone->setChecked(true);
+    DiSEqNoneClick();
+  }
+  QRadioButton *ports[] = {LNB1, LNB2, LNB3, LNB4};
+  ports[t.port - 1]->setChecked(true);
+  ComboBox3->setCurrentIndex(t.soundSource);
+
+  // What was replaced goes back, what was missing is written with its
+  // default; from now on every change is stored.
+  storeSettings();
+  for (QLineEdit *field : {Freq, symbolrate2, Lof1, Switch, Lof2})
+    connect(field, &QLineEdit::textChanged, this, &TunerTab::storeSettings);
+  for (QComboBox *list : {ComboBox2, ComboBox3}) {
+    connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
+    connect(list, &QComboBox::editTextChanged, this, &TunerTab::storeSettings);
+  }
+  connect(LNBType, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
+  for (QAbstractButton *button :
+       std::initializer_list<QAbstractButton *>{LNBPower, DiSEq10, LNB1, LNB2, LNB3, LNB4, CheckBox1sound})
+    connect(button, &QAbstractButton::toggled, this, &TunerTab::storeSettings);
+
+  // The tone last: it opens the sound device, as a tick of "Sound" does.
+  if (t.sound != 0) {
+    CheckBox1sound->setChecked(true);
+    CheckBox1soundClick();
+  }
+}
+
+void TunerTab::storeSettings() {
+  if (store_ == nullptr)
+    return;
+  StoredTuner t;
+  t.freqMhz = readSpinField(Freq->text().toStdString(), freqRange_);
+  t.symbolRateKs = readSpinField(symbolrate2->text().toStdString(), kSymbolRateRange);
+  t.polarization = polarizationIndex() == 0 ? 0 : 1; // a typed text tunes horizontal
+  t.lnbType = LNBType->currentIndex();
+  t.lnbPower = LNBPower->isChecked() ? 1 : 0;
+  t.diseqc = DiSEq10->isChecked() ? 1 : 0;
+  t.port = settings().lnbPort;
+  t.sound = CheckBox1sound->isChecked() ? 1 : 0;
+  t.soundSource = ComboBox3->findText(ComboBox3->currentText()) == 1 ? 1 : 0; // a typed text follows the level
+  // An LNB field that holds no number (emptied, or a paste) keeps the value
+  // stored last.
+  std::vector<int StoredTuner::*> unknown;
+  const std::pair<QLineEdit *, int StoredTuner::*> lnbFields[] = {
+      {Lof1, &StoredTuner::lof1Khz}, {Switch, &StoredTuner::switchKhz}, {Lof2, &StoredTuner::lof2Khz}};
+  for (const auto &[field, member] : lnbFields) {
+    const auto value = parseInteger(field->text().toStdString());
+    if (value && *value >= 0 && *value <= kMaxLnbFieldKhz)
+      t.*member = *value;
+    else
+      unknown.push_back(member);
+  }
+  for (std::size_t i = 0; i < kTunerSettings.size(); ++i) {
+    if (std::find(unknown.begin(), unknown.end(), kTunerValues[i]) != unknown.end())
+      continue;
+    const int value = t.*kTunerValues[i];
+    if (store_->readInt(kTunerSettings[i].name) != value)
+      store_->writeInt(kTunerSettings[i].name, value);
+  }
+}
+
+} // namespace korvane
