@@ -138,7 +138,8 @@ private slots:
     QCOMPARE(d.ground, QColor(0, 128, 0));
     QVERIFY2(d.inkContrast >= 4.5, qPrintable(QString::number(d.inkContrast)));
     QCOMPARE(f.tab->chimeRequests(), 1);
-    QVERIFY(f.line->toolTip().contains("Providers: Nordfunk, Alpenvision"));
+    // The service names come with the SDT, which may follow the NIT's position.
+    QTRY_VERIFY(f.line->toolTip().contains("Providers: Nordfunk, Alpenvision"));
     QVERIFY(f.line->toolTip().contains("This transponder: 11727.5 MHz H, 27500 ks/s, DVB-S2 8PSK 3/4"));
     // The moment is marked on the history, once, and drawn across the chart.
     QCOMPARE(f.tab->signalHistory().marks().size(), size_t(1));
