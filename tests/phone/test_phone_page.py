@@ -175,6 +175,21 @@ class PageTest(unittest.TestCase):
         finally:
             proxy.close()
 
+    def test_a_page_without_its_token_or_beyond_eight_is_refused(self):
+        self.driver.get("http://127.0.0.1:%d/" % self.serve.port)
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "body").text, "403 Forbidden")
+        self.driver.get(self.serve.url.replace("token=", "token=0"))
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "body").text, "403 Forbidden")
+        others = [h.WebSocketClient(self.serve.port, "/ws?token=" + self.serve.token) for _ in range(8)]
+        try:
+            self.driver.get(self.serve.url)
+            self.wait_text("connection", "8 phones are watching already: trying again")
+            self.assertEqual(self.text("level"), "--")
+        finally:
+            for o in others:
+                o.close()
+        self.wait_text("connection", "Live")  # a place came free: the page takes it by itself
+
     def test_stopping_closes_the_page_and_a_restarted_server_refuses_it(self):
         self.driver.get(self.serve.url)
         self.wait_text("level", "50")
