@@ -5,7 +5,7 @@
 #include "app/tabs/tuner_tab.h"
 
 #include "app/views/phone_dialog.h"
-#include "linuxdvb_details.h"
+#include "device_signal_details.h"
 #include "phone/phone_server.h"
 
 #include <QLabel>
@@ -40,8 +40,8 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
   const auto details =
       context_.plugin->Module == nullptr
           ? nullptr
-          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
-  TLinuxDVBSignalDetails d{};
+          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, KV_SIGNAL_DETAILS_EXPORT));
+  TSignalDetails d{};
   if (details != nullptr && details(&d) != 0) {
     reading.locked = d.Locked != 0;
     if (d.HasSignalDbm)
