@@ -5,6 +5,7 @@
 // size of the arguments.
 
 #include "sun/site_location.h"
+#include "tuner/positioner.h"
 #include "tuner/tune.h"
 
 #include <optional>
@@ -27,7 +28,8 @@ enum class Command {
   Transit,
   Obstacle,
   Report,
-  Sheet
+  Sheet,
+  Motor
 };
 
 // A date given with --date.
@@ -65,6 +67,10 @@ struct ParsedCommand {
   // type's oscillators and frequency range included).
   TuneSettings tune;
   bool dryRun = false;
+
+  // Motor: the command to send. GotoAngle is "usals": the angle follows from
+  // the site and --sat when the command runs; limitDeg is --limit.
+  MotorCommand motor;
   std::string device; // plug-in name in the program's Device folder
 
   // Signal meter.
@@ -124,5 +130,8 @@ ParseResult parseOptions(int argc, const char *const *argv);
 
 // Whether the command works on a site (and so takes --lat and --lon).
 bool takesSite(Command command);
+// The same for a parsed line: also 'motor usals', which turns to a satellite
+// from the site.
+bool takesSite(const ParsedCommand &command);
 
 } // namespace korvane::cli
