@@ -29,7 +29,8 @@ enum class Command {
   Obstacle,
   Report,
   Sheet,
-  Motor
+  Motor,
+  Identify
 };
 
 // A date given with --date.
@@ -73,7 +74,7 @@ struct ParsedCommand {
   MotorCommand motor;
   std::string device; // plug-in name in the program's Device folder
 
-  // Signal meter.
+  // Signal meter; the wait of 'identify' (12 s unless given).
   int seconds = 10;
   bool tone = false;
 

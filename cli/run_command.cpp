@@ -13,6 +13,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Import:
   case Command::Transponders:
   case Command::Motor:
+  case Command::Identify:
     return true;
   case Command::Report:
     return !cmd.transponderFile; // the satellite's own transponder file
@@ -79,6 +80,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runSheet(cmd, ctx);
   case Command::Motor:
     return runMotor(cmd, ctx);
+  case Command::Identify:
+    return runIdentify(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

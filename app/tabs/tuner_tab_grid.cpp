@@ -156,6 +156,7 @@ void TunerTab::stopScan() {
 
 void TunerTab::shutDown() {
   stopScan();
+  stopIdentification(); // the device closes after this
   shutDown_ = true;
   // A download in progress ends now; the import then writes nothing.
   if (http_)
@@ -265,6 +266,7 @@ void TunerTab::Button16Click() {
 void TunerTab::scanRows() {
   if (shutDown_)
     return;
+  stopIdentification(); // the scan tunes one row after another
   std::vector<TTransponder> rows = model_->rows();
   if (rows.empty()) {
     // Nothing to tune: the user is told where the rows come from.
