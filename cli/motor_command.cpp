@@ -39,11 +39,13 @@ CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx) {
                                    " degrees): no motor turns the dish to it");
     }
     command.angleDeg = angle.degrees;
-    ctx.out << "angle: " << angleText(angle.degrees) << '\n';
   }
+  // A refused command prints nothing but its reason.
   const auto message = motorMessage(command);
   if (!message)
     return CommandOutcome::usage(message.error);
+  if (command.action == MotorAction::GotoAngle)
+    ctx.out << "angle: " << angleText(command.angleDeg) << '\n';
   ctx.out << "message: " << hexBytes(*message) << '\n';
   if (cmd.dryRun)
     return CommandOutcome::done();
