@@ -79,7 +79,9 @@ QWidget *TunerTab::createMotorPanel() {
   MotorSteps = new QSpinBox(MotorPanel);
   MotorSteps->setObjectName("MotorSteps");
   MotorSteps->setRange(1, kMaxMotorSteps);
-  MotorSteps->setSuffix(tr(" steps"));
+  MotorSteps->setSuffix(tr(" step"));
+  connect(MotorSteps, &QSpinBox::valueChanged, this,
+          [this](int n) { MotorSteps->setSuffix(n == 1 ? tr(" step") : tr(" steps")); });
   MotorStepWest = button(MotorPanel, "MotorStepWest", tr("Step west"), tr("Turn west by the steps given"));
   MotorStepEast = button(MotorPanel, "MotorStepEast", tr("Step east"), tr("Turn east by the steps given"));
   MotorWestLimit = button(MotorPanel, "MotorWestLimit", tr("Set west limit"),
