@@ -547,6 +547,7 @@ void TForm1::SelectSatellite(int id) {
   transitTimer_->start();
   // The satellite's transponders into the Tuner tab's grid; the rows there
   // stay, with what a scan measured, while the position and its file do.
+  tunerTab_->setSite(siteLocation(siteTab_->siteFields()));
   tunerTab_->setSatellite(row);
   tunerTab_->showTransponderFile(PositionCode(*row));
 }

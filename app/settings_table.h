@@ -44,6 +44,26 @@ inline constexpr std::array<SettingDef, 12> kTunerSettings = {{
     {"soundsource", 0},    // ComboBox3: 0 the level, 1 the quality
 }};
 
+// The dish's wiring and motor on the Tuner tab, restored and written with
+// the Tuner settings (defaults: StoredWiring). The switch is "diseqc" above
+// together with "diseqc11".
+inline constexpr std::array<SettingDef, 14> kWiringSettings = {{
+    {"diseqc11", 0},        // 0 no uncommitted switch, 1 DiSEqC 1.1 (with "diseqc" 1: cascaded)
+    {"uncommitted", 1},     // its port, 1 to 16
+    {"burst", 0},           // tone burst: 0 none, 1 A, 2 B
+    {"singlecable", 0},     // 0 off, 1 EN 50494, 2 EN 50607
+    {"userband", 1},        // 1 to 8 or 32
+    {"userbandfreq", 1210}, // MHz
+    {"userbandpin", -1},    // -1 none, 0 to 255
+    {"userbandpos", 1},     // EN 50494: 1 A, 2 B; EN 50607: 1 to 64
+    {"motor", 0},           // 0 none, 1 DiSEqC 1.2, 2 USALS
+    {"motorposition", 1},   // the position Go to and Store use, 0 to 255
+    {"motorsteps", 1},      // steps of one Step, 1 to 128
+    {"motorlimit", 750},    // USALS limit either way, tenths of a degree
+    {"motorrate13", 15},    // the motor's rate at 13 V, tenths of a degree per second
+    {"motorrate18", 24},    // at 18 V
+}};
+
 // The window, written when it closes (the tab also when it changes). They
 // have no default: without them the window takes its design size, fitted to
 // the screen, and shows the Site tab.
@@ -71,16 +91,22 @@ inline constexpr int settingDefault(const char *name) {
   for (const auto &s : kTunerSettings)
     if (settings_detail::sameName(s.name, name))
       return s.defaultValue;
+  for (const auto &s : kWiringSettings)
+    if (settings_detail::sameName(s.name, name))
+      return s.defaultValue;
   return 0;
 }
 
 // No two values share a name.
 inline constexpr bool settingNamesDistinct() {
-  const char *names[kSiteSettings.size() + kTunerSettings.size() + kWindowSettings.size()] = {};
+  const char *names[kSiteSettings.size() + kTunerSettings.size() + kWiringSettings.size() + kWindowSettings.size()] =
+      {};
   std::size_t n = 0;
   for (const auto &s : kSiteSettings)
     names[n++] = s.name;
   for (const auto &s : kTunerSettings)
+    names[n++] = s.name;
+  for (const auto &s : kWiringSettings)
     names[n++] = s.name;
   for (const char *s : kWindowSettings)
     names[n++] = s;

@@ -44,6 +44,7 @@ CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx);
 

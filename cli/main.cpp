@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  if (takesSite(command.command) && !(command.latitudeGiven && command.longitudeGiven)) {
+  if (takesSite(command) && !(command.latitudeGiven && command.longitudeGiven)) {
     const auto store = korvane::openNativeSettings(korvane::kBrandWord);
     for (const std::string &note : applyStoredSite(command, readStoredSite(*store)))
       std::cerr << "korvane: " << note << '\n';

@@ -20,7 +20,7 @@ constexpr unsigned kSiteCommands = bit(Command::Angles) | bit(Command::Sun) | bi
                                    bit(Command::Report) | bit(Command::Sheet);
 constexpr unsigned kTuneCommands =
     bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan) | bit(Command::Identify) | bit(Command::Serve);
-constexpr unsigned kDeviceCommands = kTuneCommands;
+constexpr unsigned kDeviceCommands = kTuneCommands | bit(Command::Motor);
 constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
                                   bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle) |
                                   bit(Command::Report) | bit(Command::Sheet);
@@ -39,6 +39,7 @@ constexpr CommandName kCommands[] = {
     {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
     {"report", Command::Report},   {"identify", Command::Identify},
     {"sheet", Command::Sheet},     {"serve", Command::Serve},
+    {"motor", Command::Motor},
 };
 
 enum Opt : size_t {
@@ -78,6 +79,14 @@ enum Opt : size_t {
   kOutput,
   kHttpPort,
   kBind,
+  kUncommitted,
+  kBurst,
+  kUnicable,
+  kUserBand,
+  kUserBandFreq,
+  kPosition,
+  kPin,
+  kLimit,
   kOptCount
 };
 
@@ -88,8 +97,8 @@ struct OptionSpec {
   unsigned commands;
 };
 constexpr OptionSpec kOptions[] = {
-    {"--lat", kLat, true, kSiteCommands},
-    {"--lon", kLon, true, kSiteCommands},
+    {"--lat", kLat, true, kSiteCommands | bit(Command::Motor)},
+    {"--lon", kLon, true, kSiteCommands | bit(Command::Motor)},
     {"--date", kDate, true, kSiteCommands},
     {"--time", kTime, true, kSiteCommands},
     {"--zone", kZone, true, kSiteCommands},
@@ -104,12 +113,12 @@ constexpr OptionSpec kOptions[] = {
     {"--power", kPower, true, kTuneCommands},
     {"--diseqc", kDiseqc, true, kTuneCommands},
     {"--port", kPort, true, kTuneCommands},
-    {"--dry-run", kDryRun, false, bit(Command::Tune)},
+    {"--dry-run", kDryRun, false, bit(Command::Tune) | bit(Command::Motor)},
     {"--device", kDevice, true, kDeviceCommands},
     {"--seconds", kSeconds, true, bit(Command::Meter) | bit(Command::Identify)},
     {"--tone", kTone, false, bit(Command::Meter)},
     // Optional for 'angles', which then lists that row alone.
-    {"--sat", kSat, true, kSatCommands | bit(Command::Angles)},
+    {"--sat", kSat, true, kSatCommands | bit(Command::Angles) | bit(Command::Motor)},
     {"--url", kUrl, true, bit(Command::Import)},
     {"--page", kPage, true, bit(Command::Import)},
     {"--width", kWidth, true, kDishCommands},
@@ -127,6 +136,14 @@ constexpr OptionSpec kOptions[] = {
     // The phone page's port: --port is the DiSEqC switch's.
     {"--http-port", kHttpPort, true, bit(Command::Serve)},
     {"--bind", kBind, true, bit(Command::Serve)},
+    {"--uncommitted", kUncommitted, true, kTuneCommands},
+    {"--burst", kBurst, true, kTuneCommands},
+    {"--unicable", kUnicable, true, kTuneCommands},
+    {"--ub", kUserBand, true, kTuneCommands},
+    {"--ub-freq", kUserBandFreq, true, kTuneCommands},
+    {"--position", kPosition, true, kTuneCommands},
+    {"--pin", kPin, true, kTuneCommands},
+    {"--limit", kLimit, true, bit(Command::Motor)},
 };
 
 // How long 'identify' waits for the tables: a network information table
@@ -143,6 +160,77 @@ std::string_view commandName(Command c) {
 ParseResult fail(std::string text) { return ParseResult{std::nullopt, std::move(text), {}}; }
 
 using RawValues = std::array<std::optional<std::string>, kOptCount>;
+
+// The switch beyond DiSEqC 1.0 and single cable: --uncommitted (alone a
+// DiSEqC 1.1 switch, with --diseqc 1.0 the two cascaded), --burst, and
+// --unicable with its user band, frequency, position and PIN.
+std::optional<std::string> applyWiring(const RawValues &raw, TuneSettings &t) {
+  const auto has = [&](Opt o) { return raw[o].has_value(); };
+  const auto text = [&](Opt o) -> std::string_view { return *raw[o]; };
+  if (has(kUncommitted)) {
+    const auto port = parseWhole(text(kUncommitted), 1, 16);
+    if (!port)
+      return "--uncommitted wants a DiSEqC 1.1 switch port from 1 to 16, not " + shown(text(kUncommitted));
+    t.uncommittedPort = static_cast<int>(*port);
+    t.diseqc = t.diseqc == DiSEqCMode::Version10 ? DiSEqCMode::Cascaded : DiSEqCMode::Version11;
+  }
+  if (has(kBurst)) {
+    if (equalsIgnoringCase(text(kBurst), "A"))
+      t.burst = ToneBurst::A;
+    else if (equalsIgnoringCase(text(kBurst), "B"))
+      t.burst = ToneBurst::B;
+    else
+      return "--burst wants A or B, not " + shown(text(kBurst));
+  }
+  const bool cable = has(kUnicable);
+  for (Opt o : {kUserBand, kUserBandFreq, kPosition, kPin})
+    if (has(o) && !cable)
+      return std::string(kOptions[o].name) + " applies only with --unicable 1 or 2";
+  if (!cable)
+    return std::nullopt;
+  SingleCableSettings &c = t.singleCable;
+  if (text(kUnicable) == "1")
+    c.standard = SingleCable::EN50494;
+  else if (text(kUnicable) == "2")
+    c.standard = SingleCable::EN50607;
+  else
+    return "--unicable wants 1 (EN 50494) or 2 (EN 50607), not " + shown(text(kUnicable));
+  const bool first = c.standard == SingleCable::EN50494;
+  if (has(kDiseqc) || has(kPort) || has(kUncommitted) || has(kBurst))
+    return "--unicable takes no switch: the single-cable LNB or multiswitch selects the satellite itself (leave out "
+           "--diseqc, --port, --uncommitted and --burst)";
+  if (!has(kUserBand) || !has(kUserBandFreq))
+    return "--unicable needs --ub N (the user band) and --ub-freq MHZ (its frequency)";
+  const int bands = first ? 8 : 32;
+  const auto band = parseWhole(text(kUserBand), 1, bands);
+  if (!band)
+    return "--ub wants a user band from 1 to " + std::to_string(bands) + ", not " + shown(text(kUserBand));
+  c.userBand = static_cast<int>(*band);
+  const auto mhz = parseWhole(text(kUserBandFreq), kMinUserBandMhz, kMaxUserBandMhz);
+  if (!mhz)
+    return "--ub-freq wants the user band's frequency in MHz from " + std::to_string(kMinUserBandMhz) + " to " +
+           std::to_string(kMaxUserBandMhz) + ", not " + shown(text(kUserBandFreq));
+  c.userBandMhz = static_cast<int>(*mhz);
+  if (has(kPosition)) {
+    const std::string_view p = text(kPosition);
+    std::optional<int64_t> position = parseWhole(p, 1, first ? 2 : 64);
+    if (first && equalsIgnoringCase(p, "A"))
+      position = 1;
+    else if (first && equalsIgnoringCase(p, "B"))
+      position = 2;
+    if (!position)
+      return first ? "--position wants A or B (1 or 2) with --unicable 1, not " + shown(p)
+                   : "--position wants 1 to 64 with --unicable 2, not " + shown(p);
+    c.position = static_cast<int>(*position);
+  }
+  if (has(kPin)) {
+    const auto pin = parseWhole(text(kPin), 0, 255);
+    if (!pin)
+      return "--pin wants a PIN from 0 to 255, not " + shown(text(kPin));
+    c.pin = static_cast<int>(*pin);
+  }
+  return std::nullopt;
+}
 
 // The value checks and the tuning settings, in an order that does not depend
 // on the order of the options.
@@ -282,6 +370,9 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
       return "--port needs --diseqc 1.0";
     t.lnbPort = static_cast<int>(*port);
   }
+
+  if (auto error = applyWiring(raw, t))
+    return error;
 
   cmd.dryRun = has(kDryRun);
   if (has(kDevice)) {
@@ -451,6 +542,12 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
     if (!has(kDryRun) && !has(kDevice))
       return "'tune' needs --dry-run or --device NAME";
     break;
+  case Command::Motor:
+    if (has(kDryRun) && has(kDevice))
+      return "--dry-run and --device exclude each other";
+    if (!has(kDryRun) && !has(kDevice))
+      return "'motor' needs --dry-run or --device NAME";
+    break;
   case Command::Meter:
   case Command::Scan:
   case Command::Identify:
@@ -478,6 +575,82 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
   return std::nullopt;
 }
 
+// korvane motor ACTION [ARG]: the command, checked; usals also wants --sat
+// (its angle is worked out when the command runs) and takes --limit.
+std::optional<std::string> applyMotor(const std::vector<std::string> &words, const RawValues &raw, ParsedCommand &cmd) {
+  constexpr const char *kActions =
+      "usals, goto N, store N, halt, east [STEPS], west [STEPS], limit east|west|on|off or recalculate";
+  if (words.empty())
+    return std::string("'motor' needs an action: ") + kActions;
+  const std::string &action = words[0];
+  const size_t extra = words.size() - 1;
+  MotorCommand &m = cmd.motor;
+  const auto tooMany = [&](size_t allowed) -> std::optional<std::string> {
+    if (extra > allowed)
+      return "unexpected argument " + shown(words[allowed + 1]) + " after 'motor " + action + "'";
+    return std::nullopt;
+  };
+  const auto number = [&](const char *what, int64_t low, int64_t high) -> std::optional<std::string> {
+    const auto n = parseWhole(words[1], low, high);
+    if (!n)
+      return "'motor " + action + "' wants " + what + " from " + std::to_string(low) + " to " + std::to_string(high) +
+             ", not " + shown(words[1]);
+    m.number = static_cast<int>(*n);
+    return std::nullopt;
+  };
+  std::optional<std::string> error;
+  if (action == "usals") {
+    m.action = MotorAction::GotoAngle;
+    error = tooMany(0);
+    if (!error && !raw[kSat])
+      error = "'motor usals' needs --sat SAT";
+  } else if (action == "goto" || action == "store") {
+    m.action = action == "goto" ? MotorAction::Goto : MotorAction::Store;
+    if (extra == 0)
+      return "'motor " + action + "' needs a position number";
+    error = tooMany(1);
+    if (!error)
+      error = number("a stored position", action == "goto" ? 0 : 1, kMaxMotorPosition);
+  } else if (action == "east" || action == "west") {
+    m.action = action == "east" ? MotorAction::DriveEast : MotorAction::DriveWest;
+    error = tooMany(1);
+    if (!error && extra == 1)
+      error = number("a number of steps", 1, kMaxMotorSteps);
+  } else if (action == "limit") {
+    const std::string which = extra == 1 ? words[1] : "";
+    if (which == "east")
+      m.action = MotorAction::SetEastLimit;
+    else if (which == "west")
+      m.action = MotorAction::SetWestLimit;
+    else if (which == "on")
+      m.action = MotorAction::LimitsOn;
+    else if (which == "off")
+      m.action = MotorAction::LimitsOff;
+    else
+      return "'motor limit' wants east, west, on or off" + (extra ? ", not " + shown(words[1]) : std::string());
+    error = tooMany(1);
+  } else if (action == "halt" || action == "recalculate") {
+    m.action = action == "halt" ? MotorAction::Halt : MotorAction::Recalculate;
+    error = tooMany(0);
+  } else {
+    return "unknown motor action " + shown(action) + "; the actions: " + kActions;
+  }
+  if (error)
+    return error;
+  if (m.action != MotorAction::GotoAngle)
+    for (Opt o : {kSat, kLimit, kLat, kLon})
+      if (raw[o])
+        return std::string(kOptions[o].name) + " applies only to 'motor usals'";
+  if (raw[kLimit]) {
+    const auto limit = parseDecimal(*raw[kLimit], 90);
+    if (!limit || !(*limit > 0))
+      return "--limit wants the motor's largest angle either way in degrees, above 0 and at most 90, not " +
+             shown(*raw[kLimit]);
+    m.limitDeg = static_cast<double>(*limit);
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 ParseResult parseOptions(const std::vector<std::string> &args) {
@@ -498,14 +671,20 @@ ParseResult parseOptions(const std::vector<std::string> &args) {
     return ParseResult{cmd, {}, {}};
 
   RawValues raw;
+  std::vector<std::string> words;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string &arg = args[i];
     if (arg == "--help" || arg == "-h") {
       cmd.command = Command::Help;
       return ParseResult{cmd, {}, {}};
     }
-    if (arg.rfind("--", 0) != 0)
+    if (arg.rfind("--", 0) != 0) {
+      if (*command == Command::Motor) { // the action and its words
+        words.push_back(arg);
+        continue;
+      }
       return fail("unexpected argument " + shown(arg) + " ('korvane help' shows the usage)");
+    }
     const size_t eq = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, eq);
     // A name may stand for different options of different commands
@@ -542,10 +721,18 @@ ParseResult parseOptions(const std::vector<std::string> &args) {
   cmd.longitudeGiven = raw[kLon].has_value();
   if (auto error = checkRequired(raw, *command))
     return fail(*error);
+  if (*command == Command::Motor)
+    if (auto error = applyMotor(words, raw, cmd))
+      return fail(*error);
   return ParseResult{cmd, {}, {}};
 }
 
 bool takesSite(Command command) { return (bit(command) & kSiteCommands) != 0; }
+
+bool takesSite(const ParsedCommand &command) {
+  return takesSite(command.command) ||
+         (command.command == Command::Motor && command.motor.action == MotorAction::GotoAngle);
+}
 
 ParseResult parseOptions(int argc, const char *const *argv) {
   std::vector<std::string> args;

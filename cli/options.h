@@ -5,6 +5,7 @@
 // size of the arguments.
 
 #include "sun/site_location.h"
+#include "tuner/positioner.h"
 #include "tuner/tune.h"
 
 #include <optional>
@@ -29,7 +30,8 @@ enum class Command {
   Report,
   Sheet,
   Identify,
-  Serve
+  Serve,
+  Motor
 };
 
 // A date given with --date.
@@ -67,6 +69,10 @@ struct ParsedCommand {
   // type's oscillators and frequency range included).
   TuneSettings tune;
   bool dryRun = false;
+
+  // Motor: the command to send. GotoAngle is "usals": the angle follows from
+  // the site and --sat when the command runs; limitDeg is --limit.
+  MotorCommand motor;
   std::string device; // plug-in name in the program's Device folder
 
   // Signal meter; the wait of 'identify' (12 s unless given).
@@ -131,5 +137,8 @@ ParseResult parseOptions(int argc, const char *const *argv);
 
 // Whether the command works on a site (and so takes --lat and --lon).
 bool takesSite(Command command);
+// The same for a parsed line: also 'motor usals', which turns to a satellite
+// from the site.
+bool takesSite(const ParsedCommand &command);
 
 } // namespace korvane::cli

@@ -12,6 +12,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Scan:
   case Command::Import:
   case Command::Transponders:
+  case Command::Motor:
   case Command::Identify:
   case Command::Serve:
     return true;
@@ -45,7 +46,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
   if (usesSite(cmd.command))
     if (auto error = settleZone(cmd, ctx.clock))
       return CommandOutcome::usage(*error);
-  if (needsProgramFolder(cmd) && ctx.programFolder.empty() && !(cmd.command == Command::Tune && cmd.dryRun))
+  if (needsProgramFolder(cmd) && ctx.programFolder.empty() &&
+      !((cmd.command == Command::Tune || cmd.command == Command::Motor) && cmd.dryRun))
     return CommandOutcome::failed("the program's folder could not be found");
   switch (cmd.command) {
   case Command::Help:
@@ -77,6 +79,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runReport(cmd, ctx);
   case Command::Sheet:
     return runSheet(cmd, ctx);
+  case Command::Motor:
+    return runMotor(cmd, ctx);
   case Command::Identify:
     return runIdentify(cmd, ctx);
   case Command::Serve:

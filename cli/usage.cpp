@@ -23,6 +23,7 @@ Commands:
   report        the sun report of one satellite: header, angles, transponders,
                 sun table, the sun behind the satellite
   sheet         the installation sheet of one satellite as a PDF file of A4 pages
+  motor         one command to a motorised dish (DiSEqC 1.2 or USALS)
   help          this text (also --help)
 
 Site and time (angles, sun, dish, multifeed, transit, obstacle, report, sheet):
@@ -48,6 +49,15 @@ Tuning (tune, meter, scan, identify, serve):
   --power on|off         LNB supply, default on
   --diseqc none|1.0      default none
   --port 1..4            DiSEqC 1.0 switch port, default 1
+  --uncommitted 1..16    DiSEqC 1.1 switch port; with --diseqc 1.0 the two
+                         switches cascaded
+  --burst A|B            a two-way tone-burst switch, after any DiSEqC message
+  --unicable 1|2         single cable, EN 50494 (1) or EN 50607 (2), with
+    --ub N               the user band: 1..8 (EN 50494) or 1..32 (EN 50607)
+    --ub-freq MHZ        its frequency on the cable, 950..2150
+    --position P         A or B (EN 50494, default A), 1..64 (EN 50607)
+    --pin N              the network's PIN, 0..255, where it has one
+                         (single cable takes no switch and no burst)
   --dry-run              (tune) print the DiSEqC messages and the tuning record
   --device NAME          plug-in of the Device folder, e.g. Test
 
@@ -114,6 +124,14 @@ Commands with their own options:
       come from FILE.ini, else from the satellite's own file if there is one;
       the report ends with the days 'transit' lists from --date;
       --output saves the report (Windows-1251, CR LF) instead of printing it
+  korvane motor ACTION --dry-run | --device NAME
+      ACTION: usals --sat SAT [--lat L --lon L] [--limit DEG], goto N,
+      store N, halt, east [STEPS], west [STEPS], limit east|west|on|off,
+      recalculate. Prints message: with the bytes in hex; usals first
+      angle: the motor angle in degrees, east positive, and refuses an
+      angle beyond --limit (default 75) or a satellite below the horizon.
+      N is a stored position (goto 0 to 255, 0 the reference; store 1 to
+      255); STEPS 1 to 128, without it the motor turns until 'halt'
   korvane sheet --sat SAT [--width MM --height MM] [site/time] --output FILE.pdf
       the installation sheet: the satellite's numbers (azimuth true and
       magnetic, elevation, converter rotation and its sense, offset, tilt,

@@ -25,6 +25,7 @@ const std::vector<HelpPage> &helpPages() {
       {QT_TRANSLATE_NOOP("QObject", "Sizing an offset dish"), "offset_dish.html", 1040},
       {QT_TRANSLATE_NOOP("QObject", "Setting up a multi-feed"), "multifeed.html", 1050},
       {QT_TRANSLATE_NOOP("QObject", "Signal meter and scan"), "signal_meter.html", 1060},
+      {QT_TRANSLATE_NOOP("QObject", "Switches, single cable and motors"), "switches_motors.html", 1080},
   };
   return pages;
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace korvane {
 
@@ -19,20 +20,7 @@ bool equalsIgnoringCase(const std::string &a, const std::string &b) {
   return true;
 }
 
-// The committed-switch data byte: high nibble F, bit 0 high band, bit 1
-// horizontal, bits 2 and 3 the port (A 0, B 1, C 2, D 3).
-uint8_t committedSwitchByte(bool horizontal, bool highBand, int port) {
-  uint8_t data = 0xF0;
-  if (horizontal)
-    data |= 0x02;
-  if (highBand)
-    data |= 0x01;
-  if (port != 1 && port != 2)
-    data |= 0x08;
-  if (port != 1 && port != 3)
-    data |= 0x04;
-  return data;
-}
+bool within(int value, int low, int high) { return value >= low && value <= high; }
 
 } // namespace
 
@@ -49,20 +37,46 @@ Result<TunePlan> planTune(const TuneSettings &s) {
   const bool horizontal = s.polarizationIndex != 0;
   const int64_t freqKhz = int64_t{readSpinField(s.freqText, s.freqRange)} * 1000;
   const int64_t symbolRate = int64_t{readSpinField(s.symbolRateText, s.symbolRateRange)} * 1000;
+  const bool singleCable = s.singleCable.standard != SingleCable::Off;
+  const bool committed = s.diseqc == DiSEqCMode::Version10 || s.diseqc == DiSEqCMode::Cascaded;
+  const bool uncommitted = s.diseqc == DiSEqCMode::Version11 || s.diseqc == DiSEqCMode::Cascaded;
 
-  if (s.diseqc == DiSEqCMode::None) {
-    plan.diseqc.push_back({0xE0, 0x00, 0x00});
+  if (singleCable && (s.diseqc != DiSEqCMode::None || s.burst != ToneBurst::None))
+    return Result<TunePlan>::fail("Single cable takes no switch and no tone burst: the single-cable LNB or "
+                                  "multiswitch selects the satellite itself");
+  if (committed && !within(s.lnbPort, 1, 4))
+    return Result<TunePlan>::fail("DiSEqC 1.0 port " + std::to_string(s.lnbPort) + " lies outside 1 to 4");
+  if (uncommitted && !within(s.uncommittedPort, 1, 16))
+    return Result<TunePlan>::fail("DiSEqC 1.1 port " + std::to_string(s.uncommittedPort) + " lies outside 1 to 16");
+  if (singleCable)
+    if (auto error = singleCableSettingsError(s.singleCable))
+      return Result<TunePlan>::fail(*error);
+
+  if (singleCable) {
+    // The command depends on the band: it is added below.
+  } else if (s.diseqc == DiSEqCMode::None) {
+    plan.diseqc.push_back({{0xE0, 0x00, 0x00}, 0});
+  } else if (s.diseqc == DiSEqCMode::Version11) {
+    for (bool repeated : {false, true})
+      plan.diseqc.push_back({uncommittedSwitchMessage(s.uncommittedPort, repeated), kDiSEqCMessageGapMs});
   } else {
     // The band bit compares the Switch text, whatever the LNB type.
     auto switchKhz = readInteger(s.switchText);
     if (!switchKhz)
       return Result<TunePlan>::fail(switchKhz.error);
-    const uint8_t data = committedSwitchByte(horizontal, *switchKhz <= freqKhz, s.lnbPort);
-    plan.diseqc.push_back({0xE0, 0x10, 0x38, data});
-    for (int repeat = 0; repeat < 3; ++repeat)
-      plan.diseqc.push_back({0xE1, 0x10, 0x38, data});
-    plan.gapAfterEachMessage = true;
+    const bool high = *switchKhz <= freqKhz;
+    if (s.diseqc == DiSEqCMode::Version10) {
+      for (int send = 0; send < 4; ++send)
+        plan.diseqc.push_back({committedSwitchMessage(s.lnbPort, horizontal, high, send > 0), kDiSEqCGapMs});
+    } else {
+      for (bool repeated : {false, true}) {
+        plan.diseqc.push_back({committedSwitchMessage(s.lnbPort, horizontal, high, repeated), kDiSEqCMessageGapMs});
+        plan.diseqc.push_back({uncommittedSwitchMessage(s.uncommittedPort, repeated), kDiSEqCMessageGapMs});
+      }
+    }
   }
+  if (s.burst != ToneBurst::None)
+    plan.diseqc.push_back({toneBurstMessage(s.burst), kDiSEqCMessageGapMs});
 
   int64_t lof1 = 0, lof2 = 0, switchFreq = 0;
   if (const TLNB *row = findLNBType(s.lnbType)) {
@@ -98,6 +112,22 @@ Result<TunePlan> planTune(const TuneSettings &s) {
   p.Modulation = 0;
   p.Bandwidth = 0;
   p.Aux = 0;
+
+  if (singleCable) {
+    // The LNB's own oscillator gives the transponder's intermediate frequency
+    // (below the transponder in the Ku band, above it in the C band); the
+    // command asks the network to carry it on the user band, and the
+    // receiver tunes that, with 13 V and no tone.
+    const int64_t ifKhz = freqKhz >= int64_t{p.LOF} ? freqKhz - p.LOF : int64_t{p.LOF} - freqKhz;
+    auto tune = singleCableTune(s.singleCable, ifKhz, horizontal, highBand);
+    if (!tune)
+      return Result<TunePlan>::fail(tune.error);
+    plan.diseqc.push_back({tune->command, 0});
+    p.Frequency = static_cast<uint32_t>(tune->tunedKhz);
+    p.LOF = KV_SINGLE_CABLE_LOF;
+    p.Tone22k = 0;
+    p.Voltage = s.lnbPower ? 13 : 0;
+  }
   return Result<TunePlan>::ok(plan);
 }
 
@@ -105,10 +135,10 @@ TuneResult TuneDevice(const TuneSettings &settings, TunerDevice &device) {
   auto plan = planTune(settings);
   if (!plan)
     return {TuneOutcome::InvalidInput, plan.error};
-  for (const auto &message : plan->diseqc) {
-    device.sendDiSEqC(message, kDiSEqCOption); // the result is not looked at
-    if (plan->gapAfterEachMessage)
-      device.sleepMs(kDiSEqCGapMs);
+  for (const DiSEqCSend &send : plan->diseqc) {
+    device.sendDiSEqC(send.message, kDiSEqCOption); // the result is not looked at
+    if (send.waitAfterMs > 0)
+      device.sleepMs(send.waitAfterMs);
   }
   device.sleepMs(kBeforeTuneMs);
   if (device.setTuner(plan->params) != 0)

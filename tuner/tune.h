@@ -4,6 +4,7 @@
 
 #include "tuner/result.h"
 #include "tuner/spin_field.h"
+#include "tuner/switch_messages.h"
 #include "tuner/tuner_device.h"
 
 #include <cstdint>
@@ -12,7 +13,10 @@
 
 namespace korvane {
 
-enum class DiSEqCMode { None, Version10 };
+// The switch in front of the LNB: none (a plain LNB), the committed
+// DiSEqC 1.0 switch with ports A to D, the uncommitted DiSEqC 1.1 switch with
+// ports 1 to 16, or the two cascaded.
+enum class DiSEqCMode { None, Version10, Version11, Cascaded };
 
 // The settings of one tune as the Tuner tab holds them: field texts as typed,
 // list choices as indexes. Defaults are the tab's initial state.
@@ -28,7 +32,11 @@ struct TuneSettings {
   std::string lof2Text = "10600000";
   bool lnbPower = true;
   DiSEqCMode diseqc = DiSEqCMode::None;
-  int lnbPort = 1; // 1 to 4: LNB1 (port A) to LNB4 (port D)
+  int lnbPort = 1;                   // 1 to 4: LNB1 (port A) to LNB4 (port D)
+  int uncommittedPort = 1;           // 1 to 16, with DiSEqC 1.1 or the cascade
+  ToneBurst burst = ToneBurst::None; // a two-way switch, after the messages
+  // Single cable: the receiver tunes its user band. It takes no switch.
+  SingleCableSettings singleCable;
 };
 
 // The polarization index of an English word, as the command line takes it:
@@ -38,20 +46,44 @@ struct TuneSettings {
 int polarizationIndexForText(const std::string &text);
 
 constexpr uint8_t kDiSEqCOption = 255;
-constexpr int kDiSEqCGapMs = 60;  // after each DiSEqC 1.0 send
-constexpr int kBeforeTuneMs = 20; // after the DiSEqC setting, always
-constexpr int kAfterTuneMs = 50;  // after an accepted tune
+constexpr int kDiSEqCGapMs = 60;        // after each DiSEqC 1.0 send
+constexpr int kDiSEqCMessageGapMs = 15; // after each other message and the burst
+constexpr int kBeforeTuneMs = 20;       // after the DiSEqC setting, always
+constexpr int kAfterTuneMs = 50;        // after an accepted tune
+
+// One DVBSendDiSEqC of a tune and the pause after it.
+struct DiSEqCSend {
+  DiSEqCMessage message; // sent with option 255
+  int waitAfterMs = 0;
+  bool operator==(const DiSEqCSend &) const = default;
+};
 
 // What a tune sends, in order.
 struct TunePlan {
-  std::vector<std::vector<uint8_t>> diseqc; // each sent with option 255
-  bool gapAfterEachMessage = false;         // 60 ms after each (DiSEqC 1.0)
+  std::vector<DiSEqCSend> diseqc;
   TTunerParams params{};
 };
 
-// The plan of a tune, or the conversion message of the first field text that
-// should be an integer and is not (Switch with DiSEqC 1.0; Lof1, Lof2, Switch
-// with type "Other"), or a frequency whose kHz value does not fit the record.
+// The plan of a tune, or the message that says why there is none: the
+// conversion message of the first field text that should be an integer and is
+// not (Switch with DiSEqC 1.0; Lof1, Lof2, Switch with type "Other"), a
+// frequency whose kHz value does not fit the record, a port, user band,
+// position or PIN out of range, a transponder the user band cannot reach, or
+// single cable together with a switch or a tone burst.
+//
+// The switch messages, each followed by its pause:
+// - none: E0 00 00 (no pause);
+// - DiSEqC 1.0: E0 10 38 Fx, then three times E1 10 38 Fx, 60 ms after each;
+// - DiSEqC 1.1: E0 10 39 Fx, then once more with E1, 15 ms after each;
+// - cascaded: E0 10 38, E0 10 39, then both again with E1, 15 ms after each.
+//   Whichever switch is nearer the receiver switches on the first pass; the
+//   one behind it hears its own command only once the path to it is made,
+//   so both go out a second time as repeated commands (DiSEqC 1.1's rule for
+//   cascades: every level beyond the first needs one repeat);
+// - then the tone burst, if any, and 15 ms.
+// With single cable the channel-change command alone, and the record asks
+// for the user band: Frequency the frequency to tune on the cable, LOF 0
+// (KV_SINGLE_CABLE_LOF), no 22 kHz tone, 13 V (0 when the supply is off).
 Result<TunePlan> planTune(const TuneSettings &settings);
 
 enum class TuneOutcome {

@@ -4,20 +4,28 @@
 
 namespace korvane {
 
+std::string hexBytes(const std::vector<uint8_t> &bytes) {
+  std::string line;
+  for (uint8_t byte : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", byte);
+    if (!line.empty())
+      line += ' ';
+    line += hex;
+  }
+  return line;
+}
+
 Result<std::vector<std::string>> tuneDryRunLines(const TuneSettings &settings) {
   auto plan = planTune(settings);
   if (!plan)
     return Result<std::vector<std::string>>::fail(plan.error);
   std::vector<std::string> lines;
-  for (const auto &message : plan->diseqc) {
-    std::string line;
-    for (uint8_t byte : message) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", byte);
-      if (!line.empty())
-        line += ' ';
-      line += hex;
-    }
+  for (const DiSEqCSend &send : plan->diseqc) {
+    std::string line = hexBytes(send.message);
+    // A one-byte message is the tone burst (plugins/api/device_api.h).
+    if (send.message.size() == 1)
+      line += send.message[0] == KV_TONE_BURST_A ? " (tone burst A)" : " (tone burst B)";
     lines.push_back(line);
   }
   const TTunerParams &p = plan->params;

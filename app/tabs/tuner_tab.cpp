@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,16 +49,19 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   dvb->setObjectName("DVB");
   auto *dvbLayout = new QVBoxLayout(dvb);
   dvbLayout->addWidget(createTunerStatus());
-  auto *middle = new QHBoxLayout;
-  middle->addWidget(createLnbSettings(), 3);
-  middle->addWidget(createDiseqcSettings(), 2);
-  dvbLayout->addLayout(middle);
+  dvbLayout->addWidget(createLnbSettings());
   dvbLayout->addWidget(createDevice());
   dvbLayout->addStretch();
 
+  // The transponders, and under them the dish's wiring and its motor.
+  auto *dish = new QVBoxLayout;
+  dish->addWidget(createGrid(), 1);
+  dish->addWidget(createDiseqcSettings());
+  dish->addWidget(createMotorPanel());
+
   auto *layout = new QHBoxLayout(this);
   layout->addWidget(dvb, 0);
-  layout->addWidget(createGrid(), 1);
+  layout->addLayout(dish, 1);
 
   SignalTimer = new QTimer(this);
   SignalTimer->setObjectName("SignalTimer");
@@ -188,41 +192,6 @@ QWidget *TunerTab::createLnbSettings() {
   return box;
 }
 
-QWidget *TunerTab::createDiseqcSettings() {
-  auto *box = new QGroupBox(tr("DiSEqC Settings"), this);
-  box->setObjectName("DiSEqCSettings");
-  auto *layout = new QVBoxLayout(box);
-  auto *modes = new QWidget(box); // the two modes exclude each other, not the ports
-  auto *modeLayout = new QVBoxLayout(modes);
-  modeLayout->setContentsMargins(0, 0, 0, 0);
-  DiSEqNone = new QRadioButton(tr("None"), modes);
-  DiSEqNone->setObjectName("DiSEqNone");
-  DiSEqNone->setChecked(true);
-  DiSEq10 = new QRadioButton(tr("Version 1.0"), modes);
-  DiSEq10->setObjectName("DiSEq10");
-  modeLayout->addWidget(DiSEqNone);
-  modeLayout->addWidget(DiSEq10);
-  layout->addWidget(modes);
-
-  auto *ports = new QWidget(box);
-  auto *portLayout = new QGridLayout(ports);
-  portLayout->setContentsMargins(0, 0, 0, 0);
-  QRadioButton **buttons[] = {&LNB1, &LNB2, &LNB3, &LNB4};
-  for (int i = 0; i < 4; ++i) {
-    const QString name = QString("LNB%1").arg(i + 1);
-    *buttons[i] = new QRadioButton(name, ports);
-    (*buttons[i])->setObjectName(name);
-    (*buttons[i])->setEnabled(false);
-    portLayout->addWidget(*buttons[i], i / 2, i % 2);
-  }
-  LNB1->setChecked(true);
-  layout->addWidget(ports);
-  layout->addStretch();
-  connect(DiSEqNone, &QRadioButton::clicked, this, &TunerTab::DiSEqNoneClick);
-  connect(DiSEq10, &QRadioButton::clicked, this, &TunerTab::DiSEq10Click);
-  return box;
-}
-
 // The open device as its plug-in names it, with its kind of frontend.
 QString TunerTab::deviceIdentityText() const {
   const DeviceIdentity identity = readDeviceIdentity(*context_.plugin);
@@ -282,8 +251,19 @@ TuneSettings TunerTab::settings() const {
   s.switchText = Switch->text().toStdString();
   s.lof2Text = Lof2->text().toStdString();
   s.lnbPower = LNBPower->isChecked();
-  s.diseqc = DiSEq10->isChecked() ? DiSEqCMode::Version10 : DiSEqCMode::None;
+  s.diseqc = DiSEqCascade->isChecked() ? DiSEqCMode::Cascaded
+             : DiSEq11->isChecked()    ? DiSEqCMode::Version11
+             : DiSEq10->isChecked()    ? DiSEqCMode::Version10
+                                       : DiSEqCMode::None;
   s.lnbPort = LNB2->isChecked() ? 2 : LNB3->isChecked() ? 3 : LNB4->isChecked() ? 4 : 1;
+  s.uncommittedPort = UncommittedPort->value();
+  s.burst = static_cast<ToneBurst>(ToneBurstList->currentIndex());
+  s.singleCable.standard = static_cast<SingleCable>(SingleCableList->currentIndex());
+  s.singleCable.userBand = UserBand->value();
+  s.singleCable.userBandMhz = UserBandFreq->value();
+  s.singleCable.position = UserBandPosition->value();
+  if (UserBandPin->value() >= 0)
+    s.singleCable.pin = UserBandPin->value();
   return s;
 }
 
@@ -365,15 +345,9 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TunerTab::DiSEqNoneClick() {
-  for (QRadioButton *port : {LNB1, LNB2, LNB3, LNB4})
-    port->setEnabled(false);
-}
+void TunerTab::DiSEqNoneClick() { switchChosen(); }
 
-void TunerTab::DiSEq10Click() {
-  for (QRadioButton *port : {LNB1, LNB2, LNB3, LNB4})
-    port->setEnabled(true);
-}
+void TunerTab::DiSEq10Click() { switchChosen(); }
 
 bool TunerTab::SetTunerClick() {
   if (shutDown_)

@@ -8,8 +8,10 @@
 #include "geometry/satellite_entry.h"
 #include "platform/audio_output.h"
 #include "platform/http_client.h"
+#include "sun/site_location.h"
 #include "tuner/identify_session.h"
 #include "tuner/lnb.h"
+#include "tuner/positioner.h"
 #include "tuner/scan.h"
 #include "tuner/signal_history.h"
 #include "tuner/tone.h"
@@ -26,12 +28,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 class QTimer;
 
@@ -55,8 +59,10 @@ public:
   QComboBox *deviceList() const { return ComboBox1; }
 
   // The selected catalogue row, or null: names the grid's group and is the
-  // satellite the chart import downloads.
+  // satellite the chart import downloads and a USALS motor turns to.
   void setSatellite(const TSatelliteEntry *row);
+  // The observer site, for the USALS motor angle.
+  void setSite(const TSiteLocation &site) { site_ = site; }
   // Fills the grid from the transponder file of a position (an empty grid
   // when there is none). A running scan is asked to stop first.
   void LoadTransponderFile(const std::string &positionCode);
@@ -65,9 +71,12 @@ public:
   // while they are the rows of this position and its file is as it was when
   // it was read or written; otherwise the file is loaded.
   void showTransponderFile(const std::string &positionCode);
-  // Asks a running scan to end at its next step, without another device call.
+  // Asks a running scan to end at its next step, without another device call;
+  // a scan waiting for the motor does not start.
   void stopScan();
   bool scanRunning() const { return scan_.running(); }
+  // A scan waits for the motor to reach the satellite.
+  bool scanWaitingForMotor() const { return scanAfterMotor_; }
   // Before the device is closed: stops the scan, the signal polling and the
   // tone; afterwards the tab makes no device call.
   void shutDown();
@@ -79,6 +88,11 @@ public:
 
   // The tuning controls as the core reads them.
   TuneSettings settings() const;
+  // The motor's kind, as the wiring group chooses it.
+  MotorKind motorKind() const;
+  // The estimated seconds of the motor's turn under way; none while it stands
+  // (or turns until halted).
+  std::optional<double> motorTurnSeconds() const;
   // The grid's rows, in grid order, and the model the grid shows them with.
   const std::vector<TTransponder> &transponders() const;
   TransponderModel *transponderModel() const { return model_; }
@@ -107,6 +121,18 @@ public:
   void Lof2Change();
   void DiSEqNoneClick();
   void DiSEq10Click();
+  // Any switch choice: opens the ports the choice uses.
+  void switchChosen();
+  // The single-cable standard chosen: its ranges, and the switch closed
+  // while it is on (single cable takes none).
+  void singleCableChosen();
+  void motorChosen();
+  // The motor panel's buttons; each sends one command to the motor.
+  void MotorGotoClick();
+  void MotorStoreClick();
+  void MotorHaltClick();
+  void MotorDriveClick(MotorAction direction, bool steps);
+  void MotorCommandClick(MotorAction action);
   void Button15Click();
   void SignalTimerTimer();
   void CheckBox1soundClick();
@@ -146,6 +172,34 @@ private:
   QWidget *createTunerStatus();
   QWidget *createLnbSettings();
   QWidget *createDiseqcSettings();
+  QWidget *createSingleCable(QWidget *parent);
+  QWidget *createMotorPanel();
+  // The command that moves the motor to the scan's satellite (USALS) or the
+  // chosen stored position, with the angle it goes to when known; the
+  // message has been shown when there is none.
+  struct MotorGoto {
+    DiSEqCMessage message;
+    std::optional<double> angle;
+    QString what;
+  };
+  std::optional<MotorGoto> motorGoto();
+  // Sends one motor message; false (with the message shown) when the device
+  // is gone.
+  bool sendMotor(const DiSEqCMessage &message);
+  // Shows the turn under way: `seconds` estimated (none: until halted, or
+  // for at most `atMostSeconds`), and keeps the meter polling meanwhile.
+  void startMotorTurn(std::optional<double> seconds, const QString &text, double atMostSeconds = 0);
+  void motorTick();
+  // The turn is over: done (arrived, or the steps sent) or stopped.
+  void stopMotorTurn(const QString &text, bool done);
+  // Sends the motor to the satellite (USALS) or the stored position and
+  // shows the turn; false when it could not (the message has been shown).
+  bool turnMotorToTarget();
+  // The scan of the grid's rows, once the dish is where it should be.
+  void scanRows();
+  // The motor's rate with the supply the settings give it, degrees a second.
+  double motorRate() const;
+  void storeWiring();
   QWidget *createDevice();
   QString deviceIdentityText() const;
   QWidget *createGrid();
@@ -177,7 +231,7 @@ private:
   void playChime();
   // Every shown reading goes to the phones watching, when the page runs.
   void publishToPhones(int levelGauge, int qualityGauge);
-  bool gridBusy() const { return scan_.running() || importing_; }
+  bool gridBusy() const { return scan_.running() || importing_ || scanAfterMotor_; }
   // The grid now holds the rows of this position's file as it stands.
   void rememberShownFile(const std::string &positionCode, const std::string &path);
 
@@ -191,7 +245,15 @@ private:
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<HttpClient> http_;
   std::optional<TSatelliteEntry> satellite_;
+  std::optional<TSiteLocation> site_;
   ScanControl scan_;
+  // The motor: the angle it was last sent to (none after a drive, a stored
+  // position or a halt), and the turn under way.
+  std::optional<double> motorAngle_;
+  QElapsedTimer motorClock_;
+  std::optional<double> motorSeconds_;
+  double motorAtMostSeconds_ = 0;
+  bool scanAfterMotor_ = false; // the scan starts when the turn is done
   // The position whose rows the grid holds, and the stamp of its file when
   // it was read or written (none when there was no file).
   std::optional<std::string> shownPosition_;
@@ -234,9 +296,40 @@ private:
   QLabel *Lof2Label = nullptr;
   QLineEdit *Lof2 = nullptr;
   QCheckBox *LNBPower = nullptr;
-  // DiSEqC settings
+  // Dish wiring: the switch, single cable and the motor's kind
   QRadioButton *DiSEqNone = nullptr;
   QRadioButton *DiSEq10 = nullptr;
+  QRadioButton *DiSEq11 = nullptr;
+  QRadioButton *DiSEqCascade = nullptr;
+  QSpinBox *UncommittedPort = nullptr;
+  QComboBox *ToneBurstList = nullptr;
+  QComboBox *SingleCableList = nullptr;
+  QSpinBox *UserBand = nullptr;
+  QSpinBox *UserBandFreq = nullptr;
+  QSpinBox *UserBandPosition = nullptr;
+  QSpinBox *UserBandPin = nullptr;
+  QComboBox *MotorList = nullptr;
+  // Motor panel
+  QGroupBox *MotorPanel = nullptr;
+  QPushButton *MotorGotoButton = nullptr;
+  QSpinBox *MotorPosition = nullptr;
+  QPushButton *MotorStore = nullptr;
+  QPushButton *MotorHalt = nullptr;
+  QPushButton *MotorWest = nullptr;
+  QPushButton *MotorEast = nullptr;
+  QSpinBox *MotorSteps = nullptr;
+  QPushButton *MotorStepWest = nullptr;
+  QPushButton *MotorStepEast = nullptr;
+  QPushButton *MotorWestLimit = nullptr;
+  QPushButton *MotorEastLimit = nullptr;
+  QPushButton *MotorLimitsOn = nullptr;
+  QPushButton *MotorLimitsOff = nullptr;
+  QDoubleSpinBox *MotorLimit = nullptr;
+  QDoubleSpinBox *MotorRate13 = nullptr;
+  QDoubleSpinBox *MotorRate18 = nullptr;
+  QProgressBar *MotorProgress = nullptr;
+  QLabel *MotorStatus = nullptr;
+  QTimer *motorTimer_ = nullptr;
   QRadioButton *LNB1 = nullptr;
   QRadioButton *LNB2 = nullptr;
   QRadioButton *LNB3 = nullptr;

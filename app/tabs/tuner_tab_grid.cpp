@@ -151,7 +151,10 @@ void TunerTab::setSatellite(const TSatelliteEntry *row) {
   GroupBox4->setTitle(tr("%1 transponders").arg(QString::fromStdString(row->name)));
 }
 
-void TunerTab::stopScan() { scan_.requestStop(); }
+void TunerTab::stopScan() {
+  scan_.requestStop();
+  scanAfterMotor_ = false; // the motor turns on, the scan does not follow
+}
 
 void TunerTab::shutDown() {
   stopScan();
@@ -162,6 +165,8 @@ void TunerTab::shutDown() {
     http_->cancel();
   if (SignalTimer != nullptr)
     stopSignalTimer();
+  if (motorTimer_ != nullptr)
+    motorTimer_->stop();
   if (audio_)
     audio_->release();
   if (phoneServer_ != nullptr)
@@ -250,6 +255,20 @@ void TunerTab::Button16Click() {
   // A second press while the scan runs (it processes input between rows)
   // is ignored, as are the grid's clicks.
   if (gridBusy() || shutDown_)
+    return;
+  // A motorised dish turns to the satellite first; the scan starts when the
+  // turn is done (Halt gives it up).
+  if (motorKind() != MotorKind::None && !model_->rows().empty()) {
+    scanAfterMotor_ = true;
+    if (!turnMotorToTarget())
+      scanAfterMotor_ = false;
+    return;
+  }
+  scanRows();
+}
+
+void TunerTab::scanRows() {
+  if (shutDown_)
     return;
   stopIdentification(); // the scan tunes one row after another
   std::vector<TTransponder> rows = model_->rows();

@@ -5,11 +5,16 @@
 #include "platform/settings_store.h"
 #include "tuner/integer_text.h"
 #include "tuner/stored_tuner.h"
+#include "tuner/stored_wiring.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
 
 #include <algorithm>
 #include <initializer_list>
@@ -35,7 +40,30 @@ constexpr bool defaultsAgree() {
 }
 static_assert(defaultsAgree(), "the settings table and StoredTuner differ in a default");
 
+// The value of each name of the settings table's wiring part, in its order.
+constexpr int StoredWiring::*kWiringValues[] = {
+    &StoredWiring::diseqc11,      &StoredWiring::uncommitted,      &StoredWiring::burst,
+    &StoredWiring::singleCable,   &StoredWiring::userBand,         &StoredWiring::userBandMhz,
+    &StoredWiring::userBandPin,   &StoredWiring::userBandPosition, &StoredWiring::motor,
+    &StoredWiring::motorPosition, &StoredWiring::motorSteps,       &StoredWiring::motorLimit,
+    &StoredWiring::motorRate13,   &StoredWiring::motorRate18,
+};
+static_assert(std::size(kWiringValues) == kWiringSettings.size());
+
+constexpr bool wiringDefaultsAgree() {
+  constexpr StoredWiring defaults;
+  for (std::size_t i = 0; i < kWiringSettings.size(); ++i)
+    if (defaults.*kWiringValues[i] != kWiringSettings[i].defaultValue)
+      return false;
+  return true;
+}
+static_assert(wiringDefaultsAgree(), "the settings table and StoredWiring differ in a default");
+
 QString number(int value) { return QString::number(value); }
+
+// Tenths of a unit as a field with one decimal shows them, and back.
+double fromTenths(int tenths) { return tenths / 10.0; }
+int toTenths(double value) { return static_cast<int>(std::lround(value * 10)); }
 
 } // namespace
 
@@ -71,20 +99,48 @@ void TunerTab::restoreSettings(SettingsStore &store) {
       QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKs), kSymbolRateRange)));
   ComboBox2->setCurrentIndex(t.polarization);
   LNBPower->setChecked(t.lnbPower != 0);
-  if (t.diseqc != 0) {
-    DiSEq10->setChecked(true);
-    DiSEq10Click();
-  } else {
-    DiSEqNone->setChecked(true);
-    DiSEqNoneClick();
-  }
+  // The switch: DiSEqC 1.0 as stored, with the DiSEqC 1.1 switch of the
+  // wiring beside it (cascaded when both are there).
+  StoredWiring readWiring;
+  for (std::size_t i = 0; i < kWiringSettings.size(); ++i)
+    if (const auto v = store.readInt(kWiringSettings[i].name))
+      readWiring.*kWiringValues[i] = *v;
+  const StoredWiring w = normaliseStoredWiring(readWiring);
+  QRadioButton *modes[2][2] = {{DiSEqNone, DiSEq11}, {DiSEq10, DiSEqCascade}};
+  modes[t.diseqc != 0][w.diseqc11 != 0]->setChecked(true);
   QRadioButton *ports[] = {LNB1, LNB2, LNB3, LNB4};
   ports[t.port - 1]->setChecked(true);
+  UncommittedPort->setValue(w.uncommitted);
+  ToneBurstList->setCurrentIndex(w.burst);
+  switchChosen();
+  // Single cable after the switch: it closes the switch while it is on.
+  SingleCableList->setCurrentIndex(w.singleCable);
+  singleCableChosen();
+  UserBand->setValue(w.userBand);
+  UserBandFreq->setValue(w.userBandMhz);
+  UserBandPosition->setValue(w.userBandPosition);
+  UserBandPin->setValue(w.userBandPin);
+  MotorList->setCurrentIndex(w.motor);
+  MotorPosition->setValue(w.motorPosition);
+  MotorSteps->setValue(w.motorSteps);
+  MotorLimit->setValue(fromTenths(w.motorLimit));
+  MotorRate13->setValue(fromTenths(w.motorRate13));
+  MotorRate18->setValue(fromTenths(w.motorRate18));
   ComboBox3->setCurrentIndex(t.soundSource);
 
   // What was replaced goes back, what was missing is written with its
   // default; from now on every change is stored.
   storeSettings();
+  storeWiring();
+  for (QRadioButton *mode : {DiSEqNone, DiSEq10, DiSEq11, DiSEqCascade})
+    connect(mode, &QAbstractButton::toggled, this, &TunerTab::storeWiring);
+  for (QComboBox *list : {ToneBurstList, SingleCableList, MotorList})
+    connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeWiring);
+  for (QSpinBox *field :
+       {UncommittedPort, UserBand, UserBandFreq, UserBandPosition, UserBandPin, MotorPosition, MotorSteps})
+    connect(field, &QSpinBox::valueChanged, this, &TunerTab::storeWiring);
+  for (QDoubleSpinBox *field : {MotorLimit, MotorRate13, MotorRate18})
+    connect(field, &QDoubleSpinBox::valueChanged, this, &TunerTab::storeWiring);
   for (QLineEdit *field : {Freq, symbolrate2, Lof1, Switch, Lof2})
     connect(field, &QLineEdit::textChanged, this, &TunerTab::storeSettings);
   for (QComboBox *list : {ComboBox2, ComboBox3}) {
@@ -92,8 +148,8 @@ void TunerTab::restoreSettings(SettingsStore &store) {
     connect(list, &QComboBox::editTextChanged, this, &TunerTab::storeSettings);
   }
   connect(LNBType, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
-  for (QAbstractButton *button :
-       std::initializer_list<QAbstractButton *>{LNBPower, DiSEq10, LNB1, LNB2, LNB3, LNB4, CheckBox1sound})
+  for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{LNBPower, DiSEq10, DiSEqCascade, LNB1, LNB2,
+                                                                          LNB3, LNB4, CheckBox1sound})
     connect(button, &QAbstractButton::toggled, this, &TunerTab::storeSettings);
 
   // The tone last: it opens the sound device, as a tick of "Sound" does.
@@ -112,7 +168,7 @@ void TunerTab::storeSettings() {
   t.polarization = polarizationIndex() == 0 ? 0 : 1; // a typed text tunes horizontal
   t.lnbType = LNBType->currentIndex();
   t.lnbPower = LNBPower->isChecked() ? 1 : 0;
-  t.diseqc = DiSEq10->isChecked() ? 1 : 0;
+  t.diseqc = DiSEq10->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
   t.port = settings().lnbPort;
   t.sound = CheckBox1sound->isChecked() ? 1 : 0;
   t.soundSource = ComboBox3->findText(ComboBox3->currentText()) == 1 ? 1 : 0; // a typed text follows the level
@@ -134,6 +190,31 @@ void TunerTab::storeSettings() {
     const int value = t.*kTunerValues[i];
     if (store_->readInt(kTunerSettings[i].name) != value)
       store_->writeInt(kTunerSettings[i].name, value);
+  }
+}
+
+void TunerTab::storeWiring() {
+  if (store_ == nullptr)
+    return;
+  StoredWiring w;
+  w.diseqc11 = DiSEq11->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
+  w.uncommitted = UncommittedPort->value();
+  w.burst = ToneBurstList->currentIndex();
+  w.singleCable = SingleCableList->currentIndex();
+  w.userBand = UserBand->value();
+  w.userBandMhz = UserBandFreq->value();
+  w.userBandPin = UserBandPin->value();
+  w.userBandPosition = UserBandPosition->value();
+  w.motor = MotorList->currentIndex();
+  w.motorPosition = MotorPosition->value();
+  w.motorSteps = MotorSteps->value();
+  w.motorLimit = toTenths(MotorLimit->value());
+  w.motorRate13 = toTenths(MotorRate13->value());
+  w.motorRate18 = toTenths(MotorRate18->value());
+  for (std::size_t i = 0; i < kWiringSettings.size(); ++i) {
+    const int value = w.*kWiringValues[i];
+    if (store_->readInt(kWiringSettings[i].name) != value)
+      store_->writeInt(kWiringSettings[i].name, value);
   }
 }
 

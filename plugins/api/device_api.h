@@ -156,6 +156,31 @@ typedef int32_t(KV_CALL *TDVBGetOpenError)(char *Text, int32_t Size);
 /* The signature every plug-in writes into TDeviceInfo.Signature. */
 #define KV_DEVICE_SIGNATURE 16
 
+/* Switches, single cable and motors through the same two calls.
+ *
+ * Tone burst (mini DiSEqC, the two-way switch): a DVBSendDiSEqC message of
+ * one byte, KV_TONE_BURST_A or KV_TONE_BURST_B, sent after the DiSEqC
+ * messages of a tune. A plug-in that drives the bus sends the burst with the
+ * 22 kHz tone off; one that cannot accepts it and ignores it (result 0), and
+ * never takes it for another message.
+ *
+ * Single cable (EN 50494 and EN 50607): the receiver tunes its user band, not
+ * the transponder. The channel-change command goes first as an ordinary
+ * DVBSendDiSEqC message: E0 10 5A or E0 10 5C with framing E0 and address 10
+ * (EN 50494), or framing 70 or 71 (EN 50607). A plug-in that controls the
+ * LNB supply raises it to 18 V for that message alone, as both standards ask,
+ * and lowers it again after it. The DVBSetTuner that follows carries the user
+ * band: LOF is KV_SINGLE_CABLE_LOF (0) and Frequency the frequency to tune on
+ * the cable in kHz, so that a plug-in tuning Frequency - LOF, as for any LNB,
+ * tunes the user band; Tone22k is 0 and Voltage 13 (0 when the supply is off).
+ *
+ * Motors (DiSEqC 1.2 positioners and USALS) are ordinary messages to address
+ * 31 (E0 31 60 halt, E0 31 6B n go to position n, E0 31 6E hh ll go to an
+ * angle, ...), sent alone, outside any tune. */
+#define KV_TONE_BURST_A 0x00
+#define KV_TONE_BURST_B 0x01
+#define KV_SINGLE_CABLE_LOF 0
+
 /* Declarations a plug-in's sources include to define the exports. */
 #ifdef KV_DEFINE_EXPORTS
 KV_EXPORT int32_t KV_CALL DVBOpen(int32_t DeviceIndex);

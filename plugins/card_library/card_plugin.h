@@ -187,6 +187,9 @@ template <int N> struct CardPlugin {
   int32_t sendDiSEqC(const uint8_t *message, TByteArg length, TByteArg option) {
     if (frontend == nullptr || message == nullptr)
       return DVB_ERR_FAILED;
+    // The card library has no call for the tone burst: accepted, not passed on.
+    if ((length & 0xFF) == 1)
+      return DVB_ERR_NONE;
     return frontend->SendDiSEqCMsg(const_cast<unsigned char *>(message), static_cast<unsigned char>(length & 0xFF),
                                    static_cast<unsigned char>(option & 0xFF));
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -156,24 +157,63 @@ int Frontend::setProperties(const std::vector<std::pair<uint32_t, uint32_t>> &pr
   return dev().Ioctl(fd_, FE_SET_PROPERTY, &list) == 0 ? 0 : 1;
 }
 
+namespace {
+
+// The channel-change commands of single-cable distribution, which the LNB or
+// multiswitch hears only with 18 V on the cable: EN 50494's ODU commands
+// (framing E0, address 10 or 11, commands 5A to 5D) and every command of
+// EN 50607 (framings 70 to 7F, not used by DiSEqC).
+bool isSingleCableCommand(const uint8_t *message, unsigned length) {
+  if (message[0] >= 0x70 && message[0] <= 0x7F)
+    return true;
+  return length >= 4 && message[0] == 0xE0 && (message[1] == 0x10 || message[1] == 0x11) && message[2] >= 0x5A &&
+         message[2] <= 0x5D;
+}
+
+} // namespace
+
 int Frontend::sendDiseqc(const uint8_t *message, unsigned length) {
-  if (fd_ < 0 || message == nullptr || length < kDiseqcMinBytes || length > kDiseqcMaxBytes)
+  if (fd_ < 0 || message == nullptr)
+    return 1;
+  const bool burst = length == 1;
+  if (burst && message[0] != KV_TONE_BURST_A && message[0] != KV_TONE_BURST_B)
+    return 1;
+  if (!burst && (length < kDiseqcMinBytes || length > kDiseqcMaxBytes))
     return 1;
   // A switch hears nothing without supply. Before the first tune nothing says
   // which supply the user wants, so the bus gets 13 V; after a tune, the
   // supply that tune asked for, unless it asked for none (an LNB powered from
   // elsewhere), in which case the bus is left as it is.
   const uint32_t wanted = requestedSupply_.value_or(SEC_VOLTAGE_13);
-  if (wanted != SEC_VOLTAGE_OFF && appliedSupply_ != wanted && setProperties({{DTV_VOLTAGE, wanted}}) == 0)
+  // A single-cable command goes out at 18 V, and the supply returns to what
+  // the tune wants after it (both standards: the raised voltage marks the
+  // command for the network, the tuner then listens at 13 V).
+  const bool raise = !burst && wanted != SEC_VOLTAGE_OFF && isSingleCableCommand(message, length);
+  if (raise) {
+    if (setProperties({{DTV_TONE, SEC_TONE_OFF}, {DTV_VOLTAGE, SEC_VOLTAGE_18}}) != 0)
+      return 1;
+    appliedSupply_ = SEC_VOLTAGE_18;
+  } else {
+    if (wanted != SEC_VOLTAGE_OFF && appliedSupply_ != wanted && setProperties({{DTV_VOLTAGE, wanted}}) == 0)
+      appliedSupply_ = wanted;
+    if (setProperties({{DTV_TONE, SEC_TONE_OFF}}) != 0)
+      return 1;
+  }
+  dev().SleepMs(kDiseqcSettleMs);
+  int sent;
+  if (burst) {
+    const fe_sec_mini_cmd_t which = message[0] == KV_TONE_BURST_A ? SEC_MINI_A : SEC_MINI_B;
+    // The kernel takes the burst by value, in the argument itself.
+    sent = dev().Ioctl(fd_, FE_DISEQC_SEND_BURST, reinterpret_cast<void *>(static_cast<uintptr_t>(which)));
+  } else {
+    dvb_diseqc_master_cmd command{};
+    std::memcpy(command.msg, message, length);
+    command.msg_len = static_cast<uint8_t>(length);
+    sent = dev().Ioctl(fd_, FE_DISEQC_SEND_MASTER_CMD, &command);
+  }
+  dev().SleepMs(kDiseqcSettleMs);
+  if (raise && setProperties({{DTV_VOLTAGE, wanted}}) == 0)
     appliedSupply_ = wanted;
-  if (setProperties({{DTV_TONE, SEC_TONE_OFF}}) != 0)
-    return 1;
-  dev().SleepMs(kDiseqcSettleMs);
-  dvb_diseqc_master_cmd command{};
-  std::memcpy(command.msg, message, length);
-  command.msg_len = static_cast<uint8_t>(length);
-  const int sent = dev().Ioctl(fd_, FE_DISEQC_SEND_MASTER_CMD, &command);
-  dev().SleepMs(kDiseqcSettleMs);
   return sent == 0 ? 0 : 1;
 }
 

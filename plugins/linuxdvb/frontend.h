@@ -66,8 +66,11 @@ public:
   // empty when there is no such frontend.
   static std::string nameOf(int index);
 
-  // Sends a DiSEqC message of 3 to 6 bytes; 0 sent, 1 refused or failed.
-  // The bus is powered first when it may not be (see supply below).
+  // Sends a DiSEqC message of 3 to 6 bytes, or the one-byte tone burst
+  // (KV_TONE_BURST_A or _B) with the kernel's burst call; 0 sent, 1 refused
+  // or failed. The bus is powered first when it may not be (see supply
+  // below); a single-cable command goes out at 18 V, and the supply returns
+  // to the tune's after it.
   int sendDiseqc(const uint8_t *message, unsigned length);
   // Tunes the record; 0 when the kernel accepted it, 1 otherwise.
   int tune(const TTunerParams &params);

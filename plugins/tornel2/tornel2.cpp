@@ -278,12 +278,16 @@ int32_t setTuner(const TTunerParams &p) {
 }
 
 // Acts on the committed-switch message E0 10 38 Fx (its port bits) and on any
-// message shorter than 4 bytes (no DiSEqC); ignores every other message. Band
-// and polarization reach the card through the tuning.
+// other message shorter than 4 bytes (no DiSEqC); ignores every other message
+// and the one-byte tone burst (the card has no call for it, and it must not undo
+// the port a switch message chose). Band and polarization reach the card
+// through the tuning.
 int32_t sendDiSEqC(const uint8_t *message, TByteArg lengthArg) {
   if (!gInitialised)
     return 1;
   const uint8_t length = static_cast<uint8_t>(lengthArg & 0xFF);
+  if (length == 1)
+    return 0;
   if (length < 4)
     return FAILED(gTuner->SetDiseqc(kDiseqcNone)) ? 1 : 0;
   if (message == nullptr)

@@ -189,6 +189,13 @@ const DiseqcCase kDiseqc[] = {
     {{0xE0, 0x10, 0x39, 0xF4}, 4, nullptr},
     {{0xE0, 0x00, 0x00}, 3, "SetDiseqc(0)"},
     {{0xE0, 0x10, 0x38, 0xF4}, 0x103, "SetDiseqc(0)"}, // only the low byte of the length counts
+    // The tone burst is not the end of DiSEqC: the port chosen stays.
+    {{0x00}, 1, nullptr},
+    {{0x01}, 1, nullptr},
+    // Single cable and motors are for other devices on the cable.
+    {{0xE0, 0x10, 0x5A, 0x09, 0x64}, 5, nullptr},
+    {{0x70, 0x05, 0xE8, 0x02}, 4, nullptr},
+    {{0xE0, 0x31, 0x6E, 0xE0, 0x66}, 5, nullptr},
 };
 
 TEST_F(ComCard, DiSEqCSelectsTheCommittedPortAndIgnoresTheRest) {

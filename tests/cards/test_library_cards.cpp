@@ -277,6 +277,14 @@ TEST_P(LibraryCardTest, DiSEqCGoesToTheCardUnchanged) {
   EXPECT_NE(plugin_.DVBSendDiSEqC(nullptr, 4, 255), 0) << "no message";
 }
 
+TEST_P(LibraryCardTest, ToneBurstIsAcceptedAndNotPassedOn) {
+  openCard();
+  const uint8_t burstB = KV_TONE_BURST_B;
+  EXPECT_EQ(plugin_.DVBSendDiSEqC(&burstB, 1, 255), 0);
+  EXPECT_EQ(plugin_.DVBSendDiSEqC(&burstB, 0x101, 255), 0) << "only the low byte of the length is read";
+  EXPECT_TRUE(log_.calls().empty());
+}
+
 TEST_P(LibraryCardTest, FilterHandlesRunFromOneToTheFilterCount) {
   openCard();
   const int n = GetParam().filters;

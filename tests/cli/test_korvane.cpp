@@ -316,6 +316,60 @@ TEST_F(Korvane, TuneDryRunShowsTheMessagesAndTheRecord) {
                                       "FEC=0", "Modulation=0", "Bandwidth=0", "Aux=0"}));
 }
 
+// Single cable and the uncommitted switch on the command line; the bytes
+// are those of 11362 H, user band 1 at 1210 MHz, worked in the core's tests.
+TEST_F(Korvane, TuneDryRunWithSingleCableAndSwitches) {
+  const Output cable = korvane(copy, {"tune", "--dry-run", "--freq", "11362", "--pol", "H", "--unicable", "1", "--ub",
+                                      "1", "--ub-freq", "1210"});
+  ASSERT_EQ(cable.status, 0) << cable.err;
+  EXPECT_EQ(cable.lines(),
+            (std::vector<std::string>{"E0 10 5A 09 64", "Frequency=1212000", "Mode=2", "SymbolRate=44948000", "LOF=0",
+                                      "Tone22k=0", "Voltage=13", "FEC=0", "Modulation=0", "Bandwidth=0", "Aux=0"}));
+  const Output cascade =
+      korvane(copy, {"tune", "--dry-run", "--diseqc", "1.0", "--port", "2", "--uncommitted", "16", "--burst", "A"});
+  ASSERT_EQ(cascade.status, 0) << cascade.err;
+  const std::vector<std::string> lines = cascade.lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"E0 10 38 F4", "E0 10 39 FF", "E1 10 38 F4", "E1 10 39 FF", "00 (tone burst A)",
+                                      "Frequency=11044000"}));
+  // The transponder the user band cannot carry: one line, status 2.
+  const Output far = korvane(copy, {"tune", "--dry-run", "--lnb", "Circular", "--freq", "11000", "--unicable", "1",
+                                    "--ub", "1", "--ub-freq", "1210"});
+  EXPECT_EQ(far.status, 2);
+  EXPECT_EQ(far.err.rfind("korvane: EN 50494 cannot reach", 0), 0u) << far.err;
+}
+
+// The motor: USALS from Berlin (the motor-angle table: 19.2 E is 6.4 degrees
+// east, 30 W 47.3 west), the positioner's commands, one through the
+// simulated device, and the angles it refuses.
+TEST_F(Korvane, MotorCommands) {
+  const std::vector<std::string> berlin = {"--lat", "52.52", "--lon", "13.405", "--dry-run"};
+  const auto motor = [&](std::vector<std::string> args, const std::vector<std::string> &more) {
+    args.insert(args.begin(), "motor");
+    args.insert(args.end(), more.begin(), more.end());
+    return korvane(copy, args);
+  };
+  const Output east = motor({"usals", "--sat", "19.2E"}, berlin);
+  ASSERT_EQ(east.status, 0) << east.err;
+  EXPECT_EQ(east.lines(), (std::vector<std::string>{"angle: 6.4", "message: E0 31 6E E0 66"}));
+  const Output west = motor({"usals", "--sat", "30W"}, berlin);
+  ASSERT_EQ(west.status, 0) << west.err;
+  EXPECT_EQ(west.lines(), (std::vector<std::string>{"angle: -47.3", "message: E0 31 6E D2 F5"}));
+
+  const Output limited = motor({"usals", "--sat", "30W", "--limit", "45"}, berlin);
+  EXPECT_EQ(limited.status, 2);
+  EXPECT_EQ(limited.err, "korvane: The motor would turn 47.3 degrees west, beyond its limit of 45.0 degrees\n");
+  const Output hidden = motor({"usals", "--sat", "110E"}, berlin);
+  EXPECT_EQ(hidden.status, 2);
+  EXPECT_NE(hidden.err.find("lies below the horizon at the site"), std::string::npos) << hidden.err;
+
+  EXPECT_EQ(motor({"west", "10", "--dry-run"}, {}).lines(), std::vector<std::string>{"message: E0 31 69 F6"});
+  EXPECT_EQ(motor({"limit", "on", "--dry-run"}, {}).lines(), std::vector<std::string>{"message: E0 31 6A 00"});
+  const Output sent = motor({"goto", "3", "--device", "Test"}, {});
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(sent.lines(), (std::vector<std::string>{"message: E0 31 6B 03", "sent"}));
+}
+
 TEST_F(Korvane, TuneTheSimulatedDevice) {
   const Output r = korvane(copy, {"tune", "--device", "Test"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -127,6 +127,62 @@ TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
   EXPECT_EQ(d.tune.polarizationIndex, 0);
 }
 
+// The wiring beyond DiSEqC 1.0: the uncommitted switch alone or behind the
+// committed one, the burst, and single cable with its user band.
+TEST(CliOptions, SwitchesAndSingleCable) {
+  const TuneSettings u = parsed({"tune", "--dry-run", "--uncommitted", "16", "--burst", "b"}).tune;
+  EXPECT_EQ(u.diseqc, DiSEqCMode::Version11);
+  EXPECT_EQ(u.uncommittedPort, 16);
+  EXPECT_EQ(u.burst, ToneBurst::B);
+  const TuneSettings c = parsed({"tune", "--dry-run", "--diseqc", "1.0", "--port", "2", "--uncommitted", "5"}).tune;
+  EXPECT_EQ(c.diseqc, DiSEqCMode::Cascaded);
+  EXPECT_EQ(c.lnbPort, 2);
+  EXPECT_EQ(c.uncommittedPort, 5);
+
+  const TuneSettings first =
+      parsed({"tune", "--dry-run", "--unicable", "1", "--ub", "8", "--ub-freq", "2096", "--position", "B"}).tune;
+  EXPECT_EQ(first.singleCable, (SingleCableSettings{SingleCable::EN50494, 8, 2096, 2, std::nullopt}));
+  const TuneSettings second = parsed({"scan", "--device", "Test", "--sat", "20", "--unicable", "2", "--ub", "32",
+                                      "--ub-freq", "1210", "--position", "64", "--pin", "0"})
+                                  .tune;
+  EXPECT_EQ(second.singleCable, (SingleCableSettings{SingleCable::EN50607, 32, 1210, 64, 0}));
+  EXPECT_EQ(second.diseqc, DiSEqCMode::None);
+}
+
+// Each motor action and what it sends; 'usals' keeps the angle for when the
+// site is known.
+TEST(CliOptions, MotorActions) {
+  const struct {
+    std::vector<std::string> args;
+    MotorAction action;
+    int number;
+  } cases[] = {
+      {{"motor", "halt", "--dry-run"}, MotorAction::Halt, 0},
+      {{"motor", "goto", "0", "--dry-run"}, MotorAction::Goto, 0},
+      {{"motor", "--device", "Test", "store", "255"}, MotorAction::Store, 255},
+      {{"motor", "east", "--dry-run"}, MotorAction::DriveEast, 0},
+      {{"motor", "west", "128", "--dry-run"}, MotorAction::DriveWest, 128},
+      {{"motor", "limit", "east", "--dry-run"}, MotorAction::SetEastLimit, 0},
+      {{"motor", "limit", "west", "--dry-run"}, MotorAction::SetWestLimit, 0},
+      {{"motor", "limit", "on", "--dry-run"}, MotorAction::LimitsOn, 0},
+      {{"motor", "limit", "off", "--dry-run"}, MotorAction::LimitsOff, 0},
+      {{"motor", "recalculate", "--dry-run"}, MotorAction::Recalculate, 0},
+  };
+  for (const auto &c : cases) {
+    const ParsedCommand p = parsed(c.args);
+    EXPECT_EQ(p.command, Command::Motor);
+    EXPECT_EQ(p.motor.action, c.action) << c.args[1];
+    EXPECT_EQ(p.motor.number, c.number) << c.args[1];
+    EXPECT_FALSE(takesSite(p)) << c.args[1];
+  }
+  const ParsedCommand usals = parsed({"motor", "usals", "--sat", "19.2E", "--limit", "60.5", "--dry-run"});
+  EXPECT_EQ(usals.motor.action, MotorAction::GotoAngle);
+  EXPECT_EQ(usals.motor.limitDeg, 60.5);
+  EXPECT_EQ(*usals.sat, 7);
+  EXPECT_TRUE(takesSite(usals));
+  EXPECT_EQ(parsed({"motor", "usals", "--sat", "20", "--dry-run"}).motor.limitDeg, kDefaultMotorLimitDeg);
+}
+
 TEST(CliOptions, RowsSourcesAndSizes) {
   const ParsedCommand m = parsed({"meter", "--device", "Test", "--seconds", "3", "--tone"});
   EXPECT_EQ(m.seconds, 3);
@@ -298,6 +354,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"tune", "--dry-run", "--diseqc", "1.1"}, "--diseqc wants*"},
         BadLine{{"tune", "--dry-run", "--port", "2"}, "--port needs --diseqc 1.0"},
         BadLine{{"tune", "--dry-run", "--diseqc", "1.0", "--port", "5"}, "--port wants*"},
+        BadLine{{"tune", "--dry-run", "--uncommitted", "17"},
+                "--uncommitted wants a DiSEqC 1.1 switch port from 1 to 16, not '17'"},
+        BadLine{{"tune", "--dry-run", "--uncommitted", "0"}, "--uncommitted wants*"},
+        BadLine{{"tune", "--dry-run", "--burst", "C"}, "--burst wants A or B, not 'C'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "3", "--ub", "1", "--ub-freq", "1210"},
+                "--unicable wants 1 (EN 50494) or 2 (EN 50607), not '3'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "1"}, "--unicable needs --ub N (the user band) and --ub-freq MHZ*"},
+        BadLine{{"tune", "--dry-run", "--unicable", "1", "--ub", "9", "--ub-freq", "1210"},
+                "--ub wants a user band from 1 to 8, not '9'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "2", "--ub", "33", "--ub-freq", "1210"},
+                "--ub wants a user band from 1 to 32, not '33'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "2", "--ub", "1", "--ub-freq", "2151"},
+                "--ub-freq wants the user band's frequency in MHz from 950 to 2150, not '2151'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "1", "--ub", "1", "--ub-freq", "1210", "--position", "C"},
+                "--position wants A or B (1 or 2) with --unicable 1, not 'C'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "2", "--ub", "1", "--ub-freq", "1210", "--position", "65"},
+                "--position wants 1 to 64 with --unicable 2, not '65'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "2", "--ub", "1", "--ub-freq", "1210", "--pin", "256"},
+                "--pin wants a PIN from 0 to 255, not '256'"},
+        BadLine{{"tune", "--dry-run", "--unicable", "1", "--ub", "1", "--ub-freq", "1210", "--diseqc", "1.0"},
+                "--unicable takes no switch*"},
+        BadLine{{"tune", "--dry-run", "--unicable", "1", "--ub", "1", "--ub-freq", "1210", "--uncommitted", "2"},
+                "--unicable takes no switch*"},
+        BadLine{{"tune", "--dry-run", "--ub", "1"}, "--ub applies only with --unicable 1 or 2"},
+        BadLine{{"motor", "--dry-run"}, "'motor' needs an action: *"},
+        BadLine{{"motor", "halt"}, "'motor' needs --dry-run or --device NAME"},
+        BadLine{{"motor", "spin", "--dry-run"}, "unknown motor action 'spin'*"},
+        BadLine{{"motor", "goto", "--dry-run"}, "'motor goto' needs a position number"},
+        BadLine{{"motor", "goto", "256", "--dry-run"}, "'motor goto' wants a stored position from 0 to 255, not '256'"},
+        BadLine{{"motor", "store", "0", "--dry-run"}, "'motor store' wants a stored position from 1 to 255, not '0'"},
+        BadLine{{"motor", "east", "129", "--dry-run"}, "'motor east' wants a number of steps from 1 to 128, not '129'"},
+        BadLine{{"motor", "halt", "now", "--dry-run"}, "unexpected argument 'now' after 'motor halt'"},
+        BadLine{{"motor", "limit", "up", "--dry-run"}, "'motor limit' wants east, west, on or off, not 'up'"},
+        BadLine{{"motor", "usals", "--dry-run"}, "'motor usals' needs --sat SAT"},
+        BadLine{{"motor", "usals", "--sat", "7", "--limit", "91", "--dry-run"}, "--limit wants*"},
+        BadLine{{"motor", "goto", "1", "--sat", "7", "--dry-run"}, "--sat applies only to 'motor usals'"},
+        BadLine{{"motor", "halt", "--freq", "11000", "--dry-run"}, "--freq does not apply to 'motor'"},
         BadLine{{"tune", "--device", "../Test"}, "--device wants*"}, BadLine{{"meter"}, "'meter' needs --device NAME"},
         BadLine{{"meter", "--device", "Test", "--seconds", "0"}, "--seconds wants*"},
         BadLine{{"scan", "--device", "Test"}, "'scan' needs --sat SAT"},

@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -62,6 +65,24 @@ void shootEveryTab(test::WindowFixture &f, const QString &folder, const QString 
   f.find<QPushButton>("SetTuner")->click();
   QTest::qWait(3000);
   shot(4, "tuner");
+  // The dish's wiring: a DiSEqC 1.0 switch behind a 1.1 switch and a USALS
+  // motor, scrolled into view with its motor panel, which has just sent the
+  // dish to the chosen satellite.
+  f.find<QRadioButton>("DiSEqCascade")->click();
+  f.find<QRadioButton>("LNB2")->click();
+  f.find<QSpinBox>("UncommittedPort")->setValue(5);
+  f.find<QComboBox>("Motor")->setCurrentIndex(2);
+  f.find<QPushButton>("MotorGoto")->click();
+  QWidget *panel = f.find<QWidget>("MotorPanel");
+  for (QWidget *w = panel; w != nullptr; w = w->parentWidget())
+    if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+      scroll->ensureWidgetVisible(f.find<QWidget>("DiSEqCSettings"), 0, 0);
+      scroll->ensureWidgetVisible(panel, 0, 0);
+      break;
+    }
+  QTest::qWait(200);
+  QVERIFY(f.window().grab().save(folder + "/tuner-wiring" + suffix + ".png"));
+  f.find<QPushButton>("MotorHalt")->click();
 }
 
 } // namespace

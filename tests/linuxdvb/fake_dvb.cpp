@@ -252,7 +252,7 @@ int FakeDvb::ioctl(int fd, unsigned long request, void *arg) {
   if (fd >= 0 && fd == frontendFd_)
     return frontendIoctl(request, arg);
   if (readOnlyFrontends_.count(fd)) {
-    if (request == FE_SET_PROPERTY || request == FE_DISEQC_SEND_MASTER_CMD) {
+    if (request == FE_SET_PROPERTY || request == FE_DISEQC_SEND_MASTER_CMD || request == FE_DISEQC_SEND_BURST) {
       events.push_back("refused on a read-only handle");
       errno = EPERM;
       return -1;
@@ -326,6 +326,12 @@ int FakeDvb::frontendIoctl(unsigned long request, void *arg) {
   if (request == FE_DISEQC_SEND_MASTER_CMD) {
     const auto *command = static_cast<const dvb_diseqc_master_cmd *>(arg);
     events.push_back("diseqc " + hexBytes(command->msg, command->msg_len));
+    return 0;
+  }
+  if (request == FE_DISEQC_SEND_BURST) {
+    // The kernel takes the burst by value, in the argument itself.
+    const auto which = reinterpret_cast<uintptr_t>(arg);
+    events.push_back(which == SEC_MINI_A ? "burst A" : which == SEC_MINI_B ? "burst B" : "burst ?");
     return 0;
   }
   if (request == FE_READ_STATUS) {

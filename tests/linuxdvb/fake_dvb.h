@@ -56,7 +56,7 @@ public:
   int64_t nowMs = 1000;
 
   // --- what the plug-in did ---
-  // Frontend calls in order: "props A=x B=y ...", "diseqc e0 10 38 f0", "sleep 15".
+  // Frontend calls in order: "props A=x B=y ...", "diseqc e0 10 38 f0", "burst A", "sleep 15".
   std::vector<std::string> events;
   std::vector<std::string> opened;  // every path opened
   std::map<int, FakeDemux> demuxes; // open demux handles, by handle

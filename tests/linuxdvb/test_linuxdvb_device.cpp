@@ -375,4 +375,68 @@ TEST_F(LinuxDvbTest, DiseqcRefusesBadMessagesWithoutTouchingTheBus) {
   EXPECT_EQ(fake_.takeEvents().at(3), "diseqc e0 10 38 f0");
 }
 
+// The tone burst travels as a one-byte message and goes to the kernel's own
+// burst call, with the tone off and the pauses of a DiSEqC message.
+TEST_F(LinuxDvbTest, ToneBurstGoesOutWithTheKernelsBurstCall) {
+  open();
+  ASSERT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, -1, 18)), 0);
+  fake_.takeEvents();
+  for (const auto &[byte, event] : {std::pair<uint8_t, const char *>{KV_TONE_BURST_A, "burst A"},
+                                    std::pair<uint8_t, const char *>{KV_TONE_BURST_B, "burst B"}}) {
+    SCOPED_TRACE(event);
+    EXPECT_EQ(plugin_.DVBSendDiSEqC(&byte, 1, 255), 0);
+    EXPECT_EQ(fake_.takeEvents(), (Events{"props TONE=off", "sleep 15", event, "sleep 15"}));
+  }
+  const uint8_t other = 0x02;
+  EXPECT_NE(plugin_.DVBSendDiSEqC(&other, 1, 255), 0) << "no burst C";
+  EXPECT_TRUE(fake_.takeEvents().empty());
+}
+
+// A single-cable command is heard only at 18 V: the supply goes up for it
+// alone and back to 13 V, and the tune that follows asks for the user band
+// (LOF 0: the frequency is the one on the cable) with 13 V and no tone.
+TEST_F(LinuxDvbTest, SingleCableRaisesTheSupplyAroundItsCommandAndTunesTheUserBand) {
+  const struct {
+    const char *name;
+    std::vector<uint8_t> command;
+    const char *hex;
+    uint32_t userBandKhz;
+  } cases[] = {
+      {"EN 50494", {0xE0, 0x10, 0x5A, 0x09, 0x64}, "e0 10 5a 09 64", 1212000},
+      {"EN 50494 with PIN", {0xE0, 0x10, 0x5C, 0xE1, 0xA3, 0x2A}, "e0 10 5c e1 a3 2a", 2097000},
+      {"EN 50607", {0x70, 0x05, 0xE8, 0x02}, "70 05 e8 02", 1210000},
+      {"EN 50607 with PIN", {0x71, 0x5F, 0x17, 0x07, 0x07}, "71 5f 17 07 07", 1600000},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    EXPECT_EQ(plugin_.DVBSendDiSEqC(c.command.data(), static_cast<TByteArg>(c.command.size()), 255), 0);
+    EXPECT_EQ(plugin_.DVBSetTuner(params(c.userBandKhz, KV_SINGLE_CABLE_LOF, 0, 13)), 0);
+    const std::string khz = std::to_string(c.userBandKhz);
+    EXPECT_EQ(fake_.takeEvents(), (Events{"props TONE=off VOLTAGE=18V", "sleep 15", std::string("diseqc ") + c.hex,
+                                          "sleep 15", "props VOLTAGE=13V", dvbsTune(khz, "27500000", "13V", "off")}));
+    plugin_.DVBClose();
+  }
+  // The next command again: up and down once more, from the tune's 13 V.
+  open();
+  ASSERT_EQ(plugin_.DVBSetTuner(params(1212000, KV_SINGLE_CABLE_LOF, 0, 13)), 0);
+  fake_.takeEvents();
+  EXPECT_EQ(plugin_.DVBSendDiSEqC(cases[0].command.data(), 5, 255), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{"props TONE=off VOLTAGE=18V", "sleep 15", "diseqc e0 10 5a 09 64", "sleep 15",
+                                        "props VOLTAGE=13V"}));
+  // A supply the user switched off (the network powered from elsewhere) is
+  // left off: the command goes out as it is.
+  ASSERT_EQ(plugin_.DVBSetTuner(params(1212000, KV_SINGLE_CABLE_LOF, 0, 0)), 0);
+  fake_.takeEvents();
+  EXPECT_EQ(plugin_.DVBSendDiSEqC(cases[0].command.data(), 5, 255), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{"props TONE=off", "sleep 15", "diseqc e0 10 5a 09 64", "sleep 15"}));
+  // A DiSEqC message that merely looks alike (another address) is no
+  // single-cable command.
+  const uint8_t positioner[] = {0xE0, 0x31, 0x5A, 0x00};
+  ASSERT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
+  fake_.takeEvents();
+  EXPECT_EQ(plugin_.DVBSendDiSEqC(positioner, 4, 255), 0);
+  EXPECT_EQ(fake_.takeEvents(), (Events{"props TONE=off", "sleep 15", "diseqc e0 31 5a 00", "sleep 15"}));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Tuning: the DiSEqC messages, the waits and the record a tune sends for the
 // Tuner tab's settings, and the errors that stop a tune before it sends.
 
+#include "glob_match.h"
 #include "recording_device.h"
 #include "tuner/lnb.h"
 #include "tuner/tune.h"
@@ -131,6 +132,146 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"freq_not_a_number", withType("Ku-Band", "1x"), kNoDiSEqC, 10700000, 44948000, 9750000, 0, 13}),
     [](const ::testing::TestParamInfo<TuneCase> &p) { return std::string(p.param.name); });
 
+// The switches beyond DiSEqC 1.0 and the tone burst: every message with its
+// 15 ms pause, then the usual 20 ms before the record.
+TuneSettings wired(DiSEqCMode mode, int port, int uncommitted, ToneBurst burst = ToneBurst::None) {
+  TuneSettings s = withType("Ku-Band", "11044");
+  s.diseqc = mode;
+  s.lnbPort = port;
+  s.uncommittedPort = uncommitted;
+  s.burst = burst;
+  return s;
+}
+
+std::vector<std::string> sent(const std::vector<std::string> &messages, int gap) {
+  std::vector<std::string> calls;
+  for (const std::string &m : messages) {
+    calls.push_back("diseqc " + m + " option 255");
+    if (gap > 0)
+      calls.push_back("sleep " + std::to_string(gap));
+  }
+  calls.insert(calls.end(), {"sleep 20", "tune", "sleep 50"});
+  return calls;
+}
+
+TEST(TuneDevice, SwitchSequencesAndTheToneBurst) {
+  const struct {
+    const char *name;
+    TuneSettings settings;
+    std::vector<std::string> calls;
+  } cases[] = {
+      // DiSEqC 1.1, sent and repeated once for a switch behind another.
+      {"1.1 port 1", wired(DiSEqCMode::Version11, 1, 1), sent({"E0 10 39 F0", "E1 10 39 F0"}, 15)},
+      {"1.1 port 16", wired(DiSEqCMode::Version11, 1, 16), sent({"E0 10 39 FF", "E1 10 39 FF"}, 15)},
+      // 1.0 port B (F4: 11044 V is low band) with 1.1 port 5 (F4), twice.
+      {"cascade", wired(DiSEqCMode::Cascaded, 2, 5),
+       sent({"E0 10 38 F4", "E0 10 39 F4", "E1 10 38 F4", "E1 10 39 F4"}, 15)},
+      // The burst last: after the reset of a plain LNB, after DiSEqC 1.0.
+      {"burst A alone",
+       wired(DiSEqCMode::None, 1, 1, ToneBurst::A),
+       {"diseqc E0 00 00 option 255", "diseqc 00 option 255", "sleep 15", "sleep 20", "tune", "sleep 50"}},
+      {"1.0 then burst B", wired(DiSEqCMode::Version10, 3, 1, ToneBurst::B),
+       [] {
+         std::vector<std::string> calls = committed("F8");
+         calls.insert(calls.end() - 3, {"diseqc 01 option 255", "sleep 15"});
+         return calls;
+       }()},
+  };
+  for (const auto &c : cases) {
+    RecordingDevice device;
+    const TuneResult result = TuneDevice(c.settings, device);
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.error;
+    EXPECT_EQ(device.calls, c.calls) << c.name;
+    EXPECT_EQ(+device.records.at(0).LOF, 9750000u) << c.name;
+  }
+}
+
+TuneSettings singleCable(SingleCable standard, const char *freq, int polarization) {
+  TuneSettings s = withType("Ku-Band", freq, polarization);
+  s.singleCable = {standard, 1, 1210, 1, std::nullopt};
+  return s;
+}
+
+// Single cable: the channel-change command alone, then a record for the user
+// band (LOF 0, the cable frequency), 13 V and no tone whatever the
+// transponder's polarization and band.
+TEST(TuneDevice, SingleCableTunesTheUserBand) {
+  const struct {
+    const char *name;
+    TuneSettings settings;
+    const char *command;
+    uint32_t frequency;
+    uint8_t voltage;
+  } cases[] = {
+      // 11362 H low band, user band 1 at 1210 (the worked rows of
+      // test_switch_messages.cpp): EN 50494 tunes 1212 MHz, EN 50607 1210.
+      {"EN 50494", singleCable(SingleCable::EN50494, "11362", 1), "E0 10 5A 09 64", 1212000, 13},
+      {"EN 50607", singleCable(SingleCable::EN50607, "11362", 1), "70 05 E8 02", 1210000, 13},
+      // 12515 H is the high band (IF 1915): T = floor(3127 / 4) - 350 = 431
+      // = 0x1AF, D1 = 08 | 04 | 1 = 0D; tuned 781 * 4 - 1915 = 1209.
+      {"EN 50494 high band", singleCable(SingleCable::EN50494, "12515", 1), "E0 10 5A 0D AF", 1209000, 13},
+      {"supply off", powerOff(singleCable(SingleCable::EN50607, "11362", 1)), "70 05 E8 02", 1210000, 0},
+  };
+  for (const auto &c : cases) {
+    RecordingDevice device;
+    const TuneResult result = TuneDevice(c.settings, device);
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.error;
+    EXPECT_EQ(device.calls, (std::vector<std::string>{std::string("diseqc ") + c.command + " option 255", "sleep 20",
+                                                      "tune", "sleep 50"}))
+        << c.name;
+    const TTunerParams p = device.records.at(0);
+    EXPECT_EQ(+p.Frequency, c.frequency) << c.name;
+    EXPECT_EQ(+p.LOF, static_cast<uint32_t>(KV_SINGLE_CABLE_LOF)) << c.name;
+    EXPECT_EQ(+p.Tone22k, 0) << c.name;
+    EXPECT_EQ(+p.Voltage, c.voltage) << c.name;
+  }
+}
+
+TEST(TuneDevice, WiringThatCannotBeStopsBeforeAnythingIsSent) {
+  const struct {
+    TuneSettings settings;
+    const char *error;
+  } cases[] = {
+      {[] {
+         TuneSettings s = singleCable(SingleCable::EN50494, "11362", 1);
+         s.diseqc = DiSEqCMode::Version10;
+         return s;
+       }(),
+       "Single cable takes no switch and no tone burst*"},
+      {[] {
+         TuneSettings s = singleCable(SingleCable::EN50607, "11362", 1);
+         s.burst = ToneBurst::B;
+         return s;
+       }(),
+       "Single cable takes no switch and no tone burst*"},
+      {wired(DiSEqCMode::Version11, 1, 17), "DiSEqC 1.1 port 17 lies outside 1 to 16"},
+      {wired(DiSEqCMode::Cascaded, 5, 1), "DiSEqC 1.0 port 5 lies outside 1 to 4"},
+      {[] {
+         TuneSettings s = singleCable(SingleCable::EN50494, "11362", 1);
+         s.singleCable.userBand = 9;
+         return s;
+       }(),
+       "User band 9 lies outside 1 to 8"},
+      // A circular LNB's low band has no oscillator: the transponder itself
+      // would be the intermediate frequency, far beyond any user band.
+      {[] {
+         TuneSettings s = singleCable(SingleCable::EN50494, "11000", 0);
+         TuneSettings c = withType("Circular", "11000");
+         s.lnbType = c.lnbType;
+         s.freqRange = c.freqRange;
+         return s;
+       }(),
+       "EN 50494 cannot reach the transponder's intermediate frequency of 11000 MHz*"},
+  };
+  for (const auto &c : cases) {
+    RecordingDevice device;
+    const TuneResult result = TuneDevice(c.settings, device);
+    EXPECT_EQ(result.outcome, TuneOutcome::InvalidInput) << c.error;
+    EXPECT_TRUE(test::globMatch(c.error, result.error.c_str())) << result.error;
+    EXPECT_TRUE(device.calls.empty()) << c.error;
+  }
+}
+
 TEST(TuneDevice, ARefusedTuneReportsFailureWithoutTheLastWait) {
   RecordingDevice device;
   device.tuneResult = 7;
@@ -187,6 +328,11 @@ TEST(TuneDryRun, ListsEveryMessageThenTheRecordByName) {
   ASSERT_TRUE(initial);
   EXPECT_EQ(initial->front(), "E0 00 00");
   EXPECT_EQ((*initial)[1], "Frequency=11044000");
+
+  auto burst = tuneDryRunLines(wired(DiSEqCMode::Version11, 1, 2, ToneBurst::B));
+  ASSERT_TRUE(burst);
+  EXPECT_EQ((std::vector<std::string>(burst->begin(), burst->begin() + 4)),
+            (std::vector<std::string>{"E0 10 39 F1", "E1 10 39 F1", "01 (tone burst B)", "Frequency=11044000"}));
 
   auto bad = tuneDryRunLines(other("11000", "x", "10600000", "11700000"));
   EXPECT_FALSE(bad);

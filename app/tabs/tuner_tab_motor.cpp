@@ -1,0 +1,331 @@
+// The Tuner tab's motor panel: the buttons that turn a motorised dish, the
+// progress of a turn while the meter keeps polling, and the turn a scan makes
+// before it tunes. The dish turns only when a button is pressed.
+#include "app/tabs/tuner_tab.h"
+
+#include "geometry/motor_angle.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace korvane {
+namespace {
+
+constexpr int kMotorTickMs = 100;
+constexpr int kProgressSteps = 1000;
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip) {
+  auto *b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setToolTip(tip);
+  return b;
+}
+
+QDoubleSpinBox *decimal(QWidget *parent, const char *name, double low, double high, double value,
+                        const QString &suffix) {
+  auto *box = new QDoubleSpinBox(parent);
+  box->setObjectName(name);
+  box->setDecimals(1);
+  box->setRange(low, high);
+  box->setSingleStep(0.1);
+  box->setValue(value);
+  box->setSuffix(suffix);
+  box->setAlignment(Qt::AlignRight);
+  return box;
+}
+
+// "6.4° east", "47.3° west", "0.0°".
+QString angleText(double degrees) {
+  const double shown = motorAngleTenths(degrees);
+  if (shown == 0)
+    return QString("0.0°");
+  return QString("%1° %2")
+      .arg(std::fabs(shown), 0, 'f', 1)
+      .arg(shown < 0 ? TunerTab::tr("west") : TunerTab::tr("east"));
+}
+
+} // namespace
+
+QWidget *TunerTab::createMotorPanel() {
+  MotorPanel = new QGroupBox(tr("Motor"), this);
+  MotorPanel->setObjectName("MotorPanel");
+  auto *layout = new QVBoxLayout(MotorPanel);
+  auto *grid = new QGridLayout;
+  layout->addLayout(grid);
+
+  MotorGotoButton = button(MotorPanel, "MotorGoto", tr("Go to"), QString());
+  MotorPosition = new QSpinBox(MotorPanel);
+  MotorPosition->setObjectName("MotorPosition");
+  MotorPosition->setRange(0, kMaxMotorPosition);
+  MotorPosition->setValue(1);
+  MotorPosition->setPrefix(tr("position "));
+  MotorPosition->setToolTip(
+      tr("The stored position that Go to (DiSEqC 1.2) and Store use; 0 is the motor's reference"));
+  MotorStore = button(MotorPanel, "MotorStore", tr("Store"), tr("Store where the dish stands as this position"));
+  MotorHalt = button(MotorPanel, "MotorHalt", tr("Halt"), tr("Stop the motor at once"));
+  MotorWest = button(MotorPanel, "MotorWest", tr("◀ West"), tr("Turn west until Halt"));
+  MotorEast = button(MotorPanel, "MotorEast", tr("East ▶"), tr("Turn east until Halt"));
+  MotorSteps = new QSpinBox(MotorPanel);
+  MotorSteps->setObjectName("MotorSteps");
+  MotorSteps->setRange(1, kMaxMotorSteps);
+  MotorSteps->setSuffix(tr(" step"));
+  connect(MotorSteps, &QSpinBox::valueChanged, this,
+          [this](int n) { MotorSteps->setSuffix(n == 1 ? tr(" step") : tr(" steps")); });
+  MotorStepWest = button(MotorPanel, "MotorStepWest", tr("Step west"), tr("Turn west by the steps given"));
+  MotorStepEast = button(MotorPanel, "MotorStepEast", tr("Step east"), tr("Turn east by the steps given"));
+  MotorWestLimit = button(MotorPanel, "MotorWestLimit", tr("Set west limit"),
+                          tr("The motor goes no further west than where the dish stands now"));
+  MotorEastLimit = button(MotorPanel, "MotorEastLimit", tr("Set east limit"),
+                          tr("The motor goes no further east than where the dish stands now"));
+  MotorLimitsOn = button(MotorPanel, "MotorLimitsOn", tr("Limits on"), tr("The motor keeps within its limits"));
+  MotorLimitsOff = button(MotorPanel, "MotorLimitsOff", tr("Limits off"),
+                          tr("The motor may turn past its limits (to set new ones)"));
+  QWidget *rows[3][5] = {
+      {MotorGotoButton, MotorPosition, MotorStore, nullptr, MotorHalt},
+      {MotorWest, MotorEast, MotorSteps, MotorStepWest, MotorStepEast},
+      {MotorWestLimit, MotorEastLimit, MotorLimitsOn, MotorLimitsOff, nullptr},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (rows[r][c] != nullptr)
+        grid->addWidget(rows[r][c], r, c);
+
+  auto *settingsRow = new QHBoxLayout;
+  MotorLimit = decimal(MotorPanel, "MotorLimit", 0.1, 90, kDefaultMotorLimitDeg, "°");
+  MotorLimit->setToolTip(tr("The largest USALS angle either way; a satellite beyond it is refused"));
+  MotorRate13 = decimal(MotorPanel, "MotorRate13", 0.1, 100, kMotorRateAt13V, tr(" °/s"));
+  MotorRate18 = decimal(MotorPanel, "MotorRate18", 0.1, 100, kMotorRateAt18V, tr(" °/s"));
+  for (QDoubleSpinBox *rate : {MotorRate13, MotorRate18})
+    rate->setToolTip(tr("How fast the motor turns with this supply, for the time a turn takes"));
+  const std::pair<QString, QWidget *> fields[] = {
+      {tr("Limit:"), MotorLimit}, {tr("Rate at 13 V:"), MotorRate13}, {tr("at 18 V:"), MotorRate18}};
+  for (const auto &[caption, field] : fields) {
+    auto *label = new QLabel(caption, MotorPanel);
+    label->setBuddy(field);
+    settingsRow->addWidget(label);
+    settingsRow->addWidget(field);
+  }
+  settingsRow->addStretch();
+  layout->addLayout(settingsRow);
+
+  auto *progressRow = new QHBoxLayout;
+  MotorProgress = new QProgressBar(MotorPanel);
+  MotorProgress->setObjectName("MotorProgress");
+  MotorProgress->setRange(0, kProgressSteps);
+  MotorProgress->setValue(0);
+  MotorProgress->setTextVisible(false);
+  MotorStatus = new QLabel(MotorPanel);
+  MotorStatus->setObjectName("MotorStatus");
+  progressRow->addWidget(MotorProgress, 1);
+  progressRow->addWidget(MotorStatus, 2);
+  layout->addLayout(progressRow);
+
+  motorTimer_ = new QTimer(this);
+  motorTimer_->setObjectName("MotorTimer");
+  motorTimer_->setInterval(kMotorTickMs);
+  connect(motorTimer_, &QTimer::timeout, this, &TunerTab::motorTick);
+
+  connect(MotorGotoButton, &QPushButton::clicked, this, &TunerTab::MotorGotoClick);
+  connect(MotorStore, &QPushButton::clicked, this, &TunerTab::MotorStoreClick);
+  connect(MotorHalt, &QPushButton::clicked, this, &TunerTab::MotorHaltClick);
+  connect(MotorWest, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveWest, false); });
+  connect(MotorEast, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveEast, false); });
+  connect(MotorStepWest, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveWest, true); });
+  connect(MotorStepEast, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveEast, true); });
+  connect(MotorWestLimit, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::SetWestLimit); });
+  connect(MotorEastLimit, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::SetEastLimit); });
+  connect(MotorLimitsOn, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::LimitsOn); });
+  connect(MotorLimitsOff, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::LimitsOff); });
+  motorChosen();
+  return MotorPanel;
+}
+
+void TunerTab::motorChosen() {
+  const MotorKind kind = motorKind();
+  MotorPanel->setEnabled(kind != MotorKind::None);
+  MotorGotoButton->setText(kind == MotorKind::Usals ? tr("Go to satellite") : tr("Go to position"));
+  MotorGotoButton->setToolTip(kind == MotorKind::Usals
+                                  ? tr("Turn the dish to the satellite chosen on the Satellites tab")
+                                  : tr("Turn the dish to the stored position given beside"));
+  MotorLimit->setEnabled(kind == MotorKind::Usals);
+  if (kind == MotorKind::None) {
+    scanAfterMotor_ = false;
+    stopMotorTurn(QString(), false);
+  }
+}
+
+double TunerTab::motorRate() const {
+  const TuneSettings s = settings();
+  const bool at18 = s.singleCable.standard == SingleCable::Off && s.lnbPower && s.polarizationIndex != 0;
+  return at18 ? MotorRate18->value() : MotorRate13->value();
+}
+
+std::optional<double> TunerTab::motorTurnSeconds() const {
+  return motorTimer_->isActive() ? motorSeconds_ : std::nullopt;
+}
+
+std::optional<TunerTab::MotorGoto> TunerTab::motorGoto() {
+  MotorGoto go;
+  if (motorKind() == MotorKind::Usals) {
+    if (!satellite_ || !site_) {
+      context_.messages->error(tr("Please select satellite first").toStdString(), errorCaption());
+      return std::nullopt;
+    }
+    const QString name = QString::fromStdString(satellite_->name);
+    const MotorAngle angle = usalsMotorAngle(*site_, static_cast<double>(satellitePosition(*satellite_)));
+    if (!angle.visible()) {
+      context_.messages->error(tr("%1 lies below the horizon here (elevation %2°): no motor can turn the dish to it.")
+                                   .arg(name)
+                                   .arg(angle.elevation, 0, 'f', 1)
+                                   .toStdString(),
+                               errorCaption());
+      return std::nullopt;
+    }
+    const auto message = motorMessage({MotorAction::GotoAngle, 0, angle.degrees, MotorLimit->value()});
+    if (!message) {
+      context_.messages->error(tr("%1: %2.").arg(name, QString::fromStdString(message.error)).toStdString(),
+                               errorCaption());
+      return std::nullopt;
+    }
+    go.message = *message;
+    go.angle = motorAngleTenths(angle.degrees);
+    go.what = tr("to %1, %2").arg(name, angleText(angle.degrees));
+  } else {
+    const auto message = motorMessage({MotorAction::Goto, MotorPosition->value()});
+    if (!message) {
+      context_.messages->error(message.error, errorCaption());
+      return std::nullopt;
+    }
+    go.message = *message;
+    go.what = MotorPosition->value() == 0 ? tr("to the reference") : tr("to position %1").arg(MotorPosition->value());
+  }
+  return go;
+}
+
+bool TunerTab::sendMotor(const DiSEqCMessage &message) {
+  if (shutDown_)
+    return false;
+  device_.sendDiSEqC(message, kDiSEqCOption); // the result is not looked at, as for a tune's messages
+  return true;
+}
+
+void TunerTab::MotorGotoClick() {
+  if (motorKind() != MotorKind::None && !scan_.running())
+    turnMotorToTarget();
+}
+
+bool TunerTab::turnMotorToTarget() {
+  const auto go = motorGoto();
+  if (!go || !sendMotor(go->message))
+    return false;
+  if (go->angle) {
+    const double from = motorAngle_.value_or(0); // unknown: from the reference, where motors are set up
+    motorAngle_ = go->angle;
+    startMotorTurn(motorTravelSeconds(from, *go->angle, motorRate()), tr("Turning %1").arg(go->what));
+  } else {
+    // Where a stored position lies only the motor knows: the turn takes at
+    // most the time from one limit to the other.
+    motorAngle_.reset();
+    startMotorTurn(std::nullopt, tr("Turning %1").arg(go->what), 2 * MotorLimit->value() / motorRate());
+  }
+  return true;
+}
+
+void TunerTab::MotorStoreClick() {
+  const auto message = motorMessage({MotorAction::Store, MotorPosition->value()});
+  if (!message) {
+    context_.messages->error(message.error, errorCaption());
+    return;
+  }
+  if (sendMotor(*message))
+    MotorStatus->setText(tr("Stored as position %1").arg(MotorPosition->value()));
+}
+
+void TunerTab::MotorHaltClick() {
+  if (!sendMotor(*motorMessage({MotorAction::Halt})))
+    return;
+  motorAngle_.reset();
+  scanAfterMotor_ = false;
+  stopMotorTurn(tr("Halted"), false);
+}
+
+void TunerTab::MotorDriveClick(MotorAction direction, bool steps) {
+  if (scan_.running())
+    return;
+  const int n = steps ? MotorSteps->value() : 0;
+  const auto message = motorMessage({direction, n});
+  if (!message || !sendMotor(*message))
+    return;
+  motorAngle_.reset();
+  const QString way = direction == MotorAction::DriveEast ? tr("east") : tr("west");
+  if (steps)
+    stopMotorTurn(tr("%n step(s) %1", nullptr, n).arg(way), true);
+  else
+    startMotorTurn(std::nullopt, tr("Turning %1 until Halt").arg(way));
+}
+
+void TunerTab::MotorCommandClick(MotorAction action) {
+  if (!sendMotor(*motorMessage({action})))
+    return;
+  const QString done = action == MotorAction::SetWestLimit   ? tr("West limit set")
+                       : action == MotorAction::SetEastLimit ? tr("East limit set")
+                       : action == MotorAction::LimitsOn     ? tr("Limits on")
+                                                             : tr("Limits off");
+  MotorStatus->setText(done);
+}
+
+void TunerTab::startMotorTurn(std::optional<double> seconds, const QString &text, double atMostSeconds) {
+  motorSeconds_ = seconds;
+  motorAtMostSeconds_ = atMostSeconds;
+  motorClock_.start();
+  if (seconds)
+    MotorProgress->setRange(0, kProgressSteps);
+  else
+    MotorProgress->setRange(0, 0); // turning, for how long nobody knows
+  MotorProgress->setValue(0);
+  MotorStatus->setText(seconds ? tr("%1: about %2 s").arg(text).arg(*seconds, 0, 'f', 1) : text);
+  // The installer watches the signal come while the dish turns.
+  if (!shutDown_ && !SignalTimer->isActive())
+    SignalTimer->start();
+  motorTimer_->start();
+  motorTick();
+}
+
+void TunerTab::motorTick() {
+  const double elapsed = motorClock_.elapsed() / 1000.0;
+  const double end = motorSeconds_ ? *motorSeconds_ : motorAtMostSeconds_;
+  if (end > 0 && elapsed < end) {
+    if (motorSeconds_)
+      MotorProgress->setValue(static_cast<int>(kProgressSteps * elapsed / end));
+    return;
+  }
+  if (!motorSeconds_ && motorAtMostSeconds_ == 0)
+    return; // until halted
+  stopMotorTurn(motorSeconds_ ? tr("Arrived (estimated)") : tr("Arrived (no turn takes longer)"), true);
+  if (scanAfterMotor_) {
+    scanAfterMotor_ = false;
+    scanRows();
+  }
+}
+
+void TunerTab::stopMotorTurn(const QString &text, bool done) {
+  motorTimer_->stop();
+  motorSeconds_.reset();
+  motorAtMostSeconds_ = 0;
+  MotorProgress->setRange(0, kProgressSteps);
+  MotorProgress->setValue(done ? kProgressSteps : 0);
+  MotorStatus->setText(text);
+}
+
+} // namespace korvane
