@@ -12,6 +12,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Scan:
   case Command::Import:
   case Command::Transponders:
+  case Command::Export:
     return true;
   case Command::Report:
     return !cmd.transponderFile; // the satellite's own transponder file
@@ -75,6 +76,10 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runReport(cmd, ctx);
   case Command::Sheet:
     return runSheet(cmd, ctx);
+  case Command::Export:
+    return runExport(cmd, ctx);
+  case Command::Site:
+    return runSite(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }
