@@ -80,7 +80,7 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
                   history.peakQuality().value_or(0));
     ctx.out << line;
     // The plug-in's details are of the status read the tick just made.
-    TLinuxDVBSignalDetails details{};
+    TSignalDetails details{};
     if (getDetails != nullptr && getDetails(&details) != 0)
       ctx.out << signalDetailsText(details);
     ctx.out << std::endl;

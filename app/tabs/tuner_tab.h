@@ -140,6 +140,7 @@ private:
   QWidget *createLnbSettings();
   QWidget *createDiseqcSettings();
   QWidget *createDevice();
+  QString deviceIdentityText() const;
   QWidget *createGrid();
   void writeSettings(const TuneSettings &settings);
   // Writes the settings that differ from the stored ones.
@@ -219,6 +220,7 @@ private:
   QRadioButton *LNB3 = nullptr;
   QRadioButton *LNB4 = nullptr;
   // Device
+  QLabel *deviceIdentityLabel_ = nullptr; // "DeviceInfo"
   QComboBox *ComboBox1 = nullptr;
   QPushButton *Button15 = nullptr;
   // Transponder grid

@@ -1016,5 +1016,29 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <source>LOF 2 (kHz):</source>
         <translation>LOF 2 (кГц):</translation>
     </message>
+    <message>
+        <source>satellite</source>
+        <translation>спутниковый</translation>
+    </message>
+    <message>
+        <source>cable</source>
+        <translation>кабельный</translation>
+    </message>
+    <message>
+        <source>terrestrial</source>
+        <translation>эфирный</translation>
+    </message>
+    <message>
+        <source>frontend type not known</source>
+        <translation>тип тюнера неизвестен</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 </TS>

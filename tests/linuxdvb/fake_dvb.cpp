@@ -173,6 +173,20 @@ bool FakeDvb::feed(uint16_t pid, const std::string &bytes) {
   return false;
 }
 
+size_t FakeDvb::feedEvery(const std::string &bytes) {
+  std::lock_guard<std::mutex> lock(mutex);
+  size_t written = 0;
+  for (auto &[fd, demux] : demuxes) {
+    if (!demux.filterSet || demux.stopped)
+      continue;
+    // Non-blocking and all at once or not at all: a pipe holds at least 4096
+    // bytes atomically.
+    if (::write(demux.writeFd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
+      ++written;
+  }
+  return written;
+}
+
 std::vector<std::string> FakeDvb::filtersSet() {
   std::lock_guard<std::mutex> lock(mutex);
   return filtersSet_;
