@@ -11,7 +11,7 @@ public:
   std::optional<std::string> chooseListFile(QWidget *parent, const std::string &folder) override {
     const QString file =
         QFileDialog::getOpenFileName(parent, QObject::tr("Import a transponder list"), QString::fromStdString(folder),
-                                     QObject::tr("Transponder lists (*.xml *.conf *.E *.W);;All files (*)"));
+                                     QObject::tr("Transponder lists (*.xml *.conf *E *W);;All files (*)"));
     if (file.isEmpty())
       return std::nullopt;
     return file.toStdString();

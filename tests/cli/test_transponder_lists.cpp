@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out, err;
   std::vector<std::string> lines() const {
@@ -39,15 +39,15 @@ std::string quoted(const std::string &arg) {
 
 // Runs `program` (a korvane) from `folder` with `env` ("NAME=value ...") and
 // without XDG_DATA_HOME unless `env` sets it.
-Run korvane(const fs::path &program, const fs::path &folder, const std::vector<std::string> &args,
-            const std::string &env) {
+Outcome korvane(const fs::path &program, const fs::path &folder, const std::vector<std::string> &args,
+                const std::string &env) {
   std::string command = "cd " + quoted(folder.string()) +
                         " && env -u XDG_DATA_HOME XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + env +
                         " " + quoted(program.string());
   for (const std::string &a : args)
     command += " " + quoted(a);
   command += " 2>" + quoted((folder / "stderr.txt").string());
-  Run run;
+  Outcome run;
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe)
     return run;
@@ -60,16 +60,16 @@ Run korvane(const fs::path &program, const fs::path &folder, const std::vector<s
   return run;
 }
 
-Run korvane(const ProgramCopy &copy, const std::vector<std::string> &args) {
+Outcome korvane(const ProgramCopy &copy, const std::vector<std::string> &args) {
   return korvane(copy.path() / "korvane", copy.path(), args, "");
 }
 
 // Our own lists, with the rows a reader takes from them worked by hand.
-constexpr const char *kSatellitesXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char *kSatellitesXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <satellites>
 	<sat name="Test 4A (4.8E)" flags="1" position="48">
 		<transponder frequency="11727000" symbol_rate="27500000" polarization="1" fec_inner="3" system="0"/>
-		<transponder frequency="12015000" symbol_rate="30000000" polarization="0" fec_inner="8" system="1" modulation="2"/>
+		<transponder frequency="12015000" symbol_rate="30000000" polarization="0" fec_inner="6" system="1" modulation="2"/>
 	</sat>
 	<sat name="Test 4A C-band (4.8E)" flags="0" position="47">
 		<transponder frequency="3875000" symbol_rate="6111000" polarization="2" fec_inner="4" system="0"/>
@@ -78,8 +78,8 @@ constexpr const char *kSatellitesXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 		<transponder frequency="11000000" symbol_rate="27500000" polarization="0" fec_inner="4"/>
 	</sat>
 </satellites>
-)";
-// fec_inner 3 is 3/4, 8 is 8/9, 4 is 5/6; polarization 0 H, 1 V, 2 L; system 1
+)xml";
+// fec_inner 3 is 3/4, 6 is 8/9, 4 is 5/6; polarization 0 H, 1 V, 2 L; system 1
 // DVB-S2. 6111 ks/s rounds to 6111, 3875 MHz is C band 0.1 degree off.
 const std::vector<std::string> kXmlRows = {"freq,pol,symbol_rate,fec", "3875,L,6111,56", "11727,V,27500,34",
                                            "12015,H,30000,\"89,S2\""};
@@ -111,7 +111,7 @@ TEST(TransponderLists, ImportFromOurListsAndRoundTripsThroughExport) {
     SCOPED_TRACE(c.option);
     const ProgramCopy copy;
     writeFile(copy.path() / c.fileName, c.text);
-    const Run imported = korvane(copy, {"import", "--sat", "4.8E", c.option, c.fileName});
+    const Outcome imported = korvane(copy, {"import", "--sat", "4.8E", c.option, c.fileName});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.lines(), *c.rows);
     EXPECT_EQ(korvane(copy, {"transponders", "--sat", "4.8E"}).lines(), *c.rows);
@@ -119,7 +119,7 @@ TEST(TransponderLists, ImportFromOurListsAndRoundTripsThroughExport) {
     // Each kind written and read back into another position's file.
     for (const auto &e : exports) {
       SCOPED_TRACE(e.format);
-      const Run written = korvane(copy, {"export", "--sat", "4.8E", "--format", e.format, "--output", "list"});
+      const Outcome written = korvane(copy, {"export", "--sat", "4.8E", "--format", e.format, "--output", "list"});
       ASSERT_EQ(written.status, 0) << written.err;
       EXPECT_EQ(written.out, "");
       // The list names the position it was written for; 5.0W takes it as its
@@ -130,7 +130,7 @@ TEST(TransponderLists, ImportFromOurListsAndRoundTripsThroughExport) {
         for (size_t at; (at = list.find(from)) != std::string::npos;)
           list.replace(at, from.size(), to);
       writeFile(copy.path() / "list", list);
-      const Run back = korvane(copy, {"import", "--sat", "5.0W", e.option, "list"});
+      const Outcome back = korvane(copy, {"import", "--sat", "5.0W", e.option, "list"});
       ASSERT_EQ(back.status, 0) << back.err << list;
       EXPECT_EQ(back.lines(), *c.rows) << list;
     }
@@ -153,7 +153,7 @@ TEST(TransponderLists, RefusedImportsKeepTheFileWhole) {
   for (const auto &[args, reason] : cases) {
     std::vector<std::string> full = {"import"};
     full.insert(full.end(), args.begin(), args.end());
-    const Run r = korvane(copy, full);
+    const Outcome r = korvane(copy, full);
     EXPECT_NE(r.status, 0) << args[0];
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -213,7 +213,7 @@ TEST(TransponderLists, ImportFromTheSystemsScanTables) {
   // 19.2E and 13.0E merge four files each; 4.8E must not take Horizons-2-84.8E.
   for (const char *position : {"19.2E", "13.0E", "4.8E", "0.8W"}) {
     SCOPED_TRACE(position);
-    const Run r = korvane(copy, {"import", "--sat", position, "--scan-tables"});
+    const Outcome r = korvane(copy, {"import", "--sat", position, "--scan-tables"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows = r.lines();
     ASSERT_FALSE(rows.empty());
@@ -263,14 +263,14 @@ TEST(TransponderLists, AnInstalledProgramKeepsTheUsersFilesInTheDataFolder) {
   const std::string xdg = "XDG_DATA_HOME=" + quoted((root.path() / "data").string());
   const fs::path korvaneProgram = program / "korvane";
 
-  const Run shipped = korvane(korvaneProgram, root.path(), {"transponders", "--sat", "4.8E"}, home);
+  const Outcome shipped = korvane(korvaneProgram, root.path(), {"transponders", "--sat", "4.8E"}, home);
   ASSERT_EQ(shipped.status, 0) << shipped.err;
   EXPECT_EQ(shipped.lines(), (std::vector<std::string>{"freq,pol,symbol_rate,fec", "10000,H,27500,34"}));
 
   for (const auto &[env, folder] : {std::pair{home, root.path() / "home" / ".local" / "share" / "korvane"},
                                     std::pair{home + " " + xdg, root.path() / "data" / "korvane"}}) {
     SCOPED_TRACE(env);
-    const Run imported =
+    const Outcome imported =
         korvane(korvaneProgram, root.path(), {"import", "--sat", "4.8E", "--vdr-channels", "channels.conf"}, env);
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(readFile(folder / "0048.ini").find("12188,H,27500,34"), std::string::npos);

@@ -128,7 +128,7 @@ TEST(Dvbv5Table, PositionOfATablesFileName) {
     EXPECT_EQ(positionOfScanTableName(name), position) << name;
 }
 
-constexpr const char *kSatellitesXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char *kSatellitesXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <!-- our own list, for the tests -->
 <satellites>
 	<sat name="Test 1A &amp; 1B (19.2E)" flags="1" position="192">
@@ -147,7 +147,7 @@ constexpr const char *kSatellitesXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 		<transponder frequency="12000000" symbol_rate="27500000" polarization="0" fec_inner="0"/>
 	</sat>
 </satellites>
-)";
+)xml";
 
 TEST(SatellitesXml, TakesTheElementsOfAPositionWithItsCBandNeighbour) {
   struct Case {
