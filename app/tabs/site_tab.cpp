@@ -495,7 +495,7 @@ void SiteTab::pasteCoordinates() {
 
 std::optional<QString> SiteTab::siteFromGps() {
   if (gpsdHost_.empty())
-    return tr("no gpsd is asked");
+    return QString(); // no gpsd asked, nothing to tell
   // The window repaints while it waits; the wait is told once it lasts.
   bool told = false;
   const GpsdAnswer answer = waitForGpsFix(gpsdHost_, gpsdPort_, gpsdWaitMs_, [&] {
@@ -547,7 +547,9 @@ void SiteTab::Button2Click() {
     emit statusPanelText(1, " ");
     emit statusPanelText(2, tr("Failed"));
     if (context_.messages != nullptr)
-      context_.messages->error(page.error + "\n\n" + tr("No site from GPS either: %1").arg(*noGps).toStdString(),
+      context_.messages->error(noGps->isEmpty()
+                                   ? page.error
+                                   : page.error + "\n\n" + tr("No site from GPS either: %1").arg(*noGps).toStdString(),
                                tr("Error").toStdString());
     return;
   }
@@ -568,7 +570,7 @@ void SiteTab::Button2Click() {
   if (found.site) {
     applySite(siteFieldsOf(*found.site));
     // Why the site comes from the page and not from GPS.
-    if (!reason)
+    if (!reason && !noGps->isEmpty())
       emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(*noGps));
   }
   if (found.error && context_.messages != nullptr)

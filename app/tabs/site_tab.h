@@ -122,7 +122,7 @@ private:
   std::optional<std::pair<double, QString>> placeZone(const std::string &country, double latitudeNorth,
                                                       double longitudeEast);
   // Autodetect's first try: the site and zone from a GPS fix; the reason
-  // when gpsd gave none.
+  // when gpsd gave none (empty when no gpsd is asked).
   std::optional<QString> siteFromGps();
   void UtcOrZoneChange();
   double zone() const;
