@@ -145,8 +145,10 @@ std::string languageFileProblem(std::string_view bytes) {
 
 std::string chooseLanguageFile(const UserFiles &files, const std::vector<std::string> &systemLanguages,
                                const std::function<bool(const std::string &)> &exists) {
-  if (const std::string own = files.readable(kLanguageFileName); exists(own))
-    return own;
+  // The user's own, else one put beside the program.
+  for (const std::string &own : {files.writable(kLanguageFileName), files.programFolder + kLanguageFileName})
+    if (exists(own))
+      return own;
   for (const std::string &tag : systemLanguages) {
     // The language of "ru-RU" or "ru_RU.UTF-8": its leading letters alone, so
     // that no text of the system's reaches the file name otherwise.
