@@ -74,7 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORVANE_HOMEPAGE})
 # the fonts the prints are painted with and the tz database are loaded at run
 # time and declared here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/korvane-${PROJECT_VERSION}-Linux/usr/${KORVANE_PROGRAM_DIR}/Device)
+# dpkg-shlibdeps runs in the package's staging root: the folder is relative
+# to it, wherever cpack is told to build (-B).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${KORVANE_PROGRAM_DIR}/Device)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, tzdata")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dtv-scan-tables")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gpsd")
