@@ -48,6 +48,7 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSite(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx);
 
 // The command the parsed line names (help prints the usage).
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx);

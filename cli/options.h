@@ -29,6 +29,7 @@ enum class Command {
   Obstacle,
   Report,
   Sheet,
+  Identify,
   Export,
   Site
 };
@@ -70,7 +71,7 @@ struct ParsedCommand {
   bool dryRun = false;
   std::string device; // plug-in name in the program's Device folder
 
-  // Signal meter.
+  // Signal meter; the wait of 'identify' (12 s unless given).
   int seconds = 10;
   bool tone = false;
 

@@ -12,6 +12,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Scan:
   case Command::Import:
   case Command::Transponders:
+  case Command::Identify:
   case Command::Export:
     return true;
   case Command::Report:
@@ -76,6 +77,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runReport(cmd, ctx);
   case Command::Sheet:
     return runSheet(cmd, ctx);
+  case Command::Identify:
+    return runIdentify(cmd, ctx);
   case Command::Export:
     return runExport(cmd, ctx);
   case Command::Site:

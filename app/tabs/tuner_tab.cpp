@@ -97,6 +97,8 @@ QWidget *TunerTab::createTunerStatus() {
   QualityBar = new Gauge("QualityBar", QColor(0, 0, 255), box);
   form->addRow(tr("Signal Level:"), LevelBar);
   form->addRow(tr("Signal Quality:"), QualityBar);
+  // Which satellite the dish sees, from the transport stream's tables.
+  form->addRow(createIdentificationLine(box));
 
   // The last minute of readings with the peaks, and the button that clears
   // the peaks before the next turn of the dish.
@@ -374,6 +376,8 @@ bool TunerTab::SetTunerClick() {
   SignalTimer->start();
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
+  if (result.outcome != TuneOutcome::InvalidInput)
+    startIdentification();
   if (result.outcome == TuneOutcome::Refused)
     context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   else if (result.outcome == TuneOutcome::InvalidInput)

@@ -182,6 +182,7 @@ void TunerTab::stopScan() { scan_.requestStop(); }
 
 void TunerTab::shutDown() {
   stopScan();
+  stopIdentification(); // the device closes after this
   shutDown_ = true;
   // A download in progress ends now; the import then writes nothing.
   if (http_)
@@ -275,6 +276,7 @@ void TunerTab::Button16Click() {
   // is ignored, as are the grid's clicks.
   if (gridBusy() || shutDown_)
     return;
+  stopIdentification(); // the scan tunes one row after another
   std::vector<TTransponder> rows = model_->rows();
   if (rows.empty()) {
     // Nothing to tune: the user is told where the rows come from.

@@ -41,7 +41,7 @@ void TunerTab::showSignal(uint8_t level, uint8_t quality) {
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);
-  if (step.setTone)
+  if (step.setTone && !chimePlaying_) // the chime has the tone for its notes
     setTonePitch(tone_, step.pitchHz);
 }
 

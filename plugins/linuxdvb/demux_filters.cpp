@@ -144,7 +144,9 @@ int32_t DemuxFilters::add(int adapter, uint16_t pid, TFilterCallback callback) {
   dmx_pes_filter_params filter{};
   filter.pid = pid;
   filter.input = DMX_IN_FRONTEND;
-  filter.output = DMX_OUT_TAP;
+  // Whole transport-stream packets, header and all, on the demux handle: a
+  // reader of tables needs the unit-start flag and the continuity counter.
+  filter.output = DMX_OUT_TSDEMUX_TAP;
   filter.pes_type = DMX_PES_OTHER;
   filter.flags = DMX_IMMEDIATE_START;
   const int wakeFd = dev().Ioctl(demuxFd, DMX_SET_PES_FILTER, &filter) == 0 ? ::eventfd(0, EFD_CLOEXEC) : -1;

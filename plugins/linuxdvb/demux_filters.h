@@ -1,7 +1,8 @@
 #pragma once
-// The filter table: up to 16 PES filters on /dev/dvb/adapterN/demux0, each
+// The filter table: up to 16 PID filters on /dev/dvb/adapterN/demux0, each
 // on its own demux handle with its own reader thread that hands what it reads
-// to the filter's callback. Handles are 1..16 (slot index + 1).
+// (whole 188-byte transport-stream packets of the PID) to the filter's
+// callback. Handles are 1..16 (slot index + 1).
 
 #include "device_api.h"
 

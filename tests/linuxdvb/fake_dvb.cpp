@@ -356,8 +356,10 @@ int FakeDvb::demuxIoctl(FakeDemux &demux, unsigned long request, void *arg) {
   if (request == DMX_SET_PES_FILTER) {
     const auto *filter = static_cast<const dmx_pes_filter_params *>(arg);
     filtersSet_.push_back(
-        "pid=" + std::to_string(filter->pid) + " in=" + (filter->input == DMX_IN_FRONTEND ? "fe" : "?") +
-        " out=" + (filter->output == DMX_OUT_TAP ? "tap" : "?") +
+        "pid=" + std::to_string(filter->pid) + " in=" + (filter->input == DMX_IN_FRONTEND ? "fe" : "?") + " out=" +
+        (filter->output == DMX_OUT_TAP           ? "tap"
+         : filter->output == DMX_OUT_TSDEMUX_TAP ? "tsdemux"
+                                                 : "?") +
         " pes=" + (filter->pes_type == DMX_PES_OTHER ? "other" : "?") + " flags=" + std::to_string(filter->flags));
     if (refuseDemuxFilter) {
       errno = EINVAL;

@@ -82,7 +82,7 @@ public:
   // kernel passes data on to every filter; a pipe without room for them is
   // passed over. The number of pipes written.
   size_t feedEvery(const std::string &bytes);
-  // The demux filters ever set, in order, as "pid=18 out=tap pes=other flags=4".
+  // The demux filters ever set, in order, as "pid=18 out=tsdemux pes=other flags=4".
   std::vector<std::string> filtersSet();
 
   // --- the table's functions land here ---
