@@ -9,8 +9,9 @@ CMAKE_FLAGS ?=
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 600
+PREFIX ?= /usr/local
 
-.PHONY: run test test-fast test-sanitize bench soak fuzz deps build clean format
+.PHONY: run test test-fast test-sanitize bench soak fuzz deps build clean format package install
 
 deps:
 	@sh tools/install-deps.sh
@@ -62,6 +63,16 @@ fuzz: deps
 	cmake -S fuzz -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) --target fuzz_all -j $(JOBS)
 	sh fuzz/run_fuzz.sh $(BUILD_FUZZ)/bin $(BUILD_FUZZ)/run $(FUZZ_SECONDS)
+
+# The Debian package, korvane_<version>_<arch>.deb in $(BUILD)/: the program
+# folder under /usr/lib/korvane, /usr/bin/korvane, the menu entry, icons,
+# AppStream data and the manual page.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The same files without a package, under PREFIX (make install PREFIX=$$HOME/.local).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 format:
 	find app cli common geometry platform plugins sun tuner tests bench fuzz -name '*.[ch]' -o -name '*.cpp' -o -name '*.h' | xargs clang-format -i

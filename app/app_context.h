@@ -2,7 +2,9 @@
 // What the main window is given by start-up: the opened device and the
 // platform services it reaches through interfaces.
 
+#include "common/user_files.h"
 #include "platform/help_viewer.h"
+#include "platform/list_file_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/printing.h"
 #include "platform/settings_store.h"
@@ -12,12 +14,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
 struct AppContext {
-  TDevicePlugin *plugin = nullptr;         // bound and opened for the window's whole life
-  std::string programFolder;               // with a trailing '/'
+  TDevicePlugin *plugin = nullptr; // bound and opened for the window's whole life
+  std::string programFolder;       // with a trailing '/'
+  // Where the user's own files are kept (see UserFiles); empty for the
+  // program folder.
+  std::string userFolder;
+  // The languages the system's user interface asks for, first the first
+  // choice ("ru-RU", "ru"); the window follows the first that has a
+  // translation.
+  std::vector<std::string> systemLanguages;
   SettingsStore *deviceSettings = nullptr; // "Korvane": `device`
   SettingsStore *siteSettings = nullptr;   // "VelmoraTV": site, dish, selection
   MessageBoxes *messages = nullptr;
@@ -25,6 +35,7 @@ struct AppContext {
   HelpViewer *help = nullptr;           // the window's own help window when null
   PrintDialogs *printDialogs = nullptr; // the system print dialog when null
   PdfFileDialogs *pdfFiles = nullptr;   // the system save dialog when null
+  ListFileDialogs *listFiles = nullptr; // the system open dialog when null
   // The caption of a print: the chosen satellite, the site and the moment
   // the window shows; set by the main window. A print adds its title.
   std::function<PageCaption()> pageCaption;
@@ -32,6 +43,8 @@ struct AppContext {
   // Where a second start asks this copy to come to the front; empty for
   // nowhere (no lock held).
   std::string showRequestsSocket;
+
+  UserFiles userFiles() const { return {programFolder, userFolder.empty() ? programFolder : userFolder}; }
 };
 
 } // namespace korvane

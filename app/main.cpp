@@ -4,9 +4,11 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "common/program_folder.h"
+#include "common/user_files.h"
 #include "platform/running_copy.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QThread>
 
 #include <cstdio>
@@ -52,7 +54,11 @@ int main(int argc, char **argv) {
   services.instanceLock = &lock;
   services.messages = &systemMessageBoxes();
   services.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-  services.initApplication = [&] { app = std::make_unique<QApplication>(argc, argv); };
+  services.initApplication = [&] {
+    app = std::make_unique<QApplication>(argc, argv);
+    // The desktop entry the running window belongs to (its icon in a task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_APP_ID));
+  };
   services.setApplicationTitle = [](const std::string &title) {
     QApplication::setApplicationName(QString::fromStdString(title));
   };
@@ -61,6 +67,9 @@ int main(int argc, char **argv) {
     AppContext context;
     context.plugin = &plugin;
     context.programFolder = services.programFolder;
+    context.userFolder = userFiles(services.programFolder).userFolder;
+    for (const QString &language : QLocale::system().uiLanguages())
+      context.systemLanguages.push_back(language.toStdString());
     context.deviceSettings = deviceSettings.get();
     context.siteSettings = siteSettings.get();
     context.messages = services.messages;

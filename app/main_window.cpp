@@ -37,6 +37,7 @@
 #include <QTranslator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace korvane {
 
@@ -187,7 +188,14 @@ void TForm1::connectTabs() {
 TForm1::~TForm1() = default;
 
 void TForm1::loadLanguageFile() {
-  const std::string path = context_.programFolder + kLanguageFileName;
+  // The user's sat.lng, the one beside the program, or the translation for
+  // the system's language.
+  const std::string path = chooseLanguageFile(context_.userFiles(), context_.systemLanguages, [](const std::string &p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+  });
+  if (path.empty())
+    return; // the design texts stay
   FileRead read = readBoundedFile(path, kMaxLanguageFileBytes);
   if (read.status == FileReadStatus::Missing)
     return; // the design texts stay

@@ -3,6 +3,7 @@
 // and the clock reading of this run; an exit status with the one error line.
 
 #include "cli/options.h"
+#include "common/user_files.h"
 #include "sun/system_zone.h"
 
 #include <ostream>
@@ -19,6 +20,7 @@ struct CommandContext {
   std::ostream &err;         // notes that do not end the command (a refused scan row)
   std::string programFolder; // with a trailing '/'
   SystemClockReading clock;  // the computer's clock and zone, read once at start
+  UserFiles files;           // where the user's transponder files are read and written
 };
 
 struct CommandOutcome {
@@ -45,6 +47,8 @@ CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runSite(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx);
 

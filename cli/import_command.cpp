@@ -1,16 +1,20 @@
-// korvane import: a satellite-chart page read into the satellite's
-// transponder file, as the Tuner tab's import button does it.
+// korvane import: a satellite-chart page, or the transponder list of another
+// program, read into the satellite's transponder file, as the Tuner tab's
+// import buttons do it.
 
 #include "cli/command.h"
 #include "cli/csv.h"
 #include "cli/interrupt.h"
+#include "cli/terminal_text.h"
 #include "common/bounded_file.h"
+#include "common/program_folder.h"
 #include "geometry/satellite_catalogue.h"
 #include "geometry/satellite_entry.h"
 #include "platform/http_client.h"
 #include "sun/date_time.h"
 #include "tuner/transponder_file.h"
 #include "tuner/transponder_import.h"
+#include "tuner/transponder_list_files.h"
 
 #include <QDate>
 #include <QLocale>
@@ -46,18 +50,39 @@ std::optional<std::string> readPage(const std::string &file, std::string &error)
   return std::move(read.bytes);
 }
 
+// The rows of the satellite at `code` in the lists the command names; the
+// warnings go to standard error.
+Result<std::vector<TTransponder>> readLists(const ParsedCommand &cmd, const std::string &code, CommandContext &ctx) {
+  const auto position = positionOfCode(code);
+  if (!position)
+    return Result<std::vector<TTransponder>>::fail("the position code " + code + " is not one of a satellite");
+  const Result<ImportedRows> read = cmd.listFolder ? importScanTables(withTrailingSlash(cmd.listFile), *position)
+                                                   : importTransponderLists(*cmd.listFormat, {cmd.listFile}, *position);
+  if (!read)
+    return Result<std::vector<TTransponder>>::fail(read.error);
+  for (const std::string &warning : read->warnings)
+    ctx.err << "korvane: " << terminalLine(warning) << '\n';
+  return Result<std::vector<TTransponder>>::ok(read->rows);
+}
+
 } // namespace
 
 CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
   const TSatelliteEntry &row = catalogue.row(*cmd.sat);
+  const std::string path = ctx.files.writable(transponderFileName(PositionCode(row)));
   const auto interruptedOutcome = [&] {
-    return CommandOutcome::failed("the import was interrupted; " +
-                                  TransponderFile(ctx.programFolder, PositionCode(row)) + " was left as it was");
+    return CommandOutcome::failed("the import was interrupted; " + path + " was left as it was");
   };
 
   std::string page;
-  if (cmd.pageFile) {
+  std::vector<TTransponder> rows;
+  if (cmd.listFormat) {
+    Result<std::vector<TTransponder>> read = readLists(cmd, PositionCode(row), ctx);
+    if (!read)
+      return CommandOutcome::failed(read.error);
+    rows = std::move(*read.value);
+  } else if (cmd.pageFile) {
     std::string error;
     auto text = readPage(*cmd.pageFile, error);
     if (!text)
@@ -85,22 +110,25 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
     page = download.body;
   }
 
-  const ChartPageRows read = readChartPage(page);
-  const std::vector<TTransponder> &rows = read.rows;
-  if (read.dropped > 0)
-    ctx.err << "korvane: " << droppedRowsMessage(read) << '\n';
+  if (!cmd.listFormat) {
+    ChartPageRows read = readChartPage(page);
+    if (read.dropped > 0)
+      ctx.err << "korvane: " << droppedRowsMessage(read) << '\n';
+    rows = std::move(read.rows);
+  }
   TransponderFileHeader header;
   header.positionCode = PositionCode(row);
   header.satelliteName = row.name;
   header.dateText = shortDateText(ctx.clock.nowLocal);
   header.dayNumber = importDayNumber(ctx.clock.nowLocal);
   header.makerAddress = kMakerWebSite;
-  const std::string path = TransponderFile(ctx.programFolder, header.positionCode);
   if (interrupted())
     return interruptedOutcome();
   // The file reader throws on a path it cannot read as a file (a folder of
   // that name); such a place cannot be written either.
   const std::string unwritable = "Unable to write to " + path;
+  if (const auto why = makeUserFolder(ctx.files))
+    return CommandOutcome::failed(unwritable + ": " + *why);
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
     return CommandOutcome::failed(unwritable);

@@ -42,7 +42,9 @@ int main(int argc, char **argv) {
       std::cerr << "korvane: " << note << '\n';
   }
   installInterruptHandler();
-  CommandContext ctx{std::cout, std::cerr, korvane::executableFolder(), korvane::readSystemClock()};
+  const std::string programFolder = korvane::executableFolder();
+  CommandContext ctx{std::cout, std::cerr, programFolder, korvane::readSystemClock(),
+                     korvane::userFiles(programFolder)};
   const CommandOutcome outcome = runCommand(command, ctx);
   std::cout.flush();
   if (outcome.status != 0)

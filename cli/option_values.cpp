@@ -158,4 +158,37 @@ bool isPluginName(std::string_view name) {
   return true;
 }
 
+std::optional<std::pair<std::string, std::optional<unsigned short>>> parseHostPort(std::string_view text) {
+  std::string_view host = text, port;
+  if (text.starts_with("[")) {
+    const size_t close = text.find(']');
+    if (close == std::string_view::npos)
+      return std::nullopt;
+    host = text.substr(1, close - 1);
+    const std::string_view rest = text.substr(close + 1);
+    if (!rest.empty() && (rest.front() != ':' || rest.size() == 1))
+      return std::nullopt;
+    port = rest.empty() ? rest : rest.substr(1);
+  } else if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (port.empty())
+      return std::nullopt;
+  }
+  const bool bracketed = text.starts_with("[");
+  if (host.empty() || host.size() > 253)
+    return std::nullopt;
+  for (char c : host)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || (bracketed && c == ':')))
+      return std::nullopt;
+  std::optional<unsigned short> number;
+  if (!port.empty()) {
+    const auto p = parseWhole(port, 1, 65535);
+    if (!p)
+      return std::nullopt;
+    number = static_cast<unsigned short>(*p);
+  }
+  return std::pair(std::string(host), number);
+}
+
 } // namespace korvane::cli

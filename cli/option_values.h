@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korvane::cli {
 
@@ -50,5 +51,10 @@ bool isZoneName(std::string_view name);
 
 // A plug-in name: a plain file name in the Device folder, never a path.
 bool isPluginName(std::string_view name);
+
+// HOST or HOST:PORT (a numeric IPv6 address in brackets, [::1]:2947): the
+// host and the port when one is given, 1 to 65535. The host is a name or an
+// address of letters, digits, '.', '-' and ':' (inside brackets).
+std::optional<std::pair<std::string, std::optional<unsigned short>>> parseHostPort(std::string_view text);
 
 } // namespace korvane::cli

@@ -4,6 +4,7 @@
 #include "geometry/satellite_catalogue.h"
 #include "geometry/satellite_lookup.h"
 #include "sun/clock_fields.h"
+#include "tuner/dvbv5_table.h"
 #include "tuner/lnb.h"
 
 #include <array>
@@ -23,7 +24,7 @@ constexpr unsigned kTuneCommands =
 constexpr unsigned kDeviceCommands = kTuneCommands | bit(Command::Motor);
 constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
                                   bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle) |
-                                  bit(Command::Report) | bit(Command::Sheet);
+                                  bit(Command::Report) | bit(Command::Sheet) | bit(Command::Export);
 constexpr unsigned kDishCommands = bit(Command::Dish) | bit(Command::Report) | bit(Command::Sheet);
 
 struct CommandName {
@@ -40,6 +41,8 @@ constexpr CommandName kCommands[] = {
     {"report", Command::Report},   {"identify", Command::Identify},
     {"sheet", Command::Sheet},     {"serve", Command::Serve},
     {"motor", Command::Motor},
+    {"sheet", Command::Sheet},     {"export", Command::Export},
+    {"site", Command::Site},
 };
 
 enum Opt : size_t {
@@ -87,6 +90,12 @@ enum Opt : size_t {
   kPosition,
   kPin,
   kLimit,
+  kScanTables,
+  kScanTable,
+  kSatellitesXml,
+  kVdrChannels,
+  kFormat,
+  kGpsd,
   kOptCount
 };
 
@@ -95,6 +104,9 @@ struct OptionSpec {
   Opt id;
   bool takesValue;
   unsigned commands;
+  // The value may be left out: the next argument is the value unless it is
+  // another option.
+  bool valueOptional = false;
 };
 constexpr OptionSpec kOptions[] = {
     {"--lat", kLat, true, kSiteCommands | bit(Command::Motor)},
@@ -115,7 +127,7 @@ constexpr OptionSpec kOptions[] = {
     {"--port", kPort, true, kTuneCommands},
     {"--dry-run", kDryRun, false, bit(Command::Tune) | bit(Command::Motor)},
     {"--device", kDevice, true, kDeviceCommands},
-    {"--seconds", kSeconds, true, bit(Command::Meter) | bit(Command::Identify)},
+    {"--seconds", kSeconds, true, bit(Command::Meter) | bit(Command::Identify) | bit(Command::Site)},
     {"--tone", kTone, false, bit(Command::Meter)},
     // Optional for 'angles', which then lists that row alone.
     {"--sat", kSat, true, kSatCommands | bit(Command::Angles) | bit(Command::Motor)},
@@ -144,6 +156,13 @@ constexpr OptionSpec kOptions[] = {
     {"--position", kPosition, true, kTuneCommands},
     {"--pin", kPin, true, kTuneCommands},
     {"--limit", kLimit, true, bit(Command::Motor)},
+    {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet) | bit(Command::Export)},
+    {"--scan-tables", kScanTables, true, bit(Command::Import), true},
+    {"--scan-table", kScanTable, true, bit(Command::Import)},
+    {"--satellites-xml", kSatellitesXml, true, bit(Command::Import)},
+    {"--vdr-channels", kVdrChannels, true, bit(Command::Import)},
+    {"--format", kFormat, true, bit(Command::Export)},
+    {"--gpsd", kGpsd, true, bit(Command::Site), true},
 };
 
 // How long 'identify' waits for the tables: a network information table
@@ -409,8 +428,45 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     }
   }
 
-  if (has(kUrl) && has(kPage))
-    return "--url and --page exclude each other";
+  {
+    // One source of rows for an import.
+    std::string given;
+    for (Opt o : {kUrl, kPage, kScanTables, kScanTable, kSatellitesXml, kVdrChannels})
+      if (has(o)) {
+        if (!given.empty())
+          return given + " and " + std::string(kOptions[o].name) + " exclude each other";
+        given = kOptions[o].name;
+      }
+  }
+  const std::pair<Opt, TransponderListFormat> lists[] = {{kScanTables, TransponderListFormat::ScanTable},
+                                                         {kScanTable, TransponderListFormat::ScanTable},
+                                                         {kSatellitesXml, TransponderListFormat::SatellitesXml},
+                                                         {kVdrChannels, TransponderListFormat::VdrChannels}};
+  for (const auto &[opt, format] : lists) {
+    if (!has(opt))
+      continue;
+    cmd.listFormat = format;
+    cmd.listFile = *raw[opt];
+    cmd.listFolder = opt == kScanTables;
+    if (cmd.listFolder && cmd.listFile.empty())
+      cmd.listFile = kSystemScanTableFolder;
+    if (cmd.listFile.empty())
+      return std::string(kOptions[opt].name) + " wants a file name";
+  }
+  if (has(kFormat)) {
+    const auto format = formatOfName(text(kFormat));
+    if (!format)
+      return "--format wants dvbv5, vdr or satellites-xml, not " + shown(text(kFormat));
+    cmd.exportFormat = *format;
+  }
+  if (has(kGpsd) && !text(kGpsd).empty()) {
+    const auto where = parseHostPort(text(kGpsd));
+    if (!where)
+      return "--gpsd wants HOST or HOST:PORT (port 1 to 65535), such as 127.0.0.1:2947, not " + shown(text(kGpsd));
+    cmd.gpsdHost = where->first;
+    if (where->second)
+      cmd.gpsdPort = *where->second;
+  }
   if (has(kUrl)) {
     if (text(kUrl).empty())
       return "--url wants an address";
@@ -567,6 +623,14 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
     if (!has(kOutput))
       return "'sheet' needs --output FILE.pdf";
     break;
+  case Command::Export:
+    if (!has(kFormat))
+      return "'export' needs --format dvbv5|vdr|satellites-xml";
+    break;
+  case Command::Site:
+    if (!has(kGpsd))
+      return "'site' needs --gpsd [HOST:PORT]";
+    break;
   default:
     break;
   }
@@ -706,6 +770,8 @@ ParseResult parseOptions(const std::vector<std::string> &args) {
       raw[spec->id] = std::string();
     } else if (eq != std::string::npos) {
       raw[spec->id] = arg.substr(eq + 1);
+    } else if (spec->valueOptional && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+      raw[spec->id] = std::string();
     } else if (i + 1 < args.size()) {
       raw[spec->id] = args[++i];
     } else {

@@ -6,6 +6,7 @@
 
 #include "sun/site_location.h"
 #include "tuner/positioner.h"
+#include "tuner/transponder_list_files.h"
 #include "tuner/tune.h"
 
 #include <optional>
@@ -31,7 +32,9 @@ enum class Command {
   Sheet,
   Identify,
   Serve,
-  Motor
+  Motor,
+  Export,
+  Site
 };
 
 // A date given with --date.
@@ -96,6 +99,19 @@ struct ParsedCommand {
   // Import source: the row's chart page unless one of these is given.
   std::optional<std::string> url;
   std::optional<std::string> pageFile;
+  // ... or a transponder list of another program: its kind and its file (for
+  // scan tables, the folder of the system's tables).
+  std::optional<TransponderListFormat> listFormat;
+  std::string listFile;
+  bool listFolder = false; // listFile is a folder of scan tables (--scan-tables)
+
+  // Export: the kind of list written.
+  TransponderListFormat exportFormat = TransponderListFormat::ScanTable;
+
+  // The site from gpsd: where it listens (--gpsd HOST:PORT); how long to wait
+  // for a fix is `seconds`.
+  std::string gpsdHost = "127.0.0.1";
+  unsigned short gpsdPort = 2947;
 
   // Dish and multi-feed fields, as the number fields take them.
   long double widthMm = 600;

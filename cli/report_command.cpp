@@ -62,7 +62,7 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   if (cmd.transponderFile && !std::filesystem::exists(*cmd.transponderFile, ec))
     return CommandOutcome::failed("there is no transponder file " + *cmd.transponderFile);
   const TransponderFileContents file = readTransponderFile(
-      cmd.transponderFile ? *cmd.transponderFile : TransponderFile(ctx.programFolder, PositionCode(row)));
+      cmd.transponderFile ? *cmd.transponderFile : ctx.files.readable(transponderFileName(PositionCode(row))));
   if (!file.error.empty())
     return CommandOutcome::failed(file.error);
   for (const std::string &warning : file.warnings)

@@ -15,6 +15,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Motor:
   case Command::Identify:
   case Command::Serve:
+  case Command::Export:
     return true;
   case Command::Report:
     return !cmd.transponderFile; // the satellite's own transponder file
@@ -85,6 +86,10 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runIdentify(cmd, ctx);
   case Command::Serve:
     return runServe(cmd, ctx);
+  case Command::Export:
+    return runExport(cmd, ctx);
+  case Command::Site:
+    return runSite(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

@@ -13,7 +13,7 @@ namespace korvane::cli {
 CommandOutcome runTransponders(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
   const TSatelliteEntry &row = catalogue.row(*cmd.sat);
-  const std::string path = TransponderFile(ctx.programFolder, PositionCode(row));
+  const std::string path = ctx.files.readable(transponderFileName(PositionCode(row)));
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +

@@ -14,7 +14,9 @@ Commands:
   identify      tune and read the transport stream's tables: which satellite
                 the dish sees
   serve         tune and show the signal meter on a phone's browser
-  import        read a satellite-chart page into the satellite's transponder file
+  import        read a satellite-chart page, or the transponder list of another
+                program, into the satellite's transponder file
+  export        write a satellite's transponder file as another program's list
   transponders  the rows of a satellite's transponder file
   dish          offset dish geometry for one satellite
   multifeed     position of a second converter on a multi-feed dish
@@ -24,6 +26,7 @@ Commands:
                 sun table, the sun behind the satellite
   sheet         the installation sheet of one satellite as a PDF file of A4 pages
   motor         one command to a motorised dish (DiSEqC 1.2 or USALS)
+  site          the site from a GPS receiver behind gpsd
   help          this text (also --help)
 
 Site and time (angles, sun, dish, multifeed, transit, obstacle, report, sheet):
@@ -96,7 +99,19 @@ Commands with their own options:
       catalogue (the catalogue rows within 0.3 degree as ROW NAME POSITION,
       ';'-separated); nit_entries_disagree: yes when the network's entries
       name several positions. Exit 0 with a position, else 1 with reason:
-  korvane import --sat SAT [--url URL | --page FILE]
+  korvane import --sat SAT [--url URL | --page FILE | --scan-tables [DIR] |
+                 --scan-table FILE | --satellites-xml FILE | --vdr-channels FILE]
+      the rows come from the satellite's chart page, its address or a saved
+      copy; or from the lists of other programs, the transponders at the
+      satellite's position: --scan-tables merges every dvbv5 scan table of the
+      folder (default /usr/share/dvb/dvb-s, the package dtv-scan-tables) whose
+      name ends in the position ("Astra-1KR-19.2E"), --scan-table reads one,
+      --satellites-xml a receiver's satellites.xml, --vdr-channels a VDR
+      channels.conf (one row per distinct transponder); entries that make no
+      sense are named on standard error and left out
+  korvane export --sat SAT --format dvbv5|vdr|satellites-xml [--output FILE]
+      the satellite's transponder file as a dvbv5-scan table, VDR channels or
+      a receiver's satellites.xml, on standard output or into FILE
   korvane transponders --sat SAT
   korvane dish --sat SAT [--width MM] [--height MM] [site/time]
       the dish's width and height, 1 to 10000 mm (default 600 x 650);
@@ -132,6 +147,11 @@ Commands with their own options:
       angle beyond --limit (default 75) or a satellite below the horizon.
       N is a stored position (goto 0 to 255, 0 the reference; store 1 to
       255); STEPS 1 to 128, without it the motor turns until 'halt'
+  korvane site --gpsd [HOST:PORT] [--seconds N]
+      waits up to N seconds (default 10) for a 2D or 3D fix from gpsd (default
+      127.0.0.1:2947) and prints latitude: and longitude: in signed decimal
+      degrees, altitude_m: (empty with a 2D fix) and fix: 2d or 3d; no fix in
+      time, no gpsd or no receiver exit with 1 and the reason
   korvane sheet --sat SAT [--width MM --height MM] [site/time] --output FILE.pdf
       the installation sheet: the satellite's numbers (azimuth true and
       magnetic, elevation, converter rotation and its sense, offset, tilt,
@@ -144,6 +164,10 @@ of 'korvane angles' lists them; its orbital position, such as 19.2E, 0.8W or
 13E (the first row there; the others are named on standard error); or its
 name or the start of it, in any case ("hot bird"). A name that is not found,
 or starts several names, lists the rows it could mean.
+Transponder files are read from and written to the program's folder where
+its user may write it; an installed program keeps them in
+$XDG_DATA_HOME/korvane (~/.local/share/korvane) and reads those shipped beside
+it where the user has none.
 Without --lat or --lon the site is the one the window stores; where it stores
 none, 56:46N 37:08E, and standard error says so.
 Options also take their value after '=' (--lat=33:52S).

@@ -143,4 +143,28 @@ std::string languageFileProblem(std::string_view bytes) {
   return {};
 }
 
+std::string chooseLanguageFile(const UserFiles &files, const std::vector<std::string> &systemLanguages,
+                               const std::function<bool(const std::string &)> &exists) {
+  // The user's own, else one put beside the program.
+  for (const std::string &own : {files.writable(kLanguageFileName), files.programFolder + kLanguageFileName})
+    if (exists(own))
+      return own;
+  for (const std::string &tag : systemLanguages) {
+    // The language of "ru-RU" or "ru_RU.UTF-8": its leading letters alone, so
+    // that no text of the system's reaches the file name otherwise.
+    std::string language;
+    for (char c : tag) {
+      if (c < 'a' || c > 'z')
+        break;
+      language += c;
+    }
+    if (language.size() < 2 || language.size() > 3)
+      continue;
+    const std::string shipped = files.programFolder + "translations/sat_" + language + ".lng";
+    if (exists(shipped))
+      return shipped;
+  }
+  return {};
+}
+
 } // namespace korvane

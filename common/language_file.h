@@ -15,9 +15,13 @@
 //        the bytes; the obsolete tag 5 has 4 bytes and no length), ended by tag 1;
 //   0x88 plural rules, 0x96 the names of other files it needs, 0xa7 its language.
 
+#include "common/user_files.h"
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -41,5 +45,15 @@ inline constexpr size_t kLanguageFilePadding = 256;
 // Notes: time and memory in proportion to the file's size; the plural rules
 //   are left to the translator, which checks them itself.
 std::string languageFileProblem(std::string_view bytes);
+
+// Given: where the user's and the shipped files lie, the languages the
+//   system's user interface asks for ("ru-RU", "ru", "en-US"; the first
+//   choice first) and a test of whether a path names anything.
+// Returned: the language file the window takes: the user's own sat.lng, else
+//   the sat.lng beside the program, else the translation shipped for the
+//   first of the languages that has one (translations/sat_ru.lng for "ru-RU");
+//   empty for none, when the window keeps its English texts.
+std::string chooseLanguageFile(const UserFiles &files, const std::vector<std::string> &systemLanguages,
+                               const std::function<bool(const std::string &)> &exists);
 
 } // namespace korvane

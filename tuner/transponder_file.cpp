@@ -29,8 +29,10 @@ constexpr double kDayNumberBase = 51548.0; // 2000-01-05
 } // namespace
 
 std::string TransponderFile(const std::string &programFolder, const std::string &positionCode) {
-  return programFolder + positionCode + ".ini";
+  return programFolder + transponderFileName(positionCode);
 }
+
+std::string transponderFileName(const std::string &positionCode) { return positionCode + ".ini"; }
 
 TTransponder transponderFromLine(const std::string &line) {
   std::string s = line;

@@ -17,6 +17,8 @@ namespace korvane {
 
 // programFolder (with its trailing '/') + code + ".ini".
 std::string TransponderFile(const std::string &programFolder, const std::string &positionCode);
+// code + ".ini", the file's name in its folder.
+std::string transponderFileName(const std::string &positionCode);
 
 // One file line as a row. Split at the first comma (frequency), the next
 // comma (polarization) and the next (symbol rate); the rest, commas and all,

@@ -4,6 +4,7 @@
 #include "app/widgets/city_box.h"
 #include "app/widgets/number_edit.h"
 #include "common/safe_file.h"
+#include "platform/gpsd_client.h"
 #include "platform/http_client.h"
 #include "platform/settings_store.h"
 #include "platform/sntp_client.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,8 +50,9 @@ constexpr double kUnixEpochOnScale = 25569; // 1 January 1970 on the system's sc
 
 SiteTab::SiteTab(AppContext &context, QWidget *parent)
     : QWidget(parent), context_(context), geolocationAddress_(GeolocationAddress), timeServer_(kTimeServer),
-      clock_(&systemClock()), lastLatitudeDegrees_(settingDefault("lat")), lastLatitudeMinutes_(settingDefault("latm")),
-      lastLongitudeDegrees_(settingDefault("lon")), lastLongitudeMinutes_(settingDefault("lonm")) {
+      clock_(&systemClock()), gpsdHost_(kGpsdHost), gpsdPort_(kGpsdPort), lastLatitudeDegrees_(settingDefault("lat")),
+      lastLatitudeMinutes_(settingDefault("latm")), lastLongitudeDegrees_(settingDefault("lon")),
+      lastLongitudeMinutes_(settingDefault("lonm")) {
   setObjectName("AdvTabSheet3");
   auto *outer = new QVBoxLayout(this);
 
@@ -88,7 +91,8 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   grid->addWidget(NxComboBox3, 2, 1, 1, 6);
   Button2 = new QPushButton(tr("Autodetect"), site);
   Button2->setObjectName("Button2");
-  Button2->setToolTip(tr("Find the site of this computer's internet address"));
+  Button2->setToolTip(
+      tr("Take the site from a GPS receiver (through gpsd), or else from this computer's internet address"));
   grid->addWidget(Button2, 3, 1, 1, 3);
   // A pair of coordinates from a map or a GPS receiver: Ctrl+V anywhere on
   // the tab (the number fields pass the key on), the tab's context menu, or
@@ -423,15 +427,14 @@ void SiteTab::applySite(const SiteFields &f) {
   });
 }
 
-std::optional<double> SiteTab::cityZone(const TCityEntry &row) {
+std::optional<std::pair<double, QString>> SiteTab::placeZone(const std::string &country, double latitudeNorth,
+                                                             double longitudeEast) {
   if (!zoneTablesRead_) {
     zoneTables_ = readZoneTables(tzDataFolder());
     zoneTablesRead_ = true;
   }
-  const auto lat = parseCityCoordinate(row.latitude);
-  const auto lon = parseCityCoordinate(row.longitude);
   const std::optional<std::string> name =
-      zoneTables_ && lat && lon ? zoneOfPlace(*zoneTables_, row.country, lat->value(), -lon->value()) : std::nullopt;
+      zoneTables_ ? zoneOfPlace(*zoneTables_, country, latitudeNorth, longitudeEast) : std::nullopt;
   if (!name || !isKnownTimeZone(*name)) {
     emit statusPanelText(
         1,
@@ -441,8 +444,19 @@ std::optional<double> SiteTab::cityZone(const TCityEntry &row) {
   const double z = zoneHoursOnDay(date(), [&](double utc) { return timeZoneOffsetSeconds(*name, utc); });
   if (!zoneInRange(z))
     return std::nullopt;
-  emit statusPanelText(1, tr("Time zone %1").arg(QString::fromStdString(*name)));
-  return z;
+  return std::pair(z, QString::fromStdString(*name));
+}
+
+std::optional<double> SiteTab::cityZone(const TCityEntry &row) {
+  const auto lat = parseCityCoordinate(row.latitude);
+  const auto lon = parseCityCoordinate(row.longitude);
+  if (!lat || !lon)
+    return std::nullopt;
+  const auto zone = placeZone(row.country, lat->value(), -lon->value());
+  if (!zone)
+    return std::nullopt;
+  emit statusPanelText(1, tr("Time zone %1").arg(zone->second));
+  return zone->first;
 }
 
 void SiteTab::NxComboBox3Change(int index) {
@@ -479,7 +493,48 @@ void SiteTab::pasteCoordinates() {
   emit statusPanelText(1, tr("Site taken from the clipboard"));
 }
 
+std::optional<QString> SiteTab::siteFromGps() {
+  if (gpsdHost_.empty())
+    return QString(); // no gpsd asked, nothing to tell
+  // The window repaints while it waits; the wait is told once it lasts.
+  bool told = false;
+  const GpsdAnswer answer = waitForGpsFix(gpsdHost_, gpsdPort_, gpsdWaitMs_, [&] {
+    if (!std::exchange(told, true))
+      emit statusPanelText(1, tr("Waiting up to %1 s for a GPS fix from gpsd").arg((gpsdWaitMs_ + 999) / 1000));
+    QCoreApplication::processEvents();
+    return true;
+  });
+  if (!answer.fix)
+    return QString::fromStdString(answer.error);
+  const GpsFix &fix = *answer.fix;
+  // The six fields and the place's zone, with one recalculation, as a city
+  // pick sets them; the receiver names no country, so the zone is that of
+  // the nearest listed place.
+  const auto zone = placeZone("", fix.latitudeNorth, fix.longitudeEast);
+  inOneChange([&] {
+    applySite(siteFieldsFromDegrees(fix.latitudeNorth, fix.longitudeEast));
+    if (zone)
+      NxSpinEdit3->setValue(zone->first);
+  });
+  const QString mode = fix.mode == 3 ? tr("3D fix") : tr("2D fix");
+  emit statusPanelText(1, zone ? tr("Site from GPS (%1); time zone %2").arg(mode, zone->second)
+                               : tr("Site from GPS (%1)").arg(mode));
+  return std::nullopt;
+}
+
 void SiteTab::Button2Click() {
+  // A click while the window repaints during the wait changes nothing.
+  if (autodetecting_)
+    return;
+  autodetecting_ = true;
+  const struct Done {
+    bool &flag;
+    ~Done() { flag = false; }
+  } done{autodetecting_};
+  // A GPS receiver behind gpsd first; without one, the internet address.
+  const std::optional<QString> noGps = siteFromGps();
+  if (!noGps)
+    return;
   if (!http_)
     http_ = makeHttpClient();
   emit statusPanelText(2, tr("Downloading html"));
@@ -492,7 +547,10 @@ void SiteTab::Button2Click() {
     emit statusPanelText(1, " ");
     emit statusPanelText(2, tr("Failed"));
     if (context_.messages != nullptr)
-      context_.messages->error(page.error, tr("Error").toStdString());
+      context_.messages->error(noGps->isEmpty()
+                                   ? page.error
+                                   : page.error + "\n\n" + tr("No site from GPS either: %1").arg(*noGps).toStdString(),
+                               tr("Error").toStdString());
     return;
   }
   emit statusPanelText(2, tr("Done"));
@@ -500,13 +558,21 @@ void SiteTab::Button2Click() {
   // The last page is kept beside the program, for a look when a site seems
   // wrong; saved as every file is, so a device, a pipe or a dangling link in
   // its place is left alone. The site is read from the page all the same.
-  const std::string keptPage = context_.programFolder + GeolocationFileName;
-  if (const auto reason = replaceFileSafely(keptPage, pageFileText(splitPageLines(page.body))))
+  const UserFiles files = context_.userFiles();
+  const std::string keptPage = files.writable(GeolocationFileName);
+  std::optional<std::string> reason = makeUserFolder(files);
+  if (!reason)
+    reason = replaceFileSafely(keptPage, pageFileText(splitPageLines(page.body)));
+  if (reason)
     emit statusPanelText(
         1, tr("%1 not kept: %2").arg(QString::fromLatin1(GeolocationFileName), QString::fromStdString(*reason)));
   const GeolocationResult found = parseGeolocationPage(page.body);
-  if (found.site)
+  if (found.site) {
     applySite(siteFieldsOf(*found.site));
+    // Why the site comes from the page and not from GPS.
+    if (!reason && !noGps->isEmpty())
+      emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(*noGps));
+  }
   if (found.error && context_.messages != nullptr)
     context_.messages->error(found.error->message, tr("Error").toStdString());
   else if (!found.site)

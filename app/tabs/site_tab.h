@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -74,6 +75,13 @@ public:
     timePort_ = port;
   }
   void setSystemClock(SystemClock *clock) { clock_ = clock; }
+  // Where Autodetect asks gpsd first, and how long it waits for a fix; an
+  // empty host asks no gpsd.
+  void setGpsd(std::string host, unsigned short port, int waitMs) {
+    gpsdHost_ = std::move(host);
+    gpsdPort_ = port;
+    gpsdWaitMs_ = waitMs;
+  }
   void setHttpClient(std::unique_ptr<HttpClient> client);
 
   // Handlers, by the names of their controls.
@@ -109,6 +117,13 @@ private:
   // The zone of a city of the table on the date field's day, from the tz
   // database; nothing when its lists cannot be read.
   std::optional<double> cityZone(const TCityEntry &row);
+  // The same for a place in a country named as the city table names it (any
+  // country when empty): the zone's hours and its name.
+  std::optional<std::pair<double, QString>> placeZone(const std::string &country, double latitudeNorth,
+                                                      double longitudeEast);
+  // Autodetect's first try: the site and zone from a GPS fix; the reason
+  // when gpsd gave none (empty when no gpsd is asked).
+  std::optional<QString> siteFromGps();
   void UtcOrZoneChange();
   double zone() const;
   // Clears the status text of the last "Get SNTP Time", if it is still shown.
@@ -137,6 +152,10 @@ private:
   std::string timeServer_;
   unsigned short timePort_ = 123;
   SystemClock *clock_ = nullptr;
+  std::string gpsdHost_;
+  unsigned short gpsdPort_ = 0;
+  int gpsdWaitMs_ = 10000;
+  bool autodetecting_ = false;    // Autodetect waits for gpsd or the page
   bool timeServerNotice_ = false; // the status bar shows what the time server said
   std::unique_ptr<HttpClient> http_;
   // The zone in force and the zone field's last accepted value.

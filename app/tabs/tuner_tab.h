@@ -15,6 +15,7 @@
 #include "tuner/scan.h"
 #include "tuner/signal_history.h"
 #include "tuner/tone.h"
+#include "tuner/transponder_lists.h"
 #include "tuner/tune.h"
 #include "tuner/tuner_device.h"
 
@@ -140,6 +141,13 @@ public:
   void NextGrid1CellDblClick(int column, int row);
   void Button16Click();
   void Button17Click();
+  // "Import from file...": a transponder list of another program, of any kind
+  // the program reads; "From the system's tables": the DVB scan tables
+  // installed on the system, every one of the satellite's position.
+  void importFromFileClicked();
+  void importFromSystemTablesClicked();
+  // Where the system's scan tables are looked for (tests point it elsewhere).
+  void setScanTableFolder(std::string folder);
   // A click on a column header: Freq and Symbol sort the rows by their
   // number, ascending first and then each way in turn.
   void NextGrid1HeaderClick(int column);
@@ -234,6 +242,12 @@ private:
   bool gridBusy() const { return scan_.running() || importing_ || scanAfterMotor_; }
   // The grid now holds the rows of this position's file as it stands.
   void rememberShownFile(const std::string &positionCode, const std::string &path);
+  // Imported rows: shown in the grid while it still shows `generation`, and
+  // written into the satellite's transponder file. False when the file
+  // could not be written (the message has been shown).
+  bool storeImportedRows(const TSatelliteEntry &satellite, const std::vector<TTransponder> &rows, unsigned generation);
+  // Rows of another program's list: stored, and what was left out told.
+  void storeListRows(const Result<ImportedRows> &read, const QString &source);
 
   AppContext &context_;
   SettingsStore *store_ = nullptr; // where the settings are kept, once restored
@@ -344,6 +358,10 @@ private:
   TransponderModel *model_ = nullptr;
   QPushButton *Button16 = nullptr;
   QPushButton *Button17 = nullptr;
+  QPushButton *importFromFile_ = nullptr;
+  QPushButton *importFromSystemTables_ = nullptr;
+  std::string scanTableFolder_;
+  std::string lastListFolder_; // where the last list was picked
 };
 
 } // namespace korvane

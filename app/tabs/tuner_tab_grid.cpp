@@ -6,14 +6,19 @@
 
 #include "app/views/progress_delegate.h"
 #include "app/views/transponder_model.h"
+#include "common/bounded_file.h"
 #include "geometry/satellite_entry.h"
+#include "tuner/dvbv5_table.h"
 #include "tuner/signal_meter.h"
 #include "tuner/transponder_file.h"
 #include "tuner/transponder_import.h"
+#include "tuner/transponder_list_files.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,8 +129,17 @@ QWidget *TunerTab::createGrid() {
   Button16->setObjectName("Button16");
   Button17 = new QPushButton(tr("%1 transponders").arg(kChartSiteName), GroupBox4);
   Button17->setObjectName("Button17");
+  importFromFile_ = new QPushButton(tr("Import from file..."), GroupBox4);
+  importFromFile_->setObjectName("ImportFromFile");
+  importFromFile_->setToolTip(tr(
+      "Read the satellite's transponders from a DVB scan table, a receiver's satellites.xml or a VDR channels.conf"));
+  importFromSystemTables_ = new QPushButton(tr("From the system's tables"), GroupBox4);
+  importFromSystemTables_->setObjectName("ImportFromSystemTables");
+  setScanTableFolder(kSystemScanTableFolder);
   buttons->addWidget(Button16);
   buttons->addStretch();
+  buttons->addWidget(importFromSystemTables_);
+  buttons->addWidget(importFromFile_);
   buttons->addWidget(Button17);
   layout->addLayout(buttons);
 
@@ -136,7 +150,22 @@ QWidget *TunerTab::createGrid() {
   connect(header, &QHeaderView::sectionClicked, this, &TunerTab::NextGrid1HeaderClick);
   connect(Button16, &QPushButton::clicked, this, &TunerTab::Button16Click);
   connect(Button17, &QPushButton::clicked, this, &TunerTab::Button17Click);
+  connect(importFromFile_, &QPushButton::clicked, this, &TunerTab::importFromFileClicked);
+  connect(importFromSystemTables_, &QPushButton::clicked, this, &TunerTab::importFromSystemTablesClicked);
   return GroupBox4;
+}
+
+void TunerTab::setScanTableFolder(std::string folder) {
+  scanTableFolder_ = std::move(folder);
+  // Offered when the tables are installed; otherwise the tip says where they
+  // come from.
+  const bool installed = QDir(QString::fromStdString(scanTableFolder_)).exists();
+  importFromSystemTables_->setEnabled(installed);
+  importFromSystemTables_->setToolTip(
+      installed ? tr("Read the satellite's transponders from the DVB scan tables in %1")
+                      .arg(QString::fromStdString(scanTableFolder_))
+                : tr("The DVB scan tables are not installed (%1); the package dtv-scan-tables installs them")
+                      .arg(QString::fromStdString(scanTableFolder_)));
 }
 
 const std::vector<TTransponder> &TunerTab::transponders() const { return model_->rows(); }
@@ -175,7 +204,7 @@ void TunerTab::shutDown() {
 
 void TunerTab::LoadTransponderFile(const std::string &positionCode) {
   stopScan();
-  const std::string path = TransponderFile(context_.programFolder, positionCode);
+  const std::string path = context_.userFiles().readable(transponderFileName(positionCode));
   rememberShownFile(positionCode, path); // before the read: a change during it shows next time
   // Something at that name that is not a file, or not one of its kind: no
   // rows, and the message says why. A row count that does not add up is
@@ -192,7 +221,7 @@ void TunerTab::LoadTransponderFile(const std::string &positionCode) {
 void TunerTab::showTransponderFile(const std::string &positionCode) {
   // A keystroke in a site, clock or dish field shows the selected satellite
   // again, and a click selects it twice: none of these reads the file anew.
-  const std::string path = TransponderFile(context_.programFolder, positionCode);
+  const std::string path = context_.userFiles().readable(transponderFileName(positionCode));
   if (shownPosition_ == positionCode && shownStamp_ == fileStamp(path))
     return;
   LoadTransponderFile(positionCode);
@@ -339,7 +368,12 @@ void TunerTab::Button17Click() {
   emit statusPanelText(1, " ");
 
   const ChartPageRows read = readChartPage(page.body);
-  const std::vector<TTransponder> &rows = read.rows;
+  if (storeImportedRows(satellite, read.rows, generation) && read.dropped > 0)
+    context_.messages->information(droppedRowsMessage(read), QCoreApplication::applicationName().toStdString());
+}
+
+bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::vector<TTransponder> &rows,
+                                 unsigned generation) {
   // Another satellite chosen during the download keeps its own rows on show.
   const bool shownInGrid = model_->generation() == generation;
   if (shownInGrid) {
@@ -353,13 +387,18 @@ void TunerTab::Button17Click() {
   header.dateText = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
   header.dayNumber = importDayNumber(localDateTimeValue(now));
   header.makerAddress = kMakerWebSite;
-  const std::string path = TransponderFile(context_.programFolder, header.positionCode);
+  const UserFiles files = context_.userFiles();
+  const std::string path = files.writable(transponderFileName(header.positionCode));
   Result<bool> written =
       Result<bool>::fail(tr("Unable to write to %1").arg(QString::fromStdString(path)).toStdString());
-  try {
-    written = writeTransponderFile(path, header, rows);
-  } catch (const std::exception &) {
-    // e.g. a folder in the file's place; the message above stands
+  if (const auto why = makeUserFolder(files)) {
+    written.error += ": " + *why;
+  } else {
+    try {
+      written = writeTransponderFile(path, header, rows);
+    } catch (const std::exception &) {
+      // e.g. a folder in the file's place; the message above stands
+    }
   }
   // The grid keeps the imported rows over the next selections of this
   // position, also when the save failed.
@@ -367,8 +406,78 @@ void TunerTab::Button17Click() {
     rememberShownFile(header.positionCode, path);
   if (!written)
     context_.messages->error(written.error, errorCaption());
-  else if (read.dropped > 0)
-    context_.messages->information(droppedRowsMessage(read), QCoreApplication::applicationName().toStdString());
+  return written.value.has_value();
+}
+
+void TunerTab::importFromFileClicked() {
+  if (gridBusy() || shutDown_)
+    return;
+  if (!satellite_) {
+    context_.messages->error(tr("Please select satellite first").toStdString(), errorCaption());
+    return;
+  }
+  ListFileDialogs &dialogs = context_.listFiles != nullptr ? *context_.listFiles : systemListFileDialogs();
+  const auto file =
+      dialogs.chooseListFile(this, lastListFolder_.empty() ? QDir::homePath().toStdString() : lastListFolder_);
+  if (!file)
+    return;
+  lastListFolder_ = QFileInfo(QString::fromStdString(*file)).absolutePath().toStdString();
+  const QString shown = QString::fromStdString(*file);
+  // The kind of list is told by what the file holds, whatever its name.
+  const FileRead head = readBoundedFile(*file, kMaxTransponderListBytes);
+  const auto format = head.ok() ? guessListFormat(head.bytes) : std::nullopt;
+  if (!head.ok()) {
+    context_.messages->error(cannotReadMessage(*file, head, kMaxTransponderListBytes), errorCaption());
+    return;
+  }
+  if (!format) {
+    context_.messages->error(tr("%1 is no transponder list the program reads: a DVB scan table (dvbv5), a "
+                                "receiver's satellites.xml or a VDR channels.conf.")
+                                 .arg(shown)
+                                 .toStdString(),
+                             errorCaption());
+    return;
+  }
+  const auto position = positionOfCode(PositionCode(*satellite_));
+  storeListRows(importTransponderLists(*format, {*file}, position.value_or(0)), shown);
+}
+
+void TunerTab::importFromSystemTablesClicked() {
+  if (gridBusy() || shutDown_)
+    return;
+  if (!satellite_) {
+    context_.messages->error(tr("Please select satellite first").toStdString(), errorCaption());
+    return;
+  }
+  const auto position = positionOfCode(PositionCode(*satellite_));
+  storeListRows(importScanTables(scanTableFolder_, position.value_or(0)), tr("the system's scan tables"));
+}
+
+void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &source) {
+  const TSatelliteEntry satellite = *satellite_;
+  // What was left out is told with the rows or with the failure, the first
+  // few by name.
+  constexpr size_t kMostNamed = 8;
+  QString leftOut;
+  const std::vector<std::string> none;
+  const std::vector<std::string> &warnings = read ? read->warnings : none;
+  for (size_t i = 0; i < warnings.size() && i < kMostNamed; ++i)
+    leftOut += "\n" + QString::fromStdString(warnings[i]);
+  if (warnings.size() > kMostNamed)
+    leftOut += "\n" + tr("and %1 more").arg(warnings.size() - kMostNamed);
+  if (!read) {
+    context_.messages->error(read.error, errorCaption()); // the grid and the file stay as they were
+    return;
+  }
+  if (!storeImportedRows(satellite, read->rows, model_->generation()))
+    return;
+  emit statusMessage(tr("Transponders of %1 taken from %2: %3")
+                         .arg(QString::fromStdString(satellite.name), source)
+                         .arg(read->rows.size()));
+  if (!warnings.empty())
+    context_.messages->information(
+        (tr("Entries of the list that made no sense were left out (%1):").arg(warnings.size()) + leftOut).toStdString(),
+        QCoreApplication::applicationName().toStdString());
 }
 
 } // namespace korvane

@@ -86,6 +86,14 @@
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>Import a transponder list</source>
+        <translation>Импорт списка транспондеров</translation>
+    </message>
+    <message>
+        <source>Transponder lists (*.xml *.conf *E *W);;All files (*)</source>
+        <translation>Списки транспондеров (*.xml *.conf *E *W);;Все файлы (*)</translation>
+    </message>
 </context>
 <context>
     <name>korvane</name>
@@ -575,10 +583,6 @@ The line holds at the date and local time above only.</source>
         <translation>З</translation>
     </message>
     <message>
-        <source>Find the site of this computer&apos;s internet address</source>
-        <translation>Определить место по интернет-адресу этого компьютера</translation>
-    </message>
-    <message>
         <source>Date and time</source>
         <translation>Дата и время</translation>
     </message>
@@ -709,6 +713,38 @@ The line holds at the date and local time above only.</source>
     <message>
         <source>Site taken from the clipboard</source>
         <translation>Место взято из буфера обмена</translation>
+    </message>
+    <message>
+        <source>Take the site from a GPS receiver (through gpsd), or else from this computer&apos;s internet address</source>
+        <translation>Взять место из приёмника GPS (через gpsd), иначе по интернет-адресу этого компьютера</translation>
+    </message>
+    <message>
+        <source>Waiting up to %1 s for a GPS fix from gpsd</source>
+        <translation>Ожидание координат GPS от gpsd, не более %1 с</translation>
+    </message>
+    <message>
+        <source>3D fix</source>
+        <translation>3D-решение</translation>
+    </message>
+    <message>
+        <source>2D fix</source>
+        <translation>2D-решение</translation>
+    </message>
+    <message>
+        <source>Site from GPS (%1); time zone %2</source>
+        <translation>Место по GPS (%1); часовой пояс %2</translation>
+    </message>
+    <message>
+        <source>Site from GPS (%1)</source>
+        <translation>Место по GPS (%1)</translation>
+    </message>
+    <message>
+        <source>No site from GPS either: %1</source>
+        <translation>Место по GPS тоже не получено: %1</translation>
+    </message>
+    <message>
+        <source>Site from the internet address; no GPS: %1</source>
+        <translation>Место по интернет-адресу; нет GPS: %1</translation>
     </message>
 </context>
 <context>
@@ -1088,6 +1124,44 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>%1 (%2)</translation>
     </message>
     <message>
+        <source>Import from file...</source>
+        <translation>Импорт из файла...</translation>
+    </message>
+    <message>
+        <source>Read the satellite&apos;s transponders from a DVB scan table, a receiver&apos;s satellites.xml or a VDR channels.conf</source>
+        <translation>Прочитать транспондеры спутника из таблицы сканирования DVB, файла satellites.xml ресивера или channels.conf VDR</translation>
+    </message>
+    <message>
+        <source>From the system&apos;s tables</source>
+        <translation>Из таблиц системы</translation>
+    </message>
+    <message>
+        <source>Read the satellite&apos;s transponders from the DVB scan tables in %1</source>
+        <translation>Прочитать транспондеры спутника из таблиц сканирования DVB в %1</translation>
+    </message>
+    <message>
+        <source>The DVB scan tables are not installed (%1); the package dtv-scan-tables installs them</source>
+        <translation>Таблицы сканирования DVB не установлены (%1); их устанавливает пакет dtv-scan-tables</translation>
+    </message>
+    <message>
+        <source>%1 is no transponder list the program reads: a DVB scan table (dvbv5), a receiver&apos;s satellites.xml or a VDR channels.conf.</source>
+        <translation>%1 не является списком транспондеров, который читает программа: таблицей сканирования DVB (dvbv5), файлом satellites.xml ресивера или channels.conf VDR.</translation>
+    </message>
+    <message>
+        <source>the system&apos;s scan tables</source>
+        <translation>таблиц сканирования системы</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+    <message>
+        <source>Transponders of %1 taken from %2: %3</source>
+        <translation>Транспондеры %1 взяты из %2: %3</translation>
+    </message>
+    <message>
+        <source>Entries of the list that made no sense were left out (%1):</source>
+        <translation>Бессмысленные записи списка пропущены (%1):</translation>
         <source>The dish probably sees %1, not %2</source>
         <translation>Антенна, вероятно, видит %1, а не %2</translation>
     </message>

@@ -130,8 +130,15 @@ TEST_P(DiskFaults, TheOldFileStaysAndTheCommandSaysSo) {
     ::chmod(copy.path().c_str(), 0555);
   if (c.fault.unreadableFile)
     ::chmod((copy.path() / c.file).c_str(), ::geteuid() == 0 ? 0600 : 0000);
+  // Run by root, the command runs as nobody: the folder is made nobody's, so
+  // that it is a program folder its user may write (where the user's files
+  // are kept) holding a file that user cannot read.
+  if (c.fault.unreadableFile && ::geteuid() == 0 && ::chown(copy.path().c_str(), kNobody, kNobody) != 0)
+    GTEST_SKIP() << "the program folder copy cannot be given to an unprivileged user";
 
   const Outcome outcome = korvaneUnder(copy, c.fault, c.args);
+  if (::geteuid() == 0) [[maybe_unused]]
+    const int back = ::chown(copy.path().c_str(), 0, 0);
   ::chmod(copy.path().c_str(), 0755);
   ::chmod((copy.path() / c.file).c_str(), 0644);
   if ((c.fault.readOnlyFolder || c.fault.unreadableFile) && outcome.status == kUnreachable)

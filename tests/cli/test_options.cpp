@@ -202,6 +202,37 @@ TEST(CliOptions, RowsSourcesAndSizes) {
   EXPECT_EQ(d.heightMm, -1);
 }
 
+TEST(CliOptions, TransponderListsAndGpsd) {
+  // --scan-tables takes the system's folder when no folder follows.
+  for (const auto &args : {std::vector<std::string>{"import", "--scan-tables", "--sat", "7"},
+                           std::vector<std::string>{"import", "--sat", "7", "--scan-tables"}}) {
+    const ParsedCommand c = parsed(args);
+    EXPECT_EQ(c.listFormat, TransponderListFormat::ScanTable);
+    EXPECT_EQ(c.listFile, "/usr/share/dvb/dvb-s/");
+    EXPECT_TRUE(c.listFolder);
+  }
+  const ParsedCommand folder = parsed({"import", "--sat", "7", "--scan-tables", "tables"});
+  EXPECT_EQ(folder.listFile, "tables");
+  const ParsedCommand one = parsed({"import", "--sat", "7", "--scan-table", "Astra-1KR-19.2E"});
+  EXPECT_EQ(one.listFormat, TransponderListFormat::ScanTable);
+  EXPECT_FALSE(one.listFolder);
+  EXPECT_EQ(parsed({"import", "--sat", "7", "--satellites-xml=s.xml"}).listFormat,
+            TransponderListFormat::SatellitesXml);
+  EXPECT_EQ(parsed({"import", "--sat", "7", "--vdr-channels", "c.conf"}).listFormat,
+            TransponderListFormat::VdrChannels);
+  EXPECT_EQ(parsed({"export", "--sat", "7", "--format", "vdr"}).exportFormat, TransponderListFormat::VdrChannels);
+
+  const ParsedCommand local = parsed({"site", "--gpsd"});
+  EXPECT_EQ(local.gpsdHost, "127.0.0.1");
+  EXPECT_EQ(local.gpsdPort, 2947);
+  EXPECT_EQ(local.seconds, 10);
+  const ParsedCommand remote = parsed({"site", "--gpsd", "gps.local:3000", "--seconds", "30"});
+  EXPECT_EQ(remote.gpsdHost, "gps.local");
+  EXPECT_EQ(remote.gpsdPort, 3000);
+  EXPECT_EQ(remote.seconds, 30);
+  EXPECT_EQ(parsed({"site", "--gpsd", "[::1]:2948"}).gpsdHost, "::1");
+}
+
 // --sat, --center and --feed take a row, an orbital position or a name; the
 // rows are those of the shipped catalogue (5 "Hot Bird 6,8,9" 13.0 E, 7
 // "Astra 1F,1G,1H,1KR,1L" 19.2 E, 97 to 99 at 7.0 W).
@@ -404,6 +435,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--sat wants a catalogue row, an orbital position (19.2E) or a "
                 "satellite name, not 'sputnik'; 'korvane angles' lists every row"},
         BadLine{{"import", "--sat", "1", "--url", "u", "--page", "p"}, "--url and --page exclude each other"},
+        BadLine{{"import", "--sat", "1", "--scan-tables", "--vdr-channels", "c"},
+                "--scan-tables and --vdr-channels exclude each other"},
+        BadLine{{"import", "--sat", "1", "--satellites-xml", ""}, "--satellites-xml wants a file name"},
+        BadLine{{"export", "--sat", "1"}, "'export' needs --format dvbv5|vdr|satellites-xml"},
+        BadLine{{"export", "--sat", "1", "--format", "csv"}, "--format wants dvbv5, vdr or satellites-xml, not 'csv'"},
+        BadLine{{"site"}, "'site' needs --gpsd [HOST:PORT]"},
+        BadLine{{"site", "--gpsd", "127.0.0.1:70000"}, "--gpsd wants HOST or HOST:PORT*"},
+        BadLine{{"site", "--gpsd", "--seconds", "0"}, "--seconds wants*"},
         BadLine{{"multifeed", "--center", "1"}, "'multifeed' needs --center SAT and --feed SAT"},
         BadLine{{"multifeed", "--center", "1", "--feed", "999"}, "--feed 999 is not a catalogue row*"},
         BadLine{{"transit"}, "'transit' needs --sat SAT"},

@@ -29,6 +29,8 @@ int ts_reader(const uint8_t *data, size_t size);
 int cli_options(const uint8_t *data, size_t size);
 int pasted_coordinates(const uint8_t *data, size_t size);
 int http_answer(const uint8_t *data, size_t size);
+int transponder_lists(const uint8_t *data, size_t size);
+int gpsd_report(const uint8_t *data, size_t size);
 } // namespace korvane::fuzz
 
 namespace {
@@ -57,6 +59,8 @@ const NamedTarget kTargets[] = {
     {"cli_options", korvane::fuzz::cli_options},
     {"pasted_coordinates", korvane::fuzz::pasted_coordinates},
     {"http_answer", korvane::fuzz::http_answer},
+    {"transponder_lists", korvane::fuzz::transponder_lists},
+    {"gpsd_report", korvane::fuzz::gpsd_report},
 };
 
 const fs::path kFuzzDir = fs::path(KORVANE_SOURCE_DIR) / "fuzz";

@@ -58,6 +58,8 @@ std::vector<long long> logTimes(const std::filesystem::path &log) {
 
 #include "common/program_folder.h"
 
+#include "app/tabs/site_tab.h"
+
 #include <QApplication>
 #include <QPrinter>
 #include <QTest>
@@ -72,7 +74,7 @@ WindowFixture::WindowFixture(const std::string &device,
     prepare(program.device());
   if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
     throw std::runtime_error("the device " + device + " did not load and open");
-  window_ = std::make_unique<TForm1>(context());
+  window_ = makeWindow();
 }
 
 WindowFixture::~WindowFixture() {
@@ -92,8 +94,16 @@ AppContext WindowFixture::context() {
   c.shell = &shell;
   c.printDialogs = &prints;
   c.pdfFiles = &prints;
+  c.listFiles = &listFiles;
+  c.systemLanguages = systemLanguages;
   c.sleepMs = [](int) {};
   return c;
+}
+
+std::unique_ptr<TForm1> WindowFixture::makeWindow() {
+  auto window = std::make_unique<TForm1>(context());
+  window->siteTab()->setGpsd("", 0, 0);
+  return window;
 }
 
 bool PdfPrints::choosePrinter(QPrinter &printer, QWidget *) {
@@ -142,7 +152,7 @@ void WindowFixture::show() {
 
 void WindowFixture::restart() {
   window_->close();
-  window_ = std::make_unique<TForm1>(context());
+  window_ = makeWindow();
   show();
 }
 

@@ -58,6 +58,7 @@ std::vector<long long> logTimes(const std::filesystem::path &log);
 } // namespace korvane::test
 
 #include "app/main_window.h"
+#include "platform/list_file_dialogs.h"
 #include "platform/printing.h"
 #include "platform/shell.h"
 
@@ -84,6 +85,18 @@ public:
   bool cancel = false;
   int asked = 0;
   std::vector<std::string> suggestions; // what the save dialog was offered
+};
+
+// Answers the dialog that picks a transponder list with `file` (a cancelled
+// dialog when unset), instead of asking anybody.
+class ListFilePicks final : public ListFileDialogs {
+public:
+  std::optional<std::string> chooseListFile(QWidget *, const std::string &) override {
+    ++asked;
+    return file;
+  }
+  std::optional<std::string> file;
+  int asked = 0;
 };
 
 // A main window over the simulated device, loaded from a fresh program
@@ -115,10 +128,16 @@ public:
   RecordingMessageBoxes messages;
   RecordingShell shell;
   PdfPrints prints;
+  ListFilePicks listFiles;
+  // The languages the window is told the system asks for; none by default.
+  std::vector<std::string> systemLanguages;
   TDevicePlugin plugin;
 
 private:
   AppContext context();
+  // A new window, which asks gpsd only where a test tells it to: on a
+  // machine that runs gpsd, Autodetect would otherwise take its fix.
+  std::unique_ptr<TForm1> makeWindow();
   std::unique_ptr<TForm1> window_;
   std::unique_ptr<QObject> activationBlocker_;
 };

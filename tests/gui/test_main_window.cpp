@@ -449,6 +449,24 @@ private slots:
     for (const Text &t : texts)
       QVERIFY2(t.read(f) == t.russian, qPrintable(QString("%1: %2").arg(t.what, t.read(f))));
   }
+
+  // Without a sat.lng the window takes the translation of the first of the
+  // system's languages that has one.
+  void followsTheSystemsLanguage() {
+    const auto texts = [](test::WindowFixture &f) {
+      return QStringList{f.window().pages()->tabText(4), f.find<QPushButton>("ImportFromFile")->text()};
+    };
+    {
+      test::WindowFixture f;
+      f.systemLanguages = {"en-GB", "de"};
+      f.restart();
+      QCOMPARE(texts(f), QStringList({"Tuner", "Import from file..."}));
+    }
+    test::WindowFixture f;
+    f.systemLanguages = {"de-DE", "ru-RU", "ru"};
+    f.restart();
+    QCOMPARE(texts(f), QStringList({"Тюнер", "Импорт из файла..."}));
+  }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -8,6 +8,7 @@
 #include "app/views/catalogue_model.h"
 #include "app/views/status_panel.h"
 #include "app/widgets/number_edit.h"
+#include "fake_gps.h"
 #include "gui_support.h"
 #include "platform/sntp_client.h"
 
@@ -651,6 +652,54 @@ private slots:
     QCOMPARE(f.window().statusPanel(2)->text(), QString("Failed"));
     // The message says it whole; the progress text beside it is gone.
     QCOMPARE(f.window().statusPanel(1)->text(), QString(" "));
+  }
+
+  // A GPS receiver behind gpsd comes first: the six fields and the zone of
+  // the place, as a city pick sets them, in one recalculation.
+  void autodetectTakesTheSiteFromGps() {
+    if (!test::haveGpsfake())
+      QSKIP("gpsfake is not installed (Debian package gpsd-clients, with gpsd)");
+    test::WindowFixture f;
+    f.show();
+    // Sydney by a 2D fix: 33 deg 52.1 min S, 151 deg 12.6 min E (0.868333 and
+    // 0.21 of a degree); on 15 January it keeps summer time, UTC+11.
+    const test::FakeGps gps(f.program, test::nmeaLog("3352.1000,S", "15112.6000,E", "", true));
+    QVERIFY(gps.running());
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2026, 1, 15));
+    // A page server that must not be asked.
+    PageServer server("200 OK", kGeolocationPage);
+    f.window().siteTab()->setGeolocationAddress(server.address());
+    f.window().siteTab()->setGpsd("127.0.0.1", gps.port(), 10000);
+    QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
+    f.window().siteTab()->Button2Click();
+    QCOMPARE(recomputed.count(), 1);
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("33"));
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("52.1"));
+    QCOMPARE(f.find<QComboBox>("NxComboBox1")->currentText(), QString("S"));
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit4")->text(), QString("151"));
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit5")->text(), QString("12.6"));
+    QCOMPARE(f.find<QComboBox>("NxComboBox2")->currentText(), QString("E"));
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("11"));
+    QCOMPARE(f.window().statusPanel(1)->text(), QString("Site from GPS (2D fix); time zone Australia/Sydney"));
+    QVERIFY(!std::filesystem::exists(f.program.path() / "temp.txt"));
+    QVERIFY(f.messages.shown.empty());
+  }
+
+  // Without gpsd the page gives the site, and the status bar says why.
+  void autodetectSaysWhyItTookTheInternetAddress() {
+    test::WindowFixture f;
+    f.show();
+    PageServer server("200 OK", kGeolocationPage);
+    f.window().siteTab()->setGeolocationAddress(server.address());
+    const unsigned short nobody = test::freePort();
+    f.window().siteTab()->setGpsd("127.0.0.1", nobody, 10000);
+    f.window().siteTab()->Button2Click();
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"));
+    QCOMPARE(f.window().statusPanel(1)->text(),
+             QString("Site from the internet address; no GPS: no connection to gpsd at 127.0.0.1:%1: Connection "
+                     "refused (is gpsd running?)")
+                 .arg(nobody));
+    QVERIFY(f.messages.shown.empty());
   }
 
   // The kept page is saved as every file is: through a link into the file it

@@ -613,6 +613,74 @@ private slots:
     QCOMPARE(std::stoll(text.substr(day + 4)), expectedDay);
   }
 
+  // "Import from file..." takes any list the program reads, told by what it
+  // holds; "From the system's tables" merges the scan tables of the
+  // position. Entries that make no sense are named; a failed import keeps
+  // the grid and the file.
+  void importFromAListFileOrTheSystemsTables() {
+    TabFixture f;
+    test::ListFilePicks picks;
+    f.context.listFiles = &picks;
+    const TSatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
+    f.tab->setSatellite(&satellite);
+    const fs::path file = f.program.path() / "0130.ini";
+
+    // A cancelled dialog changes nothing.
+    f.find<QPushButton>("ImportFromFile")->click();
+    QCOMPARE(picks.asked, 1);
+    QVERIFY(!fs::exists(file));
+
+    // Two channels of one transponder, one of another satellite and one whose
+    // frequency is given in kHz where VDR writes MHz.
+    const fs::path conf = f.program.path() / "my list.txt";
+    test::writeFile(conf, "One;T:11727:VC34M2O35S0:S13.0E:27500:1:2:0:0:1:1:1:0\n"
+                          "Two;T:11727:VC34M2O35S0:S13.0E:27500:3:4:0:0:2:1:1:0\n"
+                          "Far;T:11000:HC56M2O35S0:S19.2E:27500:5:6:0:0:3:1:1:0\n"
+                          "Odd;T:12015000:HC23M5O35S1:S13.0E:29900:7:8:0:0:4:1:1:0\n");
+    picks.file = conf.string();
+    f.find<QPushButton>("ImportFromFile")->click();
+    QCOMPARE(f.rows(), std::vector<TTransponder>{row(11727, "V", 27500, "34")});
+    QCOMPARE(LoadTransponderFile(file.string()), f.rows());
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("information"));
+    QVERIFY2(f.messages.shown[0].text.find("line 4") != std::string::npos, f.messages.shown[0].text.c_str());
+
+    // A file that is no list: an error, and the file stays.
+    const std::string kept = test::readFile(file);
+    test::writeFile(conf, "just some words\n");
+    f.messages.shown.clear();
+    f.find<QPushButton>("ImportFromFile")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].kind, std::string("error"));
+    QCOMPARE(test::readFile(file), kept);
+    QCOMPARE(f.rows().size(), size_t(1));
+
+    // The system's tables: both files of 13.0E, not the one of 113.0E.
+    const fs::path tables = f.program.path() / "dvb-s";
+    fs::create_directory(tables);
+    test::writeFile(tables / "Test-13B-13.0E", "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS\n\tFREQUENCY = 10971000\n"
+                                               "\tPOLARIZATION = HORIZONTAL\n\tSYMBOL_RATE = 29700000\n"
+                                               "\tINNER_FEC = 2/3\n");
+    test::writeFile(tables / "Test-13C-13.0E", "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS2\n\tFREQUENCY = 12015000\n"
+                                               "\tPOLARIZATION = HORIZONTAL\n\tSYMBOL_RATE = 29900000\n"
+                                               "\tINNER_FEC = 3/4\n");
+    test::writeFile(tables / "Far-113.0E", "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS\n\tFREQUENCY = 12500000\n"
+                                           "\tPOLARIZATION = VERTICAL\n\tSYMBOL_RATE = 27500000\n");
+    f.tab->setScanTableFolder(tables.string());
+    QVERIFY(f.find<QPushButton>("ImportFromSystemTables")->isEnabled());
+    f.messages.shown.clear();
+    f.find<QPushButton>("ImportFromSystemTables")->click();
+    QVERIFY(f.messages.shown.empty());
+    const std::vector<TTransponder> merged{row(10971, "H", 29700, "23"), row(12015, "H", 29900, "34,S2")};
+    QCOMPARE(f.rows(), merged);
+    QCOMPARE(LoadTransponderFile(file.string()), merged);
+
+    // Without the tables the button is off and says where they come from.
+    f.tab->setScanTableFolder((f.program.path() / "none").string());
+    QVERIFY(!f.find<QPushButton>("ImportFromSystemTables")->isEnabled());
+    QVERIFY(f.find<QPushButton>("ImportFromSystemTables")->toolTip().contains("dtv-scan-tables"));
+  }
+
   void aFailedDownloadOrWriteKeepsWhatWasThere() {
     TabFixture f;
     f.writeRows("0192", {"11362,H,22000,23"});

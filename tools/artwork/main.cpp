@@ -2,6 +2,7 @@
 // the command line, and the help's pictures (the converter's turning sense,
 // the plumb measure) as PNG files into its help folder. Exits non-zero when a
 // picture cannot be written exactly.
+#include "app/views/window_icon.h"
 #include "artwork.h"
 
 #include <QByteArray>
@@ -54,9 +55,26 @@ bool writePicture(const QDir &folder, const Picture &picture) {
 
 } // namespace
 
+// The program's icon at the sizes desktops look for, as a theme lays them
+// out: <folder>/<N>x<N>/apps/<name>.png.
+int writeIcons(const QString &folder, const QString &name) {
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString dir = QString("%1/%2x%2/apps").arg(folder).arg(size);
+    if (!QDir(dir).mkpath(QStringLiteral(".")) ||
+        !korvane::dishIconImage(size).save(dir + "/" + name + ".png", "PNG")) {
+      std::fprintf(stderr, "korvane_artwork: cannot write the icon in %s\n", qPrintable(dir));
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char **argv) {
+  if (argc == 4 && QByteArray(argv[1]) == "--icons")
+    return writeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   if (argc != 2) {
-    std::fprintf(stderr, "usage: korvane_artwork <output folder>\n");
+    std::fprintf(stderr, "usage: korvane_artwork <output folder>\n"
+                         "       korvane_artwork --icons <icon theme folder> <icon name>\n");
     return 2;
   }
   QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -1,0 +1,58 @@
+// The transponder lists of other programs: a dvbv5 scan table, a
+// satellites.xml and a VDR channels.conf, read for the position 19.2E.
+//
+// Input: a first byte that picks the kind ('0' scan table, '1'
+// satellites.xml, anything else channels.conf), then the list's text.
+// Properties: every row kept is a satellite transponder (2 to 23 GHz, 100 to
+// 70000 ks/s, polarization V, H, L or R), no two share frequency and
+// polarization, the rows come by frequency; and the rows written as each
+// kind of list read back as the same rows, with nothing left out.
+
+#include "fuzz_target.h"
+#include "tuner/dvbv5_table.h"
+#include "tuner/satellites_xml.h"
+#include "tuner/vdr_channels.h"
+
+#include <set>
+
+KORVANE_FUZZ_TARGET(transponder_lists) {
+  using namespace korvane;
+  if (size == 0)
+    return 0;
+  constexpr PositionTenths kPosition = 192;
+  const std::string text = fuzz::asText(data + 1, size - 1);
+  TransponderSet set;
+  if (data[0] == '0')
+    readDvbv5Table(text, "list", set);
+  else if (data[0] == '1')
+    (void)readSatellitesXml(text, "list", kPosition, set);
+  else
+    readVdrChannels(text, "list", kPosition, set);
+  const ImportedRows read = set.take();
+
+  std::set<std::pair<int32_t, std::string>> seen;
+  for (size_t i = 0; i < read.rows.size(); ++i) {
+    const TTransponder &row = read.rows[i];
+    FUZZ_CHECK(row.FreqMHz >= 2000 && row.FreqMHz <= 23000);
+    FUZZ_CHECK(row.SymbolRateKs >= 100 && row.SymbolRateKs <= 70000);
+    FUZZ_CHECK(row.Polarization == "V" || row.Polarization == "H" || row.Polarization == "L" ||
+               row.Polarization == "R");
+    FUZZ_CHECK(seen.insert({row.FreqMHz, row.Polarization}).second);
+    FUZZ_CHECK(i == 0 || read.rows[i - 1].FreqMHz <= row.FreqMHz);
+  }
+
+  const ExportedList table = dvbv5TableText(read.rows, "list");
+  const ExportedList xml = satellitesXmlText(read.rows, "list", kPosition);
+  const ExportedList vdr = vdrChannelsText(read.rows, kPosition);
+  FUZZ_CHECK(table.warnings.empty() && xml.warnings.empty() && vdr.warnings.empty());
+  TransponderSet fromTable, fromXml, fromVdr;
+  readDvbv5Table(table.text, "table", fromTable);
+  FUZZ_CHECK(readSatellitesXml(xml.text, "xml", kPosition, fromXml));
+  readVdrChannels(vdr.text, "vdr", kPosition, fromVdr);
+  for (TransponderSet *back : {&fromTable, &fromXml, &fromVdr}) {
+    const ImportedRows again = back->take();
+    FUZZ_CHECK(again.rows == read.rows);
+    FUZZ_CHECK(again.warnings.empty());
+  }
+  return 0;
+}

@@ -1,0 +1,310 @@
+// The transponder lists of other programs: dvbv5 scan tables, a receiver's
+// satellites.xml and VDR's channels.conf, read into a satellite's rows and
+// written from them. The small lists here are our own, written for these
+// tests; the expected rows are read off them by hand.
+
+#include "program_copy.h"
+#include "tuner/dvbv5_table.h"
+#include "tuner/satellites_xml.h"
+#include "tuner/transponder_list_files.h"
+#include "tuner/vdr_channels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace korvane {
+namespace {
+
+TTransponder row(int32_t mhz, const char *pol, int32_t ks, const char *fec) {
+  TTransponder r;
+  r.FreqMHz = mhz;
+  r.Polarization = pol;
+  r.SymbolRateKs = ks;
+  r.FecText = fec;
+  return r;
+}
+
+// Whether some warning holds every one of `parts`.
+bool warned(const std::vector<std::string> &warnings, std::initializer_list<std::string> parts) {
+  return std::any_of(warnings.begin(), warnings.end(), [&](const std::string &w) {
+    return std::all_of(parts.begin(), parts.end(),
+                       [&](const std::string &p) { return w.find(p) != std::string::npos; });
+  });
+}
+
+std::string joined(const std::vector<std::string> &lines) {
+  std::string out;
+  for (const std::string &l : lines)
+    out += l + "\n";
+  return out;
+}
+
+// Two tables of one position, as dtv-scan-tables ships them: every
+// [section] is an entry whatever its name; kHz and symbols/s.
+constexpr const char *kTableOne = R"(# Our test satellite at 19.2E
+[CHANNEL]
+	DELIVERY_SYSTEM = DVBS
+	FREQUENCY = 11727000
+	POLARIZATION = VERTICAL
+	SYMBOL_RATE = 27500000
+	INNER_FEC = 3/4
+	INVERSION = AUTO
+
+[Some Broadcaster]
+	DELIVERY_SYSTEM = DVBS2
+	FREQUENCY = 11362000
+	POLARIZATION = HORIZONTAL
+	SYMBOL_RATE = 22000000
+	INNER_FEC = 2/3
+	MODULATION = PSK/8
+
+[terrestrial by mistake]
+	DELIVERY_SYSTEM = DVBT
+	FREQUENCY = 514000000
+
+[given in MHz]
+	DELIVERY_SYSTEM = DVBS
+	FREQUENCY = 12207
+	POLARIZATION = HORIZONTAL
+	SYMBOL_RATE = 27500000
+
+[CHANNEL]
+	DELIVERY_SYSTEM = DVBS
+	FREQUENCY = 12603000
+	POLARIZATION = HORIZONTAL
+	SYMBOL_RATE = 22000
+	INNER_FEC = 5/6
+
+[CHANNEL]
+	DELIVERY_SYSTEM = DVBS
+	FREQUENCY = 12515000
+	SYMBOL_RATE = 22000000
+)";
+
+constexpr const char *kTableTwo = R"([CHANNEL]
+	DELIVERY_SYSTEM = DVBS2
+	FREQUENCY = 10714250
+	POLARIZATION = LEFT
+	SYMBOL_RATE = 2893500
+	INNER_FEC = 9/10
+[CHANNEL]
+	DELIVERY_SYSTEM = DVBS
+	FREQUENCY = 11727000
+	POLARIZATION = VERTICAL
+	SYMBOL_RATE = 29900000
+	INNER_FEC = AUTO
+[CHANNEL]
+	FREQUENCY = 3900000
+	POLARIZATION = RIGHT
+	SYMBOL_RATE = 28000000
+)";
+
+TEST(Dvbv5Table, MergesTheTablesOfOnePositionAndTellsWhatMakesNoSense) {
+  TransponderSet set;
+  readDvbv5Table(kTableOne, "Test-1A-19.2E", set);
+  readDvbv5Table(kTableTwo, "Test-1B-19.2E", set);
+  const ImportedRows read = set.take();
+  // By frequency: 10714.25 MHz is 10714 (halves to even), 2893.5 ks/s 2894
+  // (to even); a table without DELIVERY_SYSTEM is DVB-S; 11727 V of the second
+  // table is the first table's transponder again.
+  const std::vector<TTransponder> expected = {row(3900, "R", 28000, "auto"), row(10714, "L", 2894, "91,S2"),
+                                              row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34")};
+  EXPECT_EQ(read.rows, expected);
+  EXPECT_EQ(read.warnings.size(), 5u) << joined(read.warnings);
+  EXPECT_TRUE(warned(read.warnings, {"Test-1A-19.2E line 18", "DVBT", "left out"}));
+  EXPECT_TRUE(warned(read.warnings, {"Test-1A-19.2E line 22", "12207 kHz", "given in MHz"}));
+  EXPECT_TRUE(warned(read.warnings, {"Test-1A-19.2E line 28", "22000 symbols/s", "ksymbols/s"}));
+  EXPECT_TRUE(warned(read.warnings, {"Test-1A-19.2E line 35", "no POLARIZATION"}));
+  EXPECT_TRUE(warned(read.warnings, {"Test-1B-19.2E line 7", "29900 ks/s", "Test-1A-19.2E line 2", "is kept"}));
+}
+
+TEST(Dvbv5Table, PositionOfATablesFileName) {
+  const std::pair<const char *, std::optional<PositionTenths>> cases[] = {
+      {"Astra-1KR-19.2E", 192}, {"Eutelsat5_5.0W", -50},      {"AMC10_C-135.0W", -1350},
+      {"ABS-7-116.1E", 1161},   {"Intelsat-11-43.0W", -430},  {"Hotbird-13E-13.0E", 130},
+      {"README", std::nullopt}, {"Odd-181.0E", std::nullopt}, {"Odd-19.25E", std::nullopt}};
+  for (const auto &[name, position] : cases)
+    EXPECT_EQ(positionOfScanTableName(name), position) << name;
+}
+
+constexpr const char *kSatellitesXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<!-- our own list, for the tests -->
+<satellites>
+	<sat name="Test 1A &amp; 1B (19.2E)" flags="1" position="192">
+		<transponder frequency="11727000" symbol_rate="27500000" polarization="1" fec_inner="3" system="0" modulation="1"/>
+		<transponder frequency="11362000" symbol_rate="22000000" polarization="0" fec_inner="2" system="1" modulation="2"/>
+		<transponder frequency="12207" symbol_rate="27500000" polarization="0" fec_inner="3"/>
+		<transponder frequency="12515000" symbol_rate="22000000" polarization="7" fec_inner="4"/>
+	</sat>
+	<sat name="Test 9 (18.0W)" flags="0" position="-180">
+		<transponder frequency="11000000" symbol_rate="30000000" polarization="1" fec_inner="4" system="0"/>
+	</sat>
+	<sat name="Test 9 C-band (18.0W)" flags="0" position="-181">
+		<transponder frequency="3740000" symbol_rate="6110000" polarization="3" fec_inner="9" system="1"/>
+	</sat>
+	<sat name="Test 10 (17.9W)" flags="0" position="-179">
+		<transponder frequency="12000000" symbol_rate="27500000" polarization="0" fec_inner="0"/>
+	</sat>
+</satellites>
+)xml";
+
+TEST(SatellitesXml, TakesTheElementsOfAPositionWithItsCBandNeighbour) {
+  struct Case {
+    PositionTenths position;
+    std::vector<TTransponder> rows;
+    size_t warnings;
+  };
+  const Case cases[] = {
+      // 19.2E: the two nonsense entries (a frequency in MHz, polarization 7)
+      // are told and left out.
+      {192, {row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34")}, 2},
+      // 18.0W: its own element and the C-band one a tenth west of it; 17.9W,
+      // a tenth east but no C-band element, is another satellite.
+      {-180, {row(3740, "R", 6110, "91,S2"), row(11000, "V", 30000, "56")}, 0},
+      {-179, {row(12000, "H", 27500, "auto")}, 0},
+  };
+  for (const Case &c : cases) {
+    TransponderSet set;
+    ASSERT_TRUE(readSatellitesXml(kSatellitesXml, "satellites.xml", c.position, set));
+    const ImportedRows read = set.take();
+    EXPECT_EQ(read.rows, c.rows) << c.position;
+    EXPECT_EQ(read.warnings.size(), c.warnings) << joined(read.warnings);
+  }
+  TransponderSet set;
+  readSatellitesXml(kSatellitesXml, "satellites.xml", 192, set);
+  const ImportedRows read = set.take();
+  EXPECT_TRUE(warned(read.warnings, {"satellites.xml line 7", "12207 kHz", "given in MHz"}));
+  EXPECT_TRUE(warned(read.warnings, {"satellites.xml line 8", "polarization \"7\""}));
+}
+
+TEST(SatellitesXml, RefusesWhatIsNoList) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"<html><body>no list</body></html>", "no <satellites> list"},
+      {"<satellites>\n<sat name=\"x\" position=\"192\">\n<transponder frequency=\"1", "breaks off at line 3"},
+      {"<satellites><sat name=x position=192></sat></satellites>", "not well formed"},
+  };
+  for (const auto &[text, problem] : cases) {
+    TransponderSet set;
+    const Result<bool> read = readSatellitesXml(text, "list.xml", 192, set);
+    ASSERT_FALSE(read) << text;
+    EXPECT_NE(read.error.find("Cannot read list.xml: "), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find(problem), std::string::npos) << read.error;
+  }
+}
+
+constexpr const char *kChannels = R"(:Group one
+Test One;Test:11727:VC34M2O35S0:S19.2E:27500:101=2:102=deu@3:0:0:1001:1:1011:0
+Test Two;Test:11727:VC34M2O35S0:S19.2E:27500:201=2:202=deu@3:0:0:1002:1:1011:0
+Test Three HD;Test:11362:HC23M5O35S1:S19.2E:22000:301=27:302=deu@3:0:0:1003:1:1012:0
+Elsewhere;Test:11000:VC56M2O35S0:S13.0E:27500:401:402:0:0:1004:1:1013:0
+Terrestrial;Test:514000000:B8C23D12G8M16T8Y0:T:27500:501:502:0:0:1005:1:1014:0
+Circular;Test:10714:LC910M5O20S1:S19.2E:2894:601:602:0:0:1006:1:1015:0
+Broken;Test:11727000:VC34M2O35S0:S19.2E:27500:701:702:0:0:1007:1:1016:0
+Short;Test:11900:VC34:S19.2E
+)";
+
+TEST(VdrChannels, OneRowForEachTransponderOfThePosition) {
+  TransponderSet set;
+  readVdrChannels(kChannels, "channels.conf", 192, set);
+  const ImportedRows read = set.take();
+  const std::vector<TTransponder> expected = {row(10714, "L", 2894, "91,S2"), row(11362, "H", 22000, "23,S2"),
+                                              row(11727, "V", 27500, "34")};
+  EXPECT_EQ(read.rows, expected);
+  EXPECT_EQ(read.warnings.size(), 2u) << joined(read.warnings);
+  EXPECT_TRUE(warned(read.warnings, {"channels.conf line 8", "11727000 MHz"}));
+  EXPECT_TRUE(warned(read.warnings, {"channels.conf line 9", "fields"}));
+}
+
+TEST(TransponderListFiles, GuessesTheKindOfAList) {
+  EXPECT_EQ(guessListFormat(kTableOne), TransponderListFormat::ScanTable);
+  EXPECT_EQ(guessListFormat(kSatellitesXml), TransponderListFormat::SatellitesXml);
+  EXPECT_EQ(guessListFormat(kChannels), TransponderListFormat::VdrChannels);
+  EXPECT_EQ(guessListFormat("[DVB]\n0=1\n1=11727,V,27500,34\n"), std::nullopt);
+  EXPECT_EQ(guessListFormat("just words"), std::nullopt);
+}
+
+// Every kind written and read back gives the rows again: both systems, the
+// four polarizations, a code rate and none.
+TEST(TransponderListFiles, ExportsReadBackAsTheSameRows) {
+  const std::vector<TTransponder> rows = {row(3740, "R", 6110, "91,S2"), row(10714, "L", 2894, "auto"),
+                                          row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34"),
+                                          row(12207, "H", 27500, "auto,S2")};
+  for (const TransponderListFormat format :
+       {TransponderListFormat::ScanTable, TransponderListFormat::SatellitesXml, TransponderListFormat::VdrChannels}) {
+    test::TempFolder folder;
+    const ExportedList list = exportTransponderList(format, rows, "Test 1A", -8);
+    EXPECT_TRUE(list.warnings.empty()) << formatName(format) << ": " << joined(list.warnings);
+    const auto file = folder.path() / "list";
+    test::writeFile(file, list.text);
+    EXPECT_EQ(guessListFormat(list.text), format) << list.text;
+    const Result<ImportedRows> back = importTransponderLists(format, {file.string()}, -8);
+    ASSERT_TRUE(back) << formatName(format) << ": " << back.error;
+    EXPECT_EQ(back->rows, rows) << formatName(format) << ":\n" << list.text;
+    EXPECT_TRUE(back->warnings.empty()) << joined(back->warnings);
+  }
+}
+
+TEST(TransponderListFiles, AnExportLeavesOutRowsItCannotWrite) {
+  const std::vector<TTransponder> rows = {row(11727, "V", 27500, "34"), row(12380, "X", 27500, "34"),
+                                          row(0, "H", 27500, "34"), row(11000, "H", 0, "auto")};
+  for (const TransponderListFormat format :
+       {TransponderListFormat::ScanTable, TransponderListFormat::SatellitesXml, TransponderListFormat::VdrChannels}) {
+    const ExportedList list = exportTransponderList(format, rows, "Test", 192);
+    EXPECT_EQ(list.warnings.size(), 3u) << joined(list.warnings);
+    EXPECT_TRUE(warned(list.warnings, {"12380,X,27500,34", "polarization"}));
+    EXPECT_NE(list.text.find("11727"), std::string::npos);
+    EXPECT_EQ(list.text.find("12380"), std::string::npos);
+  }
+}
+
+TEST(TransponderListFiles, AnImportThatFindsNothingFailsSoThatNoFileIsEmptied) {
+  test::TempFolder folder;
+  test::writeFile(folder.path() / "channels.conf", kChannels);
+  test::writeFile(folder.path() / "satellites.xml", kSatellitesXml);
+  std::filesystem::create_directory(folder.path() / "dvb-s");
+  test::writeFile(folder.path() / "dvb-s" / "Test-1A-19.2E", kTableOne);
+  test::writeFile(folder.path() / "dvb-s" / "Test-1B-19.2E", kTableTwo);
+  test::writeFile(folder.path() / "dvb-s" / "Other-13.0E", "[CHANNEL]\n\tFREQUENCY = 12207\n");
+
+  const std::string conf = (folder.path() / "channels.conf").string();
+  const auto none = importTransponderLists(TransponderListFormat::VdrChannels, {conf}, 70);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error, conf + " lists no transponder at 7.0E");
+  const auto wrongKind =
+      importTransponderLists(TransponderListFormat::ScanTable, {(folder.path() / "satellites.xml").string()}, 192);
+  ASSERT_FALSE(wrongKind);
+  EXPECT_NE(wrongKind.error.find("it is a satellites.xml, not a DVB scan table"), std::string::npos) << wrongKind.error;
+  const auto missing = importTransponderLists(TransponderListFormat::VdrChannels, {conf + ".gone"}, 192);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error.find("Cannot read " + conf + ".gone"), 0u) << missing.error;
+
+  const std::string tables = folder.folder() + "dvb-s/";
+  const auto merged = importScanTables(tables, 192);
+  ASSERT_TRUE(merged) << merged.error;
+  EXPECT_EQ(merged->rows.size(), 4u);
+  const auto onlyNonsense = importScanTables(tables, 130);
+  ASSERT_FALSE(onlyNonsense);
+  EXPECT_EQ(onlyNonsense.error, tables + "Other-13.0E lists no transponder at 13.0E that could be used (1 left out)");
+  const auto noTable = importScanTables(tables, 282);
+  ASSERT_FALSE(noTable);
+  EXPECT_EQ(noTable.error, "the scan tables in " + tables + " hold none for 28.2E");
+  const auto noFolder = importScanTables(folder.folder() + "nothing/", 192);
+  ASSERT_FALSE(noFolder);
+  EXPECT_NE(noFolder.error.find("the package dtv-scan-tables installs them"), std::string::npos);
+}
+
+TEST(TransponderLists, PositionsInTenths) {
+  EXPECT_EQ(positionOfCode("0192"), 192);
+  EXPECT_EQ(positionOfCode("3592"), -8);
+  EXPECT_EQ(positionOfCode("1800"), 1800);
+  EXPECT_EQ(positionOfCode("3600"), std::nullopt);
+  EXPECT_EQ(positionOfCode("19.2"), std::nullopt);
+  EXPECT_EQ(positionText(-8), "0.8W");
+  EXPECT_EQ(positionText(1161), "116.1E");
+  EXPECT_EQ(parsePositionText("13e"), 130);
+  EXPECT_EQ(parsePositionText("180.0W"), 1800);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,196 @@
+#include "tuner/transponder_lists.h"
+
+#include "common/numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kS2Suffix = ",S2";
+
+// The code rates of DVB-S (EN 300 421) and DVB-S2 (EN 302 307).
+constexpr std::string_view kCodeRates[] = {"1/4", "1/3", "2/5", "1/2", "3/5", "2/3",
+                                           "3/4", "4/5", "5/6", "7/8", "8/9", "9/10"};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// Satellite downlinks: the C band from 3.4 GHz and the Ku and Ka bands up to
+// 22 GHz; an L-band or S-band listing (2 GHz up) is let through as well.
+constexpr long long kLowestKhz = 2'000'000;
+constexpr long long kHighestKhz = 23'000'000;
+constexpr long long kLowestSps = 100'000;
+constexpr long long kHighestSps = 70'000'000;
+
+} // namespace
+
+std::optional<PositionTenths> positionOfCode(std::string_view code) {
+  if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int tenths = std::stoi(std::string(code));
+  if (tenths >= 3600)
+    return std::nullopt;
+  return tenths > 1800 ? tenths - 3600 : tenths;
+}
+
+std::string positionText(PositionTenths position) {
+  const int magnitude = position < 0 ? -position : position;
+  return std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10) + (position < 0 ? "W" : "E");
+}
+
+std::optional<PositionTenths> parsePositionText(std::string_view text) {
+  if (text.size() < 2)
+    return std::nullopt;
+  const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+  if (side != 'E' && side != 'W')
+    return std::nullopt;
+  text.remove_suffix(1);
+  int whole = 0, tenths = 0;
+  size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    whole = whole * 10 + (text[i] - '0');
+    if (whole > 180)
+      return std::nullopt;
+  }
+  if (i == 0)
+    return std::nullopt;
+  if (i < text.size()) {
+    // One decimal digit, as the positions are given.
+    if (text[i] != '.' || i + 2 != text.size() || text[i + 1] < '0' || text[i + 1] > '9')
+      return std::nullopt;
+    tenths = text[i + 1] - '0';
+  }
+  const int value = whole * 10 + tenths;
+  if (value > 1800)
+    return std::nullopt;
+  return side == 'W' && value != 1800 ? -value : value;
+}
+
+std::optional<std::string> fecTextOfCodeRate(std::string_view codeRate, bool dvbS2) {
+  const std::string suffix = dvbS2 ? std::string(kS2Suffix) : std::string();
+  if (codeRate.empty() || equalsIgnoringCase(codeRate, "AUTO") || equalsIgnoringCase(codeRate, "NONE"))
+    return "auto" + suffix;
+  for (std::string_view known : kCodeRates)
+    if (codeRate == known)
+      return std::string{known[0], known[2]} + suffix;
+  return std::nullopt;
+}
+
+FecParts fecParts(const std::string &fecText) {
+  FecParts parts;
+  std::string_view code = fecText;
+  if (code.size() >= kS2Suffix.size() && code.ends_with(kS2Suffix)) {
+    parts.dvbS2 = true;
+    code.remove_suffix(kS2Suffix.size());
+  }
+  for (std::string_view known : kCodeRates)
+    if (code.size() == 2 && code[0] == known[0] && code[1] == known[2])
+      parts.codeRate = std::string(known);
+  return parts;
+}
+
+std::optional<std::string> frequencyProblem(long long khz) {
+  if (khz >= kLowestKhz && khz <= kHighestKhz)
+    return std::nullopt;
+  const std::string given = "frequency " + std::to_string(khz) + " kHz";
+  if (khz >= kLowestKhz / 1000 && khz <= kHighestKhz / 1000)
+    return given + " is no satellite frequency (given in MHz?)";
+  if (khz >= kLowestKhz * 1000 && khz <= kHighestKhz * 1000)
+    return given + " is no satellite frequency (given in Hz?)";
+  return given + " lies outside the satellite bands (2 to 23 GHz)";
+}
+
+std::optional<std::string> symbolRateProblem(long long sps) {
+  if (sps >= kLowestSps && sps <= kHighestSps)
+    return std::nullopt;
+  const std::string given = "symbol rate " + std::to_string(sps) + " symbols/s";
+  if (sps >= kLowestSps / 1000 && sps <= kHighestSps / 1000)
+    return given + " is too low for a satellite carrier (given in ksymbols/s?)";
+  return given + " lies outside what a satellite carrier has (100 ks/s to 70 Ms/s)";
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::optional<long long> parseDigits(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty() || text.size() > 15)
+    return std::nullopt;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int32_t megahertzOf(long long kilohertz) {
+  return static_cast<int32_t>(roundHalfEven(static_cast<long double>(kilohertz) / 1000));
+}
+int32_t kilosymbolsOf(long long symbolsPerSecond) {
+  return static_cast<int32_t>(roundHalfEven(static_cast<long double>(symbolsPerSecond) / 1000));
+}
+
+std::optional<std::string> polarizationLetter(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"HORIZONTAL", "H"}, {"VERTICAL", "V"}, {"LEFT", "L"}, {"RIGHT", "R"}};
+  for (const auto &[name, letter] : kWords)
+    if (equalsIgnoringCase(word, name) || equalsIgnoringCase(word, letter))
+      return std::string(letter);
+  return std::nullopt;
+}
+
+void TransponderSet::add(const TTransponder &row, const std::string &where) {
+  const auto [found, isNew] = index_.try_emplace(std::pair(row.FreqMHz, row.Polarization), rows_.size());
+  if (isNew) {
+    rows_.push_back({row, where});
+    return;
+  }
+  const Kept *same = &rows_[found->second];
+  if (same->row.SymbolRateKs != row.SymbolRateKs || same->row.FecText != row.FecText)
+    warnings_.push_back(where + ": " + std::to_string(row.FreqMHz) + " " + row.Polarization + " is listed with " +
+                        std::to_string(row.SymbolRateKs) + " ks/s, FEC " + fecDisplayText(row.FecText) +
+                        "; the one of " + same->where + " (" + std::to_string(same->row.SymbolRateKs) + " ks/s, FEC " +
+                        fecDisplayText(same->row.FecText) + ") is kept");
+}
+
+ImportedRows TransponderSet::take() {
+  std::stable_sort(rows_.begin(), rows_.end(), [](const Kept &a, const Kept &b) {
+    return std::pair(a.row.FreqMHz, a.row.Polarization) < std::pair(b.row.FreqMHz, b.row.Polarization);
+  });
+  ImportedRows out;
+  out.rows.reserve(rows_.size());
+  for (Kept &k : rows_)
+    out.rows.push_back(std::move(k.row));
+  out.warnings = std::move(warnings_);
+  rows_.clear();
+  index_.clear();
+  warnings_.clear();
+  return out;
+}
+
+std::optional<std::string> exportProblem(const TTransponder &row) {
+  const std::string name = "the row " + std::to_string(row.FreqMHz) + "," + row.Polarization + "," +
+                           std::to_string(row.SymbolRateKs) + "," + row.FecText;
+  if (row.FreqMHz <= 0)
+    return name + " has no frequency";
+  if (row.SymbolRateKs <= 0)
+    return name + " has no symbol rate";
+  if (row.Polarization != "V" && row.Polarization != "H" && row.Polarization != "L" && row.Polarization != "R")
+    return name + " has no polarization of V, H, L or R";
+  return std::nullopt;
+}
+
+} // namespace korvane

@@ -1,0 +1,113 @@
+#pragma once
+// What the transponder lists of other programs have in common when they are
+// read into a satellite's rows or written from them: the orbital position in
+// tenths, the code rate and the DVB-S2 mark of the FEC text, the checks that
+// tell an entry that makes no sense, and the set of distinct transponders.
+
+#include "tuner/transponder.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+// The largest list file read: the full satellites.xml of a receiver is a few
+// megabytes.
+inline constexpr size_t kMaxTransponderListBytes = 16 * 1024 * 1024;
+
+// An orbital position in tenths of a degree, east positive: 192 for 19.2 E,
+// -8 for 0.8 W. 180.0 W is written as 1800, like 180.0 E.
+using PositionTenths = int;
+
+// The position of a PositionCode ("0192", "3592"); nothing for a text that is
+// not four digits below 3600.
+std::optional<PositionTenths> positionOfCode(std::string_view code);
+
+// "19.2E", "0.8W", "180.0E".
+std::string positionText(PositionTenths position);
+
+// Reads "19.2E", "0.8W", "13E" (case ignored); nothing for anything else or
+// beyond 180 degrees.
+std::optional<PositionTenths> parsePositionText(std::string_view text);
+
+// The rows read from a list, and one line for each entry that was left out
+// or taken with a doubt, naming the file and the line or entry.
+struct ImportedRows {
+  std::vector<TTransponder> rows;
+  std::vector<std::string> warnings;
+};
+
+// The FEC text of the transponder files for a code rate as the lists write
+// it ("3/4", "9/10"): the first and the third character ("34", "91"), "auto"
+// for AUTO, NONE or an empty text, and ",S2" appended for a DVB-S2 carrier.
+// Nothing for a text that is no code rate of DVB-S or DVB-S2.
+std::optional<std::string> fecTextOfCodeRate(std::string_view codeRate, bool dvbS2);
+
+// A FEC text taken apart: its code rate ("3/4"; empty for one the text does
+// not name, "auto" included) and whether it marks a DVB-S2 carrier.
+struct FecParts {
+  std::string codeRate;
+  bool dvbS2 = false;
+};
+FecParts fecParts(const std::string &fecText);
+
+// Why a downlink frequency in kHz makes no sense for a satellite (one given in
+// MHz, in Hz, or outside 2 to 23 GHz), or nothing when it does.
+std::optional<std::string> frequencyProblem(long long frequencyKhz);
+// The same for a symbol rate in symbols/s (one given in ksymbols/s, or beyond
+// 100 ks/s to 70 Ms/s).
+std::optional<std::string> symbolRateProblem(long long symbolsPerSecond);
+
+// A number of plain digits, at most 15 of them, with blanks around it
+// skipped; nothing for anything else.
+std::optional<long long> parseDigits(std::string_view text);
+
+// `text` without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text);
+
+// kHz as whole MHz and symbols/s as whole ksymbols/s, halves to even.
+int32_t megahertzOf(long long kilohertz);
+int32_t kilosymbolsOf(long long symbolsPerSecond);
+
+// The polarization letter of the transponder files for a word or letter of
+// the lists: HORIZONTAL or H, VERTICAL or V, LEFT or L, RIGHT or R (case
+// ignored). Nothing for anything else.
+std::optional<std::string> polarizationLetter(std::string_view word);
+
+// Collects the distinct transponders of one or more lists: one row for each
+// frequency and polarization, the first one met kept. A later entry that
+// differs from the kept one in symbol rate or FEC is named in a warning.
+class TransponderSet {
+public:
+  // `where` names the entry in the warning ("Astra-1L-19.2E line 12").
+  void add(const TTransponder &row, const std::string &where);
+  void warn(std::string text) { warnings_.push_back(std::move(text)); }
+  // The rows by frequency, then polarization, and the warnings in the order
+  // they arose.
+  ImportedRows take();
+
+private:
+  struct Kept {
+    TTransponder row;
+    std::string where;
+  };
+  std::vector<Kept> rows_;
+  std::map<std::pair<int32_t, std::string>, size_t> index_; // frequency and polarization to rows_
+  std::vector<std::string> warnings_;
+};
+
+// A list written for another program, and the rows it left out.
+struct ExportedList {
+  std::string text;
+  std::vector<std::string> warnings;
+};
+
+// A row that an export can write: a frequency and a symbol rate above 0 and a
+// polarization of V, H, L or R; otherwise why not, naming the row.
+std::optional<std::string> exportProblem(const TTransponder &row);
+
+} // namespace korvane

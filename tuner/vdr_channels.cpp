@@ -1,0 +1,142 @@
+#include "tuner/vdr_channels.h"
+
+#include "tuner/text_lines.h"
+
+#include <cctype>
+
+namespace korvane {
+namespace {
+
+constexpr size_t kFieldCount = 13;
+constexpr long long kLowestKs = 100;
+constexpr long long kHighestKs = 70000;
+
+std::vector<std::string_view> fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  for (size_t start = 0;;) {
+    const size_t colon = line.find(':', start);
+    out.push_back(line.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+    if (colon == std::string_view::npos)
+      return out;
+    start = colon + 1;
+  }
+}
+
+// What the parameters field says of a satellite channel.
+struct Parameters {
+  std::optional<std::string> polarization;
+  std::optional<long long> codeRate; // the number after C
+  long long system = 0;
+  std::string error; // set when the field cannot be read
+};
+
+Parameters parameters(std::string_view text) {
+  Parameters p;
+  for (size_t i = 0; i < text.size();) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+    size_t digits = i;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+      ++digits;
+    const std::optional<long long> number =
+        digits > i ? parseDigits(text.substr(i, digits - i)) : std::optional<long long>();
+    i = digits;
+    if (letter == 'H' || letter == 'V' || letter == 'L' || letter == 'R')
+      p.polarization = std::string(1, letter);
+    else if (letter == 'C')
+      p.codeRate = number;
+    else if (letter == 'S')
+      p.system = number.value_or(-1);
+    else if (!std::isalpha(static_cast<unsigned char>(letter)))
+      p.error = "the parameters " + std::string(text) + " are not letters with numbers";
+  }
+  return p;
+}
+
+// "34" for 34, "9/10" for 910, "AUTO" for 0 and 999; nothing for others.
+std::optional<std::string> codeRateOf(long long c) {
+  if (c == 0 || c == 999)
+    return "AUTO";
+  const std::string digits = std::to_string(c);
+  if (digits.size() == 2)
+    return std::string{digits[0], '/', digits[1]};
+  if (digits == "910")
+    return "9/10";
+  return std::nullopt;
+}
+
+void readChannel(const std::vector<std::string_view> &f, const std::string &where, TransponderSet &into) {
+  const auto leftOut = [&](const std::string &why) { into.warn(where + ": " + why + "; left out"); };
+  if (f.size() < kFieldCount)
+    return leftOut("a channel of " + std::to_string(f.size()) + " fields, not " + std::to_string(kFieldCount));
+  const auto mhz = parseDigits(f[1]);
+  if (!mhz || frequencyProblem(*mhz * 1000))
+    return leftOut("frequency " + std::string(f[1]) + " MHz is no satellite frequency");
+  const auto ks = parseDigits(f[4]);
+  if (!ks || *ks < kLowestKs || *ks > kHighestKs)
+    return leftOut("symbol rate " + std::string(f[4]) +
+                   " ks/s lies outside what a satellite carrier has (100 ks/s to 70 Ms/s)");
+  const Parameters p = parameters(f[2]);
+  if (!p.error.empty())
+    return leftOut(p.error);
+  if (!p.polarization)
+    return leftOut("the parameters " + std::string(f[2]) + " name no polarization");
+  if (p.system != 0 && p.system != 1)
+    return leftOut("the parameters " + std::string(f[2]) + " name neither DVB-S (S0) nor DVB-S2 (S1)");
+  const std::optional<std::string> codeRate = p.codeRate ? codeRateOf(*p.codeRate) : std::optional<std::string>("");
+  const std::optional<std::string> fec = codeRate ? fecTextOfCodeRate(*codeRate, p.system == 1) : std::nullopt;
+  if (!fec)
+    return leftOut("the parameters " + std::string(f[2]) + " name no code rate of DVB-S or DVB-S2");
+  TTransponder row;
+  row.FreqMHz = static_cast<int32_t>(*mhz);
+  row.SymbolRateKs = static_cast<int32_t>(*ks);
+  row.Polarization = *p.polarization;
+  row.FecText = *fec;
+  into.add(row, where);
+}
+
+} // namespace
+
+void readVdrChannels(std::string_view text, const std::string &name, PositionTenths position, TransponderSet &into) {
+  size_t lineNumber = 0;
+  forEachLine(text, [&](std::string_view line) {
+    ++lineNumber;
+    if (trimmed(line).empty() || line.front() == ':' || line.front() == '#')
+      return;
+    const std::vector<std::string_view> f = fields(line);
+    if (f.size() < 4)
+      return; // no source to tell the satellite by
+    const std::string_view s = trimmed(f[3]);
+    if (s.empty() || s.front() != 'S')
+      return; // terrestrial, cable or another kind of source
+    const auto at = parsePositionText(s.substr(1));
+    if (at != position)
+      return;
+    readChannel(f, name + " line " + std::to_string(lineNumber), into);
+  });
+}
+
+ExportedList vdrChannelsText(const std::vector<TTransponder> &rows, PositionTenths position) {
+  ExportedList out;
+  const std::string source = "S" + positionText(position);
+  for (const TTransponder &row : rows) {
+    if (const auto problem = exportProblem(row)) {
+      out.warnings.push_back(*problem + "; left out");
+      continue;
+    }
+    const FecParts fec = fecParts(row.FecText);
+    std::string c = "999";
+    if (!fec.codeRate.empty()) {
+      c.clear();
+      for (char ch : fec.codeRate)
+        if (ch != '/')
+          c += ch;
+    }
+    const std::string freq = std::to_string(row.FreqMHz);
+    out.text += freq + " " + row.Polarization + ":" + freq + ":" + row.Polarization + "C" + c + "M" +
+                (fec.dvbS2 ? "999" : "2") + "O35S" + (fec.dvbS2 ? "1" : "0") + ":" + source + ":" +
+                std::to_string(row.SymbolRateKs) + ":0:0:0:0:0:0:0:0\n";
+  }
+  return out;
+}
+
+} // namespace korvane
