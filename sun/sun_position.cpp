@@ -3,6 +3,7 @@
 #include "sun/date_time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvane {
@@ -62,21 +63,60 @@ template <class F> struct Horizontal {
   F elevationDegrees;
 };
 
-// The sun at hour angle tau (radians) and declination d (radians) for the
-// latitude of sine sinPhi and cosine cosPhi.
-template <class F> Horizontal<F> horizontal(F tau, F d, F sinPhi, F cosPhi) {
-  // Cosine of the zenith distance, kept inside [-1, 1] against rounding.
-  const F sinD = std::sin(d), cosD = std::cos(d);
-  const F sinTau = std::sin(tau), cosTau = std::cos(tau);
-  const F cosZ = std::clamp(cosD * cosPhi * cosTau + sinD * sinPhi, F(-1), F(1));
-  Horizontal<F> out;
-  out.elevationDegrees = 90 - F(kDeg) * std::acos(cosZ);
+// The sun's direction from the hour angle's sine and cosine and the
+// declination's, for the latitude of sine sinPhi and cosine cosPhi: the
+// cosine of the zenith distance (the sine of the elevation), kept inside
+// [-1, 1] against rounding, and the azimuth in degrees, [0, 360).
+template <class F> struct Direction {
+  F cosZ;
+  F azimuthDegrees;
+};
+
+template <class F> Direction<F> direction(F sinTau, F cosTau, F sinD, F cosD, F sinPhi, F cosPhi) {
+  Direction<F> out;
+  out.cosZ = std::clamp(cosD * cosPhi * cosTau + sinD * sinPhi, F(-1), F(1));
   F az = F(kDeg) * std::atan2(cosD * sinTau, sinPhi * cosD * cosTau - cosPhi * sinD) + 180;
   if (az >= 360)
     az -= 360;
   out.azimuthDegrees = az;
   return out;
 }
+
+// The elevation, degrees, of a cosine of the zenith distance.
+template <class F> F elevationOf(F cosZ) { return 90 - F(kDeg) * std::acos(cosZ); }
+
+// The sun at hour angle tau (radians) and the declination of sine sinD and
+// cosine cosD for the latitude of sine sinPhi and cosine cosPhi.
+template <class F> Horizontal<F> horizontal(F tau, F sinD, F cosD, F sinPhi, F cosPhi) {
+  const Direction<F> d = direction(F(std::sin(tau)), F(std::cos(tau)), sinD, cosD, sinPhi, cosPhi);
+  Horizontal<F> out;
+  out.elevationDegrees = elevationOf(d.cosZ);
+  out.azimuthDegrees = d.azimuthDegrees;
+  return out;
+}
+
+// The same at declination d (radians).
+template <class F> Horizontal<F> horizontal(F tau, F d, F sinPhi, F cosPhi) {
+  return horizontal(tau, F(std::sin(d)), F(std::cos(d)), sinPhi, cosPhi);
+}
+
+// Local mean sidereal time (hours, [0, 24)) at the local date-time x for a
+// zone of zoneDays and a longitude of longitudeHours east, in double
+// precision. Universal time is split into a whole day and a fraction, so that
+// the fraction (the time of day the sidereal time turns on) keeps its full
+// precision; mjdUt receives the modified Julian date of that moment.
+double siderealTimeOfDay(double x, double zoneDays, double longitudeHours, double &mjdUt) {
+  const double day = std::floor(x);
+  double fraction = (x - day) - zoneDays;
+  const double dayShift = std::floor(fraction);
+  fraction -= dayShift;
+  const double mjd0 = day + dayShift + 15018.0;
+  mjdUt = mjd0 + fraction;
+  return 24.0 * frac((greenwichSiderealTime(mjd0, fraction * 24.0) + longitudeHours) / 24.0);
+}
+
+// Julian centuries since J2000.0 (MJD 51544.5) of a modified Julian date.
+double centuriesOfMjd(double mjd) { return (mjd - 51544.5) / 36525.0; }
 
 } // namespace
 
@@ -125,19 +165,127 @@ SunPositionEstimator::SunPositionEstimator(const TSiteLocation &site, double zon
       cosPhi_(std::cos(site.LatitudeNorth * static_cast<double>(kRad))) {}
 
 SunEstimate SunPositionEstimator::operator()(double x) const {
-  // Universal time as a whole day and a fraction, so that the fraction (the
-  // time of day the sidereal time turns on) keeps its full precision.
-  const double day = std::floor(x);
-  double fraction = (x - day) - zoneDays_;
-  const double dayShift = std::floor(fraction);
-  fraction -= dayShift;
-  const double mjd0 = day + dayShift + 15018.0;
-  // Julian centuries since J2000.0 (MJD 51544.5).
-  const Equatorial<double> eq = sunEquatorial((mjd0 - 51544.5 + fraction) / 36525.0);
-  const double lmst = 24.0 * frac((greenwichSiderealTime(mjd0, fraction * 24.0) + longitudeHours_) / 24.0);
+  double mjd = 0;
+  const double lmst = siderealTimeOfDay(x, zoneDays_, longitudeHours_, mjd);
+  const Equatorial<double> eq = sunEquatorial(centuriesOfMjd(mjd));
   const double tau = (lmst - eq.rightAscensionHours) * 15.0 * static_cast<double>(kRad);
   const Horizontal<double> h = horizontal(tau, eq.declinationDegrees * static_cast<double>(kRad), sinPhi_, cosPhi_);
   return {h.azimuthDegrees, h.elevationDegrees};
 }
+
+SunDayEstimator::SunDayEstimator(double day, const TSiteLocation &site, double zoneHours)
+    : day_(std::floor(day)), zoneDays_(zoneHours / 24.0), longitudeHours_(site.LongitudeEast / 15.0),
+      sinPhi_(std::sin(site.LatitudeNorth * static_cast<double>(kRad))),
+      cosPhi_(std::cos(site.LatitudeNorth * static_cast<double>(kRad))) {
+  // The solar coordinates at the nodes, the right ascension carried on past
+  // 24 h (or below 0) where it wraps during the day, so that it stays smooth.
+  std::array<double, kNodes> ra{}, sinD{}, cosD{};
+  for (int k = 0; k < kNodes; ++k) {
+    double mjd = 0;
+    siderealTimeOfDay(day_ + nodeTime(k), zoneDays_, longitudeHours_, mjd);
+    const Equatorial<double> eq = sunEquatorial(centuriesOfMjd(mjd));
+    const auto u = static_cast<std::size_t>(k);
+    ra[u] = eq.rightAscensionHours;
+    if (k > 0)
+      ra[u] += 24.0 * std::round((ra[u - 1] - ra[u]) / 24.0);
+    const double d = eq.declinationDegrees * static_cast<double>(kRad);
+    sinD[u] = std::sin(d);
+    cosD[u] = std::cos(d);
+  }
+  rightAscension_ = newtonForm(ra);
+  sinDeclination_ = newtonForm(sinD);
+  cosDeclination_ = newtonForm(cosD);
+}
+
+// Divided differences over the equally spaced nodes: the coefficients of
+// p(s) = c0 + (s - s0) (c1 + (s - s1) (c2 + ...)).
+std::array<double, SunDayEstimator::kNodes> SunDayEstimator::newtonForm(std::array<double, kNodes> c) {
+  for (int j = 1; j < kNodes; ++j)
+    for (int k = kNodes - 1; k >= j; --k) {
+      const auto u = static_cast<std::size_t>(k);
+      c[u] = (c[u] - c[u - 1]) / (nodeTime(k) - nodeTime(k - j));
+    }
+  return c;
+}
+
+double SunDayEstimator::interpolate(const std::array<double, kNodes> &c, double s) {
+  double p = c[kNodes - 1];
+  for (int k = kNodes - 2; k >= 0; --k)
+    p = c[static_cast<std::size_t>(k)] + (s - nodeTime(k)) * p;
+  return p;
+}
+
+double SunDayEstimator::hourAngle(double x) const {
+  double mjd = 0;
+  const double lmst = siderealTimeOfDay(x, zoneDays_, longitudeHours_, mjd);
+  return (lmst - interpolate(rightAscension_, x - day_)) * 15.0 * static_cast<double>(kRad);
+}
+
+SunEstimate SunDayEstimator::operator()(double x) const {
+  const double s = x - day_;
+  const Horizontal<double> h =
+      horizontal(hourAngle(x), interpolate(sinDeclination_, s), interpolate(cosDeclination_, s), sinPhi_, cosPhi_);
+  return {h.azimuthDegrees, h.elevationDegrees};
+}
+
+void SunDayEstimator::track(std::span<const double> times, std::span<SunTrackPoint> out) const {
+  // From one moment to the next the hour angle grows by about a quarter of a
+  // degree and the azimuth turns by little more, so both are carried along
+  // instead of being taken afresh: the hour angle's sine and cosine are
+  // turned through its step, and the azimuth is moved by the angle between
+  // the sun's two horizontal directions, whose tangent is small. The sines,
+  // cosines and arc tangents of those small angles come from a few terms of
+  // their series (good to below 1e-15 for steps up to 0.01 radians, turns up
+  // to 0.05). Everything is taken afresh at the first moment, at every
+  // sixtieth and after a longer step, so that rounding cannot build up.
+  constexpr double kTwoPiExact = 6.283185307179586476925;
+  double sinTau = 0, cosTau = 1, lastTau = 0;
+  double east = 0, north = 0, azimuth = 0; // the last moment's horizontal direction
+  for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
+    const double x = times[i];
+    const double tau = hourAngle(x);
+    double step = tau - lastTau;
+    if (step > kTwoPiExact / 2)
+      step -= kTwoPiExact;
+    else if (step < -kTwoPiExact / 2)
+      step += kTwoPiExact;
+    const bool carry = i % 60 != 0 && std::fabs(step) <= 0.01;
+    if (carry) {
+      const double s2 = step * step;
+      const double sinStep = step * (1 - s2 / 6 * (1 - s2 / 20));
+      const double cosStep = 1 - s2 / 2 * (1 - s2 / 12 * (1 - s2 / 30));
+      const double turnedSin = sinTau * cosStep + cosTau * sinStep;
+      cosTau = cosTau * cosStep - sinTau * sinStep;
+      sinTau = turnedSin;
+    } else {
+      sinTau = std::sin(tau);
+      cosTau = std::cos(tau);
+    }
+    lastTau = tau;
+
+    const double s = x - day_;
+    const double sinD = interpolate(sinDeclination_, s), cosD = interpolate(cosDeclination_, s);
+    const double cosZ = std::clamp(cosD * cosPhi_ * cosTau + sinD * sinPhi_, -1.0, 1.0);
+    // As direction(): the azimuth is atan2(e, n) + 180 degrees.
+    const double e = cosD * sinTau, n = sinPhi_ * cosD * cosTau - cosPhi_ * sinD;
+    const double cross = e * north - n * east, dot = e * east + n * north;
+    if (carry && dot > 0 && std::fabs(cross) < 0.05 * dot) {
+      const double t = cross / dot, t2 = t * t;
+      const double turn = t * (1 - t2 * (1.0 / 3 - t2 * (1.0 / 5 - t2 * (1.0 / 7 - t2 / 9))));
+      azimuth += static_cast<double>(kDeg) * turn;
+      if (azimuth >= 360)
+        azimuth -= 360;
+      else if (azimuth < 0)
+        azimuth += 360;
+    } else {
+      azimuth = direction(sinTau, cosTau, sinD, cosD, sinPhi_, cosPhi_).azimuthDegrees;
+    }
+    east = e;
+    north = n;
+    out[i] = {azimuth, cosZ};
+  }
+}
+
+double SunTrackPoint::elevationDegrees() const { return elevationOf(sinElevation); }
 
 } // namespace korvane
