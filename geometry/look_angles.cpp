@@ -117,17 +117,26 @@ std::string hundredthsText(double x, char separator) {
     return numberText(x, separator);
   // Up to 15 significant digits give back the decimal a double was read
   // from, so the general form of x is the decimal n / 100 itself.
-  const unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
-  std::string text = n < 0 ? "-" : "";
-  text += std::to_string(m / 100);
-  const unsigned fraction = static_cast<unsigned>(m % 100);
+  // Written into a buffer from the end, then made a string once.
+  unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+  char buffer[32];
+  char *const end = buffer + sizeof buffer;
+  char *p = end;
+  const auto fraction = static_cast<unsigned>(m % 100);
   if (fraction != 0) {
-    text += separator;
-    text += static_cast<char>('0' + fraction / 10);
     if (fraction % 10 != 0)
-      text += static_cast<char>('0' + fraction % 10);
+      *--p = static_cast<char>('0' + fraction % 10);
+    *--p = static_cast<char>('0' + fraction / 10);
+    *--p = separator;
   }
-  return text;
+  m /= 100;
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (n < 0)
+    *--p = '-';
+  return std::string(p, end);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ template <class F> Horizontal<F> horizontal(F tau, F d, F sinPhi, F cosPhi) {
 // precision. Universal time is split into a whole day and a fraction, so that
 // the fraction (the time of day the sidereal time turns on) keeps its full
 // precision; mjdUt receives the modified Julian date of that moment.
-double siderealTimeOfDay(double x, double zoneDays, double longitudeHours, double &mjdUt) {
+inline double siderealTimeOfDay(double x, double zoneDays, double longitudeHours, double &mjdUt) {
   const double day = std::floor(x);
   double fraction = (x - day) - zoneDays;
   const double dayShift = std::floor(fraction);
@@ -208,23 +208,30 @@ std::array<double, SunDayEstimator::kNodes> SunDayEstimator::newtonForm(std::arr
   return c;
 }
 
-double SunDayEstimator::interpolate(const std::array<double, kNodes> &c, double s) {
-  double p = c[kNodes - 1];
-  for (int k = kNodes - 2; k >= 0; --k)
-    p = c[static_cast<std::size_t>(k)] + (s - nodeTime(k)) * p;
-  return p;
+SunDayEstimator::Coordinates SunDayEstimator::coordinates(double x) const {
+  // The three polynomials at once, by Horner's rule in their Newton form.
+  const double s = x - day_;
+  Coordinates c{rightAscension_[kNodes - 1], sinDeclination_[kNodes - 1], cosDeclination_[kNodes - 1]};
+  for (int k = kNodes - 2; k >= 0; --k) {
+    const auto u = static_cast<std::size_t>(k);
+    const double f = s - nodeTime(k);
+    c.rightAscensionHours = rightAscension_[u] + f * c.rightAscensionHours;
+    c.sinDeclination = sinDeclination_[u] + f * c.sinDeclination;
+    c.cosDeclination = cosDeclination_[u] + f * c.cosDeclination;
+  }
+  return c;
 }
 
-double SunDayEstimator::hourAngle(double x) const {
+double SunDayEstimator::hourAngle(double x, double rightAscensionHours) const {
   double mjd = 0;
   const double lmst = siderealTimeOfDay(x, zoneDays_, longitudeHours_, mjd);
-  return (lmst - interpolate(rightAscension_, x - day_)) * 15.0 * static_cast<double>(kRad);
+  return (lmst - rightAscensionHours) * 15.0 * static_cast<double>(kRad);
 }
 
 SunEstimate SunDayEstimator::operator()(double x) const {
-  const double s = x - day_;
+  const Coordinates c = coordinates(x);
   const Horizontal<double> h =
-      horizontal(hourAngle(x), interpolate(sinDeclination_, s), interpolate(cosDeclination_, s), sinPhi_, cosPhi_);
+      horizontal(hourAngle(x, c.rightAscensionHours), c.sinDeclination, c.cosDeclination, sinPhi_, cosPhi_);
   return {h.azimuthDegrees, h.elevationDegrees};
 }
 
@@ -243,7 +250,8 @@ void SunDayEstimator::track(std::span<const double> times, std::span<SunTrackPoi
   double east = 0, north = 0, azimuth = 0; // the last moment's horizontal direction
   for (std::size_t i = 0; i < times.size() && i < out.size(); ++i) {
     const double x = times[i];
-    const double tau = hourAngle(x);
+    const Coordinates c = coordinates(x);
+    const double tau = hourAngle(x, c.rightAscensionHours);
     double step = tau - lastTau;
     if (step > kTwoPiExact / 2)
       step -= kTwoPiExact;
@@ -263,8 +271,7 @@ void SunDayEstimator::track(std::span<const double> times, std::span<SunTrackPoi
     }
     lastTau = tau;
 
-    const double s = x - day_;
-    const double sinD = interpolate(sinDeclination_, s), cosD = interpolate(cosDeclination_, s);
+    const double sinD = c.sinDeclination, cosD = c.cosDeclination;
     const double cosZ = std::clamp(cosD * cosPhi_ * cosTau + sinD * sinPhi_, -1.0, 1.0);
     // As direction(): the azimuth is atan2(e, n) + 180 degrees.
     const double e = cosD * sinTau, n = sinPhi_ * cosD * cosTau - cosPhi_ * sinD;

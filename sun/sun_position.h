@@ -113,8 +113,11 @@ public:
 private:
   static constexpr double nodeTime(int k) { return k / static_cast<double>(kNodes - 1); }
   static std::array<double, kNodes> newtonForm(std::array<double, kNodes> values);
-  static double interpolate(const std::array<double, kNodes> &coefficients, double s);
-  double hourAngle(double x) const; // radians, not reduced
+  struct Coordinates {
+    double rightAscensionHours, sinDeclination, cosDeclination;
+  };
+  Coordinates coordinates(double x) const;                      // interpolated at the local date-time x
+  double hourAngle(double x, double rightAscensionHours) const; // radians, not reduced
 
   double day_;
   double zoneDays_;
