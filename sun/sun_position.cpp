@@ -53,7 +53,7 @@ template <class F> Equatorial<F> sunEquatorial(F t) {
 // Greenwich mean sidereal time, hours (not reduced), at `ut` hours after 0 h
 // UT of the modified Julian date mjd0.
 template <class F> F greenwichSiderealTime(F mjd0, F ut) {
-  const F t0 = (mjd0 - F(51544.5L)) / F(36525.0L);
+  const F t0 = (mjd0 - F(kModifiedJulianDateJ2000)) / F(kDaysPerJulianCentury);
   return F(6.697374558L) + F(1.0027379093L) * ut +
          (F(8640184.812866L) + (F(0.093104L) - F(0.0000062L) * t0) * t0) * t0 / F(3600.0L);
 }
@@ -110,13 +110,15 @@ inline double siderealTimeOfDay(double x, double zoneDays, double longitudeHours
   double fraction = (x - day) - zoneDays;
   const double dayShift = std::floor(fraction);
   fraction -= dayShift;
-  const double mjd0 = day + dayShift + 15018.0;
+  const double mjd0 = day + dayShift + static_cast<double>(kModifiedJulianDateOfScaleOrigin);
   mjdUt = mjd0 + fraction;
   return 24.0 * frac((greenwichSiderealTime(mjd0, fraction * 24.0) + longitudeHours) / 24.0);
 }
 
 // Julian centuries since J2000.0 (MJD 51544.5) of a modified Julian date.
-double centuriesOfMjd(double mjd) { return (mjd - 51544.5) / 36525.0; }
+double centuriesOfMjd(double mjd) {
+  return (mjd - static_cast<double>(kModifiedJulianDateJ2000)) / static_cast<double>(kDaysPerJulianCentury);
+}
 
 } // namespace
 
@@ -128,17 +130,18 @@ EquatorialPosition SunEquatorial(long double t) {
   return out;
 }
 
-long double LocalMeanSiderealTime(long double mjd, long double longitudeWest) {
+long double LocalMeanSiderealTime(long double mjd, long double longitudeEast) {
   const long double mjd0 = std::trunc(mjd);
   const long double ut = (mjd - mjd0) * 24.0L; // hours since 0 h UT
+  // The expression counts longitude west positive.
+  const long double longitudeWest = -longitudeEast;
   return 24.0L * frac((greenwichSiderealTime(mjd0, ut) - longitudeWest / 15.0L) / 24.0L);
 }
 
 HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
                                  const TSiteLocation &site, double zoneHours) {
-  // 15018 is the modified Julian date of the scale's origin.
-  const long double mjd = x - zoneHours / 24.0L + 15018.0L;
-  const long double lmst = LocalMeanSiderealTime(mjd, -static_cast<long double>(site.LongitudeEast));
+  const long double mjd = x - zoneHours / 24.0L + kModifiedJulianDateOfScaleOrigin;
+  const long double lmst = LocalMeanSiderealTime(mjd, site.LongitudeEast);
   const long double tau = (lmst - rightAscensionHours) * 15.0L * kRad; // hour angle
   const long double phi = site.LatitudeNorth * kRad;
   const Horizontal<long double> h = horizontal(tau, declinationDegrees * kRad, std::sin(phi), std::cos(phi));
@@ -151,7 +154,7 @@ HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long 
 HorizontalPosition SunPosition(double x, const TSiteLocation &site, double zoneHours) {
   // Julian centuries on universal time.
   const long double jd = kJulianDateOfScaleOrigin + x - zoneHours / 24.0L;
-  const EquatorialPosition eq = SunEquatorial((jd - 2451545.0L) / 36525.0L);
+  const EquatorialPosition eq = SunEquatorial(julianCenturiesSinceJ2000(jd));
   return SunHorizontal(x, eq.declinationDegrees, eq.rightAscensionHours, site, zoneHours);
 }
 

@@ -27,12 +27,12 @@ struct HorizontalPosition {
 //   ch. 3 (MiniSun).
 EquatorialPosition SunEquatorial(long double t);
 
-// Given: mjd, modified Julian date on universal time; longitudeWest, degrees,
-//   WEST positive.
+// Given: mjd, modified Julian date on universal time; longitudeEast, degrees,
+//   east positive.
 // Returned: local mean sidereal time in hours, [0, 24).
 // Notes: GMST from the IAU 1982 expression in the UT1 of the date's 0 h.
 // Reference: Montenbruck and Pfleger, ch. 3 (LMST).
-long double LocalMeanSiderealTime(long double mjd, long double longitudeWest);
+long double LocalMeanSiderealTime(long double mjd, long double longitudeEast);
 
 // Given: x, local date-time on the system's scale; the sun's declination
 //   (degrees) and right ascension (hours); the site; the zone in hours east

@@ -20,12 +20,12 @@ constexpr double kHundredth = 0.005; // figures are given to hundredths of a deg
 
 // Greenwich mean sidereal time at 2000-01-01 0 h UT (MJD 51544.0) is
 // 6 h 39 m 52.27 s (Astronomical Almanac 2000); 15 degrees of west longitude
-// take one hour off.
+// take one hour off (longitudes east positive).
 TEST(SunPosition, SiderealTimeAtTheEpoch) {
   const long double gmst = 6 + 39 / 60.0L + 52.27L / 3600;
   EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 0)), static_cast<double>(gmst), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 15)), static_cast<double>(gmst - 1), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 105)), static_cast<double>(gmst - 7 + 24), 1e-4);
+  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -15)), static_cast<double>(gmst - 1), 1e-4);
+  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -105)), static_cast<double>(gmst - 7 + 24), 1e-4);
 }
 
 // At the March equinox 2009 (20 March, 11:44 UT) the sun's right ascension
