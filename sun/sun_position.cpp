@@ -195,6 +195,10 @@ SunDayEstimator::SunDayEstimator(double day, const TSiteLocation &site, double z
     sinD[u] = std::sin(d);
     cosD[u] = std::cos(d);
   }
+  for (std::size_t k = 0; k < siderealAtUniversalMidnight_.size(); ++k) {
+    const double mjd0 = day_ + static_cast<double>(k) - 1 + static_cast<double>(kModifiedJulianDateOfScaleOrigin);
+    siderealAtUniversalMidnight_[k] = greenwichSiderealTime(mjd0, 0.0) + longitudeHours_;
+  }
   rightAscension_ = newtonForm(ra);
   sinDeclination_ = newtonForm(sinD);
   cosDeclination_ = newtonForm(cosD);
@@ -226,8 +230,20 @@ SunDayEstimator::Coordinates SunDayEstimator::coordinates(double x) const {
 }
 
 double SunDayEstimator::hourAngle(double x, double rightAscensionHours) const {
-  double mjd = 0;
-  const double lmst = siderealTimeOfDay(x, zoneDays_, longitudeHours_, mjd);
+  // The universal day the moment falls on: the local day's, the one before
+  // or the one after.
+  double fraction = (x - day_) - zoneDays_;
+  std::size_t universalDay = 1;
+  if (fraction < 0) {
+    fraction += 1;
+    universalDay = 0;
+  } else if (fraction >= 1) {
+    fraction -= 1;
+    universalDay = 2;
+  }
+  // The local sidereal time in hours, not reduced to a day: the hour angle
+  // is only used through its sine, cosine and steps.
+  const double lmst = siderealAtUniversalMidnight_[universalDay] + 1.0027379093 * 24.0 * fraction;
   return (lmst - rightAscensionHours) * 15.0 * static_cast<double>(kRad);
 }
 

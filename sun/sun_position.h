@@ -124,6 +124,9 @@ private:
   double longitudeHours_; // east positive
   double sinPhi_, cosPhi_;
   std::array<double, kNodes> rightAscension_{}, sinDeclination_{}, cosDeclination_{}; // hours; sine, cosine
+  // The local sidereal time (hours) at 0 h UT of the universal days before,
+  // on and after the local day's date.
+  std::array<double, 3> siderealAtUniversalMidnight_{};
 };
 
 } // namespace korvane
