@@ -3,14 +3,18 @@
 namespace korvane {
 
 std::vector<TLookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const TLookSite &site, char separator) {
-  std::vector<TLookAngles> angles(static_cast<std::size_t>(catalogue.rowCount()));
+  const auto rows = static_cast<std::size_t>(catalogue.rowCount());
+  std::vector<long double> positions(rows);
+  for (std::size_t id = 0; id < rows; ++id)
+    positions[id] = satellitePosition(catalogue.rows()[id]);
+  std::vector<TLookAngles> angles(rows);
+  lookAnglesOf(site, positions, angles);
   for (int id : catalogue.displayOrder()) {
-    const TLookAngles a = lookAnglesOfRow(site, catalogue.row(id));
+    const TLookAngles &a = angles[static_cast<std::size_t>(id)];
     TLookAngleCells cells = lookAngleCells(a, separator);
     catalogue.setComputedCell(id, kAzimuthCell, std::move(cells.azimuth));
     catalogue.setComputedCell(id, kElevationCell, std::move(cells.elevation));
     catalogue.setComputedCell(id, kRotationCell, std::move(cells.rotation));
-    angles[static_cast<std::size_t>(id)] = a;
   }
   return angles;
 }

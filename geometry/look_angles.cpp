@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -116,17 +117,26 @@ std::string hundredthsText(double x, char separator) {
     return numberText(x, separator);
   // Up to 15 significant digits give back the decimal a double was read
   // from, so the general form of x is the decimal n / 100 itself.
-  const unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
-  std::string text = n < 0 ? "-" : "";
-  text += std::to_string(m / 100);
-  const unsigned fraction = static_cast<unsigned>(m % 100);
+  // Written into a buffer from the end, then made a string once.
+  unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+  char buffer[32];
+  char *const end = buffer + sizeof buffer;
+  char *p = end;
+  const auto fraction = static_cast<unsigned>(m % 100);
   if (fraction != 0) {
-    text += separator;
-    text += static_cast<char>('0' + fraction / 10);
     if (fraction % 10 != 0)
-      text += static_cast<char>('0' + fraction % 10);
+      *--p = static_cast<char>('0' + fraction % 10);
+    *--p = static_cast<char>('0' + fraction / 10);
+    *--p = separator;
   }
-  return text;
+  m /= 100;
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (n < 0)
+    *--p = '-';
+  return std::string(p, end);
 }
 
 } // namespace
@@ -153,6 +163,83 @@ TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude) {
 
 TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row) {
   return lookAngles(site, satellitePosition(row));
+}
+
+namespace {
+
+// The screening of lookAnglesOf: how close (in hundredths of a degree) a value
+// may come to a rounding tie, and (in degrees) an angle to a multiple of 90,
+// before the position is left to the exact formulas. The double-precision
+// values differ from the exact ones by less than 1e-12 degrees, far inside.
+constexpr double kTieGuard = 1e-6;
+constexpr double kQuadrantGuard = 1e-6;
+constexpr double kRadian = std::numbers::pi / 180;
+
+bool nearQuadrant(double angle) { return std::fabs(angle - std::round(angle / 90) * 90) < kQuadrantGuard; }
+
+// A value in degrees rounded to hundredths as hundredths() rounds it, or none
+// where it lies too close to a tie for double precision to decide.
+std::optional<double> screenedHundredths(double x) {
+  const double scaled = x * 100;
+  const double below = std::floor(scaled);
+  if (std::fabs(scaled - below - 0.5) < kTieGuard)
+    return std::nullopt;
+  const double n = std::rint(scaled);
+  // Divided as hundredths() divides, so that the double is the same.
+  return n == 0 ? 0.0 : static_cast<double>(static_cast<long double>(n) / 100.0L);
+}
+
+// The three formulas in double precision for a site whose latitude is well
+// clear of the equator and the poles; none where a value is too close to a
+// case the exact formulas decide specially or to a rounding tie.
+struct ScreeningSite {
+  double longitudeEast;
+  double sinLat, tanLat;
+  double cosLat;
+  bool southSelector;
+};
+
+std::optional<TLookAngles> screenedLookAngles(const ScreeningSite &site, long double satelliteLongitude) {
+  double d = static_cast<double>(site.longitudeEast - static_cast<double>(satelliteLongitude));
+  if (d > 180)
+    d -= 360;
+  else if (d <= -180)
+    d += 360;
+  if (nearQuadrant(d))
+    return std::nullopt;
+  const double sinD = std::sin(d * kRadian), cosD = std::cos(d * kRadian);
+
+  double a = std::atan(std::tan(d * kRadian) / site.sinLat) / kRadian;
+  if (!site.southSelector)
+    a += 180;
+  const double c = cosD * site.cosLat;
+  const double e = std::atan((c - static_cast<double>(kEarthToOrbitRadius)) / std::sqrt(1 - c * c)) / kRadian;
+  // The satellite's longitude less the site's has the opposite sine.
+  double r = 90 - std::atan(site.tanLat / -sinD) / kRadian;
+  if (std::fabs(r - 90) < kQuadrantGuard)
+    return std::nullopt;
+  if (r > 90)
+    r -= 180;
+
+  const std::optional<double> azimuth = screenedHundredths(a), elevation = screenedHundredths(e),
+                              rotation = screenedHundredths(r);
+  if (!azimuth || !elevation || !rotation)
+    return std::nullopt;
+  return TLookAngles{*azimuth, *elevation, *rotation};
+}
+
+} // namespace
+
+void lookAnglesOf(const TLookSite &site, std::span<const long double> longitudes, std::span<TLookAngles> out) {
+  const auto latitude = static_cast<double>(site.latitudeNorth);
+  // Sites at the equator or a pole take the exact formulas' limits throughout.
+  const bool screen = !nearQuadrant(latitude) && std::fabs(latitude) < 90;
+  const ScreeningSite screening{static_cast<double>(site.longitudeEast), std::sin(latitude * kRadian),
+                                std::tan(latitude * kRadian), std::cos(latitude * kRadian), site.southSelector};
+  for (std::size_t i = 0; i < longitudes.size() && i < out.size(); ++i) {
+    const std::optional<TLookAngles> fast = screen ? screenedLookAngles(screening, longitudes[i]) : std::nullopt;
+    out[i] = fast ? *fast : lookAngles(site, longitudes[i]);
+  }
 }
 
 TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator) {

@@ -14,6 +14,7 @@
 
 #include "geometry/satellite_entry.h"
 
+#include <span>
 #include <string>
 
 namespace korvane {
@@ -56,6 +57,13 @@ double ConverterRotation(const TLookSite &site, long double satelliteLongitude);
 TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude);
 // The look angles of a catalogue row's position.
 TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row);
+
+// The look angles of many positions (signed degrees, east positive) from one
+// site, into out (as many as both hold): the same values as lookAngles, at a
+// fraction of the cost. Each position is first worked out in double precision;
+// where a value falls within a hair of a tie of the hundredths, or an angle
+// near a case the formulas decide specially, the exact formulas decide.
+void lookAnglesOf(const TLookSite &site, std::span<const long double> longitudes, std::span<TLookAngles> out);
 
 // The texts the recalculation writes into a row's azimuth, elevation and
 // converter rotation cells: shortest form, the user's decimal separator.

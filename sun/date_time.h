@@ -13,6 +13,20 @@ namespace korvane {
 
 // Julian date of the scale's origin, 30 December 1899, 0 h.
 inline constexpr long double kJulianDateOfScaleOrigin = 2415018.5L;
+// Julian date of the standard epoch J2000.0, 1 January 2000, 12 h, and the
+// days of a Julian century.
+inline constexpr long double kJulianDateJ2000 = 2451545.0L;
+inline constexpr long double kDaysPerJulianCentury = 36525.0L;
+// The same two moments as modified Julian dates (the Julian date less
+// 2400000.5): 15018 and 51544.5.
+inline constexpr long double kModifiedJulianDateOfScaleOrigin = kJulianDateOfScaleOrigin - 2400000.5L;
+inline constexpr long double kModifiedJulianDateJ2000 = kJulianDateJ2000 - 2400000.5L;
+static_assert(kModifiedJulianDateOfScaleOrigin == 15018 && kModifiedJulianDateJ2000 == 51544.5L);
+
+// Julian centuries since J2000.0 of a Julian date.
+constexpr long double julianCenturiesSinceJ2000(long double jd) {
+  return (jd - kJulianDateJ2000) / kDaysPerJulianCentury;
+}
 
 struct CivilDate {
   int year = 1899;

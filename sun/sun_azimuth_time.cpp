@@ -3,6 +3,7 @@
 #include "sun/date_time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvane {
@@ -38,7 +39,24 @@ AzimuthCrossing crossingOf(const HorizontalPosition &start, const HorizontalPosi
                                                            : AzimuthCrossing::BelowHorizon;
 }
 
-double minuteStart(int i) { return timeValue(i / 60, i % 60, 0); }
+// The times of day of the day's samples: the start of each minute, and
+// 23:59:59 for the end of the last.
+const std::array<double, SunDay::kMinutes + 1> &sampleTimesOfDay() {
+  static const std::array<double, SunDay::kMinutes + 1> times = [] {
+    std::array<double, SunDay::kMinutes + 1> t{};
+    for (int i = 0; i < SunDay::kMinutes; ++i)
+      t[static_cast<std::size_t>(i)] = timeValue(i / 60, i % 60, 0);
+    t[SunDay::kMinutes] = timeValue(23, 59, 59);
+    return t;
+  }();
+  return times;
+}
+
+double minuteStart(int i) { return sampleTimesOfDay()[static_cast<std::size_t>(i)]; }
+
+// A whole degree of azimuth, the arc's bucket, brought into 0..359 (arcs
+// reach from -1 to below 720).
+std::size_t degreeBucket(int b) { return static_cast<std::size_t>(b < 0 ? b + 360 : b >= 360 ? b - 360 : b); }
 
 // The search over positions given by sampleAt(i), i = 0..1440.
 template <class SampleAt> std::optional<double> searchMinutes(long double target, SampleAt &&sampleAt) {
@@ -79,18 +97,19 @@ AzimuthCrossing azimuthCrossing(const HorizontalPosition &start, const Horizonta
 
 double sunDaySampleTime(double day, int i) {
   const double d = wholeDay(day);
-  return i < SunDay::kMinutes ? d + minuteStart(i) : d + timeValue(23, 59, 59);
+  return d + sampleTimesOfDay()[static_cast<std::size_t>(i)];
 }
 
 SunDay::SunDay(double day, const TSiteLocation &site, double zoneHours)
     : day_(wholeDay(day)), site_(site), zone_(zoneHours), estimates_(kMinutes + 1), trusted_(kMinutes + 1) {
-  static const double trustedElevation = std::acos(kTrustedCosine) * (180 / 3.14159265358979323846);
-  const SunPositionEstimator estimate(site, zoneHours);
-  for (int i = 0; i <= kMinutes; ++i) {
-    const SunEstimate e = estimate(sunDaySampleTime(day_, i));
-    estimates_[static_cast<std::size_t>(i)] = e;
-    trusted_[static_cast<std::size_t>(i)] = std::fabs(e.elevationDegrees) < trustedElevation;
-  }
+  // The sine of the elevation up to which the estimate's azimuth is trusted.
+  static const double trustedSine = std::sqrt(1 - kTrustedCosine * kTrustedCosine);
+  std::array<double, kMinutes + 1> times;
+  for (std::size_t i = 0; i <= kMinutes; ++i)
+    times[i] = day_ + sampleTimesOfDay()[i];
+  SunDayEstimator(day_, site, zoneHours).track(times, estimates_);
+  for (std::size_t i = 0; i <= kMinutes; ++i)
+    trusted_[i] = std::fabs(estimates_[i].sinElevation) < trustedSine;
 
   // Each minute's arc, widened by the guard, in the degree buckets it
   // touches; the buckets are counted first, then filled in day order.
@@ -113,7 +132,7 @@ SunDay::SunDay(double day, const TSiteLocation &site, double zoneHours)
     arc.firstDegree = static_cast<int>(std::floor(from));
     arc.lastDegree = static_cast<int>(std::floor(from + std::fabs(length) + 2 * kDecisionGuard));
     for (int b = arc.firstDegree; b <= arc.lastDegree; ++b)
-      ++first_[static_cast<std::size_t>((b % 360 + 360) % 360) + 1];
+      ++first_[degreeBucket(b) + 1];
   }
   for (std::size_t b = 1; b <= 360; ++b)
     first_[b] += first_[b - 1];
@@ -122,7 +141,7 @@ SunDay::SunDay(double day, const TSiteLocation &site, double zoneHours)
   for (int i = 0; i < kMinutes; ++i) {
     const Arc &arc = arcs[static_cast<std::size_t>(i)];
     for (int b = arc.firstDegree; b <= arc.lastDegree; ++b)
-      minutes_[next[static_cast<std::size_t>((b % 360 + 360) % 360)]++] = static_cast<std::uint16_t>(i);
+      minutes_[next[degreeBucket(b)]++] = static_cast<std::uint16_t>(i);
   }
 }
 
@@ -143,7 +162,7 @@ AzimuthCrossing SunDay::crossing(int minute, long double azimuth) const {
   const auto u = static_cast<std::size_t>(minute);
   if (!trusted_[u] || !trusted_[u + 1])
     return exactCrossing(minute, azimuth);
-  const SunEstimate &start = estimates_[u], &end = estimates_[u + 1];
+  const SunTrackPoint &start = estimates_[u], &end = estimates_[u + 1];
   const double target = static_cast<double>(azimuth);
   const double d0 = circularDifference(start.azimuthDegrees, target);
   const double d1 = circularDifference(end.azimuthDegrees, target);
@@ -152,7 +171,7 @@ AzimuthCrossing SunDay::crossing(int minute, long double azimuth) const {
     return exactCrossing(minute, azimuth);
   if (!(((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) && std::fabs(d1 - d0) < 180))
     return AzimuthCrossing::None;
-  const double elevations = start.elevationDegrees + end.elevationDegrees;
+  const double elevations = start.elevationDegrees() + end.elevationDegrees();
   if (std::fabs(elevations) < kDecisionGuard)
     return exactCrossing(minute, azimuth);
   return elevations > 0 ? AzimuthCrossing::AboveHorizon : AzimuthCrossing::BelowHorizon;

@@ -40,7 +40,7 @@ double sunDaySampleTime(double day, int i);
 // One day of the sun at one site, prepared for the search.
 //
 // The day's 1441 positions are first estimated in double precision
-// (SunPositionEstimator) and indexed by azimuth, so that the search for an
+// (SunDayEstimator) and indexed by azimuth, so that the search for an
 // azimuth looks only at the few minutes whose ends lie about it. A decision
 // that the estimate's error could turn (an end within a hair of the azimuth,
 // a mean elevation within a hair of the horizon, the sun close to the zenith
@@ -69,8 +69,8 @@ private:
   double day_;
   TSiteLocation site_;
   double zone_;
-  std::vector<SunEstimate> estimates_; // samples 0..1440
-  std::vector<bool> trusted_;          // the estimate's azimuth is good to the guard
+  std::vector<SunTrackPoint> estimates_; // samples 0..1440
+  std::vector<bool> trusted_;            // the estimate's azimuth is good to the guard
   // Minutes by the whole degrees of azimuth they may cross: those of degree
   // b are minutes_[first_[b]] .. minutes_[first_[b + 1] - 1], in day order.
   std::vector<std::uint32_t> first_;

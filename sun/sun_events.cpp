@@ -24,8 +24,7 @@ long double julianDateAtMidnight(int year, int month, int day) {
   return std::floor(365.25L * (year + 4716)) + std::floor(30.6001L * (month + 1)) + day + b - 1524.5L;
 }
 
-// Julian centuries since J2000.0 for a Julian date.
-long double centuries(long double jd) { return (jd - 2451545.0L) / 36525.0L; }
+long double centuries(long double jd) { return julianCenturiesSinceJ2000(jd); }
 
 struct SolarTerms {
   long double declination;  // degrees
@@ -92,7 +91,9 @@ std::optional<long double> riseOrSet(long double jd0, long double noonMinutes, l
 
 } // namespace
 
-SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeWest, long double zoneHours) {
+SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeEast, long double zoneHours) {
+  // The expressions count longitude west positive.
+  const long double longitudeWest = -longitudeEast;
   const double d = wholeDay(day);
   const CivilDate c = civilDate(d);
   const long double jd0 = julianDateAtMidnight(c.year, c.month, c.day);

@@ -27,7 +27,7 @@ struct SunEvents {
 // Given:
 //   day          the day, on the system's scale (only the whole day counts)
 //   latitudeNorth  degrees, north positive
-//   longitudeWest  degrees, WEST positive
+//   longitudeEast  degrees, east positive
 //   zoneHours    hours east of UTC, for the local results
 // Returned:
 //   sunrise, sunset (none in polar day or night, visibility saying which)
@@ -40,6 +40,6 @@ struct SunEvents {
 // Reference: NOAA Global Monitoring Division solar calculator; J. Meeus,
 //   Astronomical Algorithms, 2nd ed., ch. 7 (Julian day), ch. 25 (solar
 //   coordinates, low accuracy), ch. 28 (equation of time).
-SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeWest, long double zoneHours);
+SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeEast, long double zoneHours);
 
 } // namespace korvane

@@ -50,7 +50,8 @@ void TSunTime::setUseSysTimeZone(bool b) {
 
 const SunEvents &TSunTime::events() const {
   if (!computed_) {
-    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), longitude_.DecimalDegrees(), zone_);
+    // The component counts longitude west positive, the events east positive.
+    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), -longitude_.DecimalDegrees(), zone_);
     computed_ = true;
   }
   return events_;

@@ -24,7 +24,7 @@ std::array<double, 3> unitVector(const SkyDirection &d) {
 
 double sunDeclinationAt(double local, double zoneHours) {
   const long double jd = julianDateFromUtc(utcFromLocal(local, zoneHours));
-  return static_cast<double>(SunEquatorial((jd - 2451545.0L) / 36525.0L).declinationDegrees);
+  return static_cast<double>(SunEquatorial(julianCenturiesSinceJ2000(jd)).declinationDegrees);
 }
 
 // The sun's direction moves across the sky by at most this many degrees in a

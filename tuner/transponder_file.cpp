@@ -129,7 +129,12 @@ TransponderFileContents readTransponderFile(const std::string &path, const Trans
   return transponderFileFromBytes(read.bytes, path, limits);
 }
 
-std::vector<TTransponder> LoadTransponderFile(const std::string &path) { return readTransponderFile(path).rows; }
+Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path) {
+  TransponderFileContents contents = readTransponderFile(path);
+  if (!contents.error.empty())
+    return Result<std::vector<TTransponder>>::fail(std::move(contents.error));
+  return Result<std::vector<TTransponder>>::ok(std::move(contents.rows));
+}
 
 int importDayNumber(double localDateTime) {
   return static_cast<int>(roundHalfEven(static_cast<long double>(localDateTime) + kMjdOfDayZero - kDayNumberBase));

@@ -77,9 +77,10 @@ TransponderFileContents transponderFileFromBytes(std::string_view bytes, const s
 // when it is a regular file within the limit.
 TransponderFileContents readTransponderFile(const std::string &path, const TransponderLimits &limits = {});
 
-// LoadTransponderFile: the rows of the file at `path`; none when the file is
-// missing or cannot be read.
-std::vector<TTransponder> LoadTransponderFile(const std::string &path);
+// LoadTransponderFile: the rows of the file at `path` (none when the file is
+// missing), or, when it is there but cannot be read, readTransponderFile's
+// message saying why.
+Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path);
 
 // What an import writes besides the rows.
 struct TransponderFileHeader {

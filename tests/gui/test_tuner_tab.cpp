@@ -595,7 +595,7 @@ private slots:
     QCOMPARE(grid->index(0, TransponderModel::FecColumn).data().toString(), QString("3/4"));
     QCOMPARE(grid->index(1, TransponderModel::FecColumn).data().toString(), QString("2/3 S2"));
     const fs::path file = f.program.path() / "0130.ini";
-    QCOMPARE(LoadTransponderFile(file.string()), expected);
+    QCOMPARE(*LoadTransponderFile(file.string()), expected);
     const std::string text = test::readFile(file);
     // Section by section, in the order the import writes them.
     size_t at = 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace korvane;
 
@@ -162,4 +164,34 @@ TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
   EXPECT_EQ(catalogue.row(41).cells[kRotationCell], "21,91");
   EXPECT_EQ(catalogue.row(20).cells[kAzimuthCell], "181,35");    // 36.0 E
   EXPECT_EQ(catalogue.row(151).cells[kElevationCell], "-30,74"); // 99.0 W
+}
+
+// The catalogue's look angles all at once give exactly what the formulas give
+// one by one, sign of zero included: on sites typed as degrees and minutes
+// and on arbitrary ones, on the equator and at the poles, with a satellite on
+// the site's meridian and 90 degrees away (where the exact formulas decide),
+// and over a sweep of latitudes in whole minutes.
+TEST(LookAngles, AllPositionsAtOnceAsEachAlone) {
+  const SatelliteCatalogue catalogue;
+  std::vector<long double> positions;
+  for (const TSatelliteEntry &row : catalogue.rows())
+    positions.push_back(satellitePosition(row));
+  std::vector<TLookSite> sites{kDefaultSite,    kSydney,        {0, 13, false},     {0, 13, true},
+                               {90, 0, false},  {-90, 0, true}, {45, 19.2L, false}, {45, 19.2L - 90, false},
+                               {-10, 180, true}};
+  for (int minutes = -5400; minutes <= 5400; minutes += 37)
+    for (int longitude : {-17997, -4321, 0, 2228, 10799})
+      sites.push_back({minutes / 60 + (minutes % 60) / 60.0L, longitude / 60 + (longitude % 60) / 60.0L, minutes < 0});
+  std::vector<TLookAngles> all(positions.size());
+  for (const TLookSite &site : sites) {
+    lookAnglesOf(site, positions, all);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const TLookAngles one = lookAngles(site, positions[i]);
+      for (auto [a, b] : {std::pair{all[i].azimuth, one.azimuth}, std::pair{all[i].elevation, one.elevation},
+                          std::pair{all[i].rotation, one.rotation}})
+        ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b))
+            << static_cast<double>(site.latitudeNorth) << " " << static_cast<double>(site.longitudeEast) << " "
+            << static_cast<double>(positions[i]) << ": " << a << " / " << b;
+    }
+  }
 }

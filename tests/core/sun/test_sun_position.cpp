@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
 using namespace korvane;
 using namespace sun_test;
 
@@ -14,12 +20,12 @@ constexpr double kHundredth = 0.005; // figures are given to hundredths of a deg
 
 // Greenwich mean sidereal time at 2000-01-01 0 h UT (MJD 51544.0) is
 // 6 h 39 m 52.27 s (Astronomical Almanac 2000); 15 degrees of west longitude
-// take one hour off.
+// take one hour off (longitudes east positive).
 TEST(SunPosition, SiderealTimeAtTheEpoch) {
   const long double gmst = 6 + 39 / 60.0L + 52.27L / 3600;
   EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 0)), static_cast<double>(gmst), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 15)), static_cast<double>(gmst - 1), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 105)), static_cast<double>(gmst - 7 + 24), 1e-4);
+  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -15)), static_cast<double>(gmst - 1), 1e-4);
+  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -105)), static_cast<double>(gmst - 7 + 24), 1e-4);
 }
 
 // At the March equinox 2009 (20 March, 11:44 UT) the sun's right ascension
@@ -78,5 +84,54 @@ TEST(SunPosition, AQuarterHourZoneMovesOnlyTheClock) {
     const auto south = SunAzimuthTime(180, march17(), kDefaultSite, zone);
     ASSERT_TRUE(south) << zone;
     EXPECT_NEAR(*south * 1440, *atUtcSouth * 1440 + zone * 60, 1e-6) << zone;
+  }
+}
+
+// The day's estimate keeps the bound the azimuth search relies on: within
+// kSunEstimateError of SunPosition in elevation and kSunEstimateError /
+// cos(elevation) in azimuth, at every minute of the day, a moment at a time
+// and along the day's run. The days include one on which the right ascension
+// wraps past 24 h (the March equinox), a quarter-hour zone whose universal
+// date changes during the local day, and random sites and days.
+TEST(SunPosition, DayEstimateStaysWithinTheSearchBound) {
+  struct Day {
+    TSiteLocation site;
+    double zone;
+    double day;
+  };
+  std::vector<Day> days{{kDefaultSite, 3, dateValue(2009, 3, 20)},
+                        {kSydney, 12.75, dateValue(2009, 12, 21)},
+                        {{-60, -150}, -9.5, dateValue(2031, 6, 30)}};
+  std::mt19937 rng(1441);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int n = 0; n < 40; ++n)
+    days.push_back({{-89 + 178 * unit(rng), -180 + 360 * unit(rng)},
+                    std::floor(unit(rng) * 27) - 12,
+                    dateValue(1950, 1, 1) + std::floor(unit(rng) * 36525)});
+  std::vector<double> times(1441);
+  std::vector<SunTrackPoint> track(times.size());
+  for (const Day &d : days) {
+    SCOPED_TRACE(testing::Message() << d.site.LatitudeNorth << " " << d.site.LongitudeEast << " zone " << d.zone
+                                    << " day " << d.day);
+    for (std::size_t i = 0; i < times.size(); ++i)
+      times[i] = d.day + std::min(i, std::size_t{1439}) / 1440.0 + (i == 1440 ? 59 / 86400.0 : 0);
+    const SunDayEstimator estimate(d.day, d.site, d.zone);
+    estimate.track(times, track);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const HorizontalPosition exact = SunPosition(times[i], d.site, d.zone);
+      const double elevation = static_cast<double>(exact.elevationDegrees);
+      if (std::fabs(elevation) > 84) // the search takes the exact positions there
+        continue;
+      const double azimuthBound = kSunEstimateError / std::cos(elevation * std::numbers::pi / 180);
+      const auto azimuthError = [&](double azimuth) {
+        const double e = std::fabs(azimuth - static_cast<double>(exact.azimuthDegrees));
+        return std::min(e, 360 - e);
+      };
+      const SunEstimate single = estimate(times[i]);
+      ASSERT_LT(std::fabs(single.elevationDegrees - elevation), kSunEstimateError) << "minute " << i;
+      ASSERT_LT(azimuthError(single.azimuthDegrees), azimuthBound) << "minute " << i;
+      ASSERT_LT(std::fabs(track[i].elevationDegrees() - elevation), kSunEstimateError) << "minute " << i;
+      ASSERT_LT(azimuthError(track[i].azimuthDegrees), azimuthBound) << "minute " << i;
+    }
   }
 }

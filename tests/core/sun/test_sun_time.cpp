@@ -57,7 +57,7 @@ TEST_P(SunTimeEvents, MatchTheReferenceFigures) {
 
 // In December at 80 N the sun stays below the horizon; noon is still given.
 TEST(SunTime, PolarNightHasNoSunriseOrSunset) {
-  const SunEvents e = sunEventsForDay(dateValue(2009, 12, 21), 80, -20, 2);
+  const SunEvents e = sunEventsForDay(dateValue(2009, 12, 21), 80, 20, 2);
   EXPECT_FALSE(e.sunrise || e.sunset);
   EXPECT_EQ(e.visibility, SunVisibility::PolarNight);
   // 20 E with zone +2 gives 12:40 mean solar noon, less the equation of time

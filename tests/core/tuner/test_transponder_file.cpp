@@ -158,8 +158,9 @@ TEST(TransponderFileWrite, AnImportWrittenAndReadBack) {
   EXPECT_EQ(test::readFile(path), "[SATTYPE]\r\n1=0192\r\n2=Astra 1L\r\n"
                                   "[DVB]\r\n0=2\r\n1=11727,V,27500,34\r\n2=11727,V,27500,34,S2\r\n"
                                   "[UPDATE]\r\n0=11.12.2026\r\n1=9837\r\n2=https://korvane.example/\r\n");
-  EXPECT_EQ(LoadTransponderFile(path), rows);
-  EXPECT_TRUE(LoadTransponderFile(TransponderFile(folder.folder(), "0130")).empty()); // no file
+  EXPECT_EQ(LoadTransponderFile(path).value, rows);
+  EXPECT_EQ(LoadTransponderFile(TransponderFile(folder.folder(), "0130")).value,
+            std::vector<TTransponder>{}); // no file: no rows, and no error
 }
 
 TEST(TransponderFileWrite, FortyRowsOverFiftyKeepTheOldKeysButReadForty) {
@@ -171,7 +172,7 @@ TEST(TransponderFileWrite, FortyRowsOverFiftyKeepTheOldKeysButReadForty) {
   EXPECT_EQ(p.value("DVB", "0"), "40");
   EXPECT_EQ(p.value("DVB", "40"), "12000,H,22000,56");
   EXPECT_EQ(p.value("DVB", "50"), "11000,V,27500,34");
-  const auto rows = LoadTransponderFile(path);
+  const auto rows = *LoadTransponderFile(path);
   ASSERT_EQ(rows.size(), 40u);
   EXPECT_EQ(rows.back(), row(12000, "H", 22000, "56"));
 }
@@ -182,8 +183,10 @@ TEST(TransponderFileWrite, PositionsKeepTheirOwnFiles) {
       writeTransponderFile(TransponderFile(folder.folder(), "3592"), header("3592"), {row(11000, "V", 1, "a")}));
   ASSERT_TRUE(
       writeTransponderFile(TransponderFile(folder.folder(), "3520"), header("3520"), {row(12000, "H", 2, "b")}));
-  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3592.ini"), (std::vector<TTransponder>{row(11000, "V", 1, "a")}));
-  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3520.ini"), (std::vector<TTransponder>{row(12000, "H", 2, "b")}));
+  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3592.ini").value,
+            (std::vector<TTransponder>{row(11000, "V", 1, "a")}));
+  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3520.ini").value,
+            (std::vector<TTransponder>{row(12000, "H", 2, "b")}));
 }
 
 // The outcome of `write` run by a user without write rights to `folder`.
@@ -261,7 +264,7 @@ TEST(TransponderFile, AFolderInPlaceOfTheFileReadsAsNoRows) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0360");
   std::filesystem::create_directory(path);
-  EXPECT_TRUE(LoadTransponderFile(path).empty());
+  EXPECT_FALSE(LoadTransponderFile(path).value);
   EXPECT_FALSE(writeTransponderFile(path, header("0360"), {row(11000, "V", 1, "a")}));
 }
 
@@ -309,12 +312,17 @@ TEST(TransponderFileRead, OnlyARegularFileOfTextWithinTheLimitIsRead) {
     const std::string path = TransponderFile(folder.folder(), "0130");
     c.make(path);
     const TransponderFileContents file = readTransponderFile(path);
+    // The loader passes the reader's and the parser's words on.
+    const Result<std::vector<TTransponder>> loaded = LoadTransponderFile(path);
     if (*c.problem) {
       EXPECT_EQ(file.error, "Cannot read " + path + ": " + c.problem);
       EXPECT_TRUE(file.rows.empty());
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(loaded.error, file.error);
     } else {
       EXPECT_EQ(file.error, "");
       EXPECT_EQ(file.rows, (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+      EXPECT_EQ(loaded.value, file.rows);
     }
   }
 }
