@@ -2,11 +2,11 @@
 // What the main window is given by start-up: the opened device and the
 // platform services it reaches through interfaces.
 
-#include "platform/help_viewer.h"
-#include "platform/message_boxes.h"
-#include "platform/printing.h"
 #include "platform/settings_store.h"
-#include "platform/shell.h"
+#include "platform/widgets/help_viewer.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/printing.h"
+#include "platform/widgets/shell.h"
 #include "printout/page_caption.h"
 #include "tuner/device_plugin.h"
 

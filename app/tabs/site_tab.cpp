@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -176,6 +177,7 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
   connect(Button3, &QPushButton::clicked, this, &SiteTab::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &SiteTab::Button5Click);
+  connect(&timeQuery_, &QFutureWatcher<SntpAnswer>::finished, this, &SiteTab::timeServerAnswered);
 
   // What the time server said holds until the clock fields change otherwise
   // (or another text takes its panel): then it is cleared.
@@ -194,9 +196,20 @@ void SiteTab::clearTimeServerNotice() {
     emit statusPanelText(1, " ");
 }
 
-SiteTab::~SiteTab() = default;
+SiteTab::~SiteTab() { shutDown(); }
 
 void SiteTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+
+bool SiteTab::autodetectRunning() const { return http_ && http_->busy(); }
+
+void SiteTab::shutDown() {
+  shutDown_ = true;
+  if (http_)
+    http_->cancel();
+  // The pool's thread ends within the time server's bound; its answer is
+  // not waited for.
+  disconnect(&timeQuery_, nullptr, this, nullptr);
+}
 
 void SiteTab::store(const char *name, int value) {
   if (context_.siteSettings != nullptr)
@@ -339,8 +352,18 @@ void SiteTab::Button3Click() {
 }
 
 void SiteTab::Button5Click() {
+  if (shutDown_ || timeQuery_.isRunning())
+    return;
+  // The window goes on while the server is asked (3 s at most); the button
+  // waits for the answer.
   emit statusPanelText(1, tr("Asking %1 for the time").arg(QString::fromStdString(timeServer_)));
-  const SntpAnswer answer = querySntp(timeServer_, timePort_, 3000);
+  Button5->setEnabled(false);
+  timeQuery_.setFuture(querySntpInBackground(timeServer_, timePort_, 3000));
+}
+
+void SiteTab::timeServerAnswered() {
+  Button5->setEnabled(true);
+  const SntpAnswer answer = timeQuery_.result();
   if (!answer.ok) {
     emit statusPanelText(
         1, tr("No time from %1: %2").arg(QString::fromStdString(timeServer_), QString::fromStdString(answer.error)));
@@ -480,13 +503,34 @@ void SiteTab::pasteCoordinates() {
 }
 
 void SiteTab::Button2Click() {
+  if (shutDown_ || autodetectRunning())
+    return;
   if (!http_)
     http_ = makeHttpClient();
+  // Busy until the page is in: the button says so and waits; Esc or closing
+  // the window ends the download.
+  Button2->setEnabled(false);
+  Button2->setText(tr("Detecting..."));
+  autodetectEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+  autodetectEscape_->setContext(Qt::WindowShortcut);
+  connect(autodetectEscape_, &QShortcut::activated, this, [this] { http_->cancel(); });
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &s) { emit statusPanelText(1, QString::fromStdString(s)); };
-  const HttpResult page = http_->get(geolocationAddress_, events);
+  http_->get(geolocationAddress_, events, [this](const HttpResult &page) { autodetectPage(page); });
+}
+
+void SiteTab::autodetectPage(const HttpResult &page) {
+  delete autodetectEscape_.data();
+  Button2->setText(tr("Autodetect"));
+  Button2->setEnabled(true);
+  if (shutDown_)
+    return;
+  if (page.cancelled) {
+    emit statusPanelText(2, " ");
+    return;
+  }
   if (!page.ok) {
     // The message says what failed, whole; the progress is over.
     emit statusPanelText(1, " ");

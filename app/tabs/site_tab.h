@@ -4,10 +4,13 @@
 // UTC and the time zone.
 
 #include "app/app_context.h"
+#include "common/sntp.h"
 #include "sun/city_table.h"
 #include "sun/site_location.h"
 #include "sun/zone_table.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -17,12 +20,14 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+class QShortcut;
 class QTimeEdit;
 
 namespace korvane {
 
 class CityBox;
 class HttpClient;
+struct HttpResult;
 class NumberEdit;
 class SettingsStore;
 class SystemClock;
@@ -75,6 +80,12 @@ public:
   }
   void setSystemClock(SystemClock *clock) { clock_ = clock; }
   void setHttpClient(std::unique_ptr<HttpClient> client);
+  // Autodetection is downloading its page; the time server is being asked.
+  bool autodetectRunning() const;
+  bool timeQueryRunning() const { return timeQuery_.isRunning(); }
+  // The window closes: a download under way ends, and neither it nor the
+  // time server's answer changes anything any more.
+  void shutDown();
 
   // Handlers, by the names of their controls.
   void NxComboBox3Change(int index);
@@ -113,6 +124,9 @@ private:
   double zone() const;
   // Clears the status text of the last "Get SNTP Time", if it is still shown.
   void clearTimeServerNotice();
+  // The end of autodetection's download, and the time server's answer.
+  void autodetectPage(const HttpResult &page);
+  void timeServerAnswered();
 
   AppContext &context_;
   NumberEdit *NxSpinEdit1 = nullptr;
@@ -139,6 +153,9 @@ private:
   SystemClock *clock_ = nullptr;
   bool timeServerNotice_ = false; // the status bar shows what the time server said
   std::unique_ptr<HttpClient> http_;
+  QPointer<QShortcut> autodetectEscape_; // Esc while autodetection downloads
+  QFutureWatcher<SntpAnswer> timeQuery_;
+  bool shutDown_ = false;
   // The zone in force and the zone field's last accepted value.
   double lastZone_ = 0;
   double lastZoneField_ = 0;
