@@ -44,6 +44,7 @@ CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx);
 
 // The command the parsed line names (help prints the usage).
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx);

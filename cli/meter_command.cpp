@@ -1,13 +1,16 @@
 // korvane meter: tune, then read the signal every 200 ms like the window's
 // signal timer, optionally sounding the alignment tone. Each line shows the
 // reading and the highest level and quality so far, so an installer turning
-// the dish sees whether the last turn helped.
+// the dish sees whether the last turn helped. The satellite's position, read
+// from the transport stream's tables, is printed once it is known.
 
 #include "cli/command.h"
 #include "cli/device_session.h"
+#include "cli/identification_lines.h"
 #include "cli/interrupt.h"
 #include "cli/signal_details.h"
 #include "platform/audio_output.h"
+#include "tuner/identify_session.h"
 #include "tuner/signal_history.h"
 #include "tuner/signal_meter.h"
 
@@ -66,6 +69,9 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
   SignalHistory history;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  IdentifySession identify; // ends before the device closes
+  identify.start(session.device(), 0.0);
+  bool positionShown = false;
   const int ticks = cmd.seconds * 1000 / kSignalTimerMs;
   for (int k = 1; k <= ticks && !interrupted(); ++k) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(k * kSignalTimerMs));
@@ -80,10 +86,16 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
                   history.peakQuality().value_or(0));
     ctx.out << line;
     // The plug-in's details are of the status read the tick just made.
-    TLinuxDVBSignalDetails details{};
+    TSignalDetails details{};
     if (getDetails != nullptr && getDetails(&details) != 0)
       ctx.out << signalDetailsText(details);
     ctx.out << std::endl;
+    identify.poll(std::chrono::duration<double>(Clock::now() - start).count());
+    if (identify.positionKnown() && !positionShown) {
+      positionShown = true;
+      ctx.out << "orbital_position: " << ts::positionText(*identify.result().positionTenthsEast) << '\n'
+              << "position_source: " << positionSourceText(identify.result().source) << std::endl;
+    }
   }
   return CommandOutcome::done();
 }

@@ -18,7 +18,8 @@ constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
 constexpr unsigned kSiteCommands = bit(Command::Angles) | bit(Command::Sun) | bit(Command::Dish) |
                                    bit(Command::Multifeed) | bit(Command::Transit) | bit(Command::Obstacle) |
                                    bit(Command::Report) | bit(Command::Sheet);
-constexpr unsigned kTuneCommands = bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan);
+constexpr unsigned kTuneCommands =
+    bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan) | bit(Command::Identify);
 constexpr unsigned kDeviceCommands = kTuneCommands;
 constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
                                   bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle) |
@@ -36,7 +37,8 @@ constexpr CommandName kCommands[] = {
     {"import", Command::Import},   {"transponders", Command::Transponders},
     {"dish", Command::Dish},       {"multifeed", Command::Multifeed},
     {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
-    {"report", Command::Report},   {"sheet", Command::Sheet},
+    {"report", Command::Report},   {"identify", Command::Identify},
+    {"sheet", Command::Sheet},
 };
 
 enum Opt : size_t {
@@ -102,7 +104,7 @@ constexpr OptionSpec kOptions[] = {
     {"--port", kPort, true, kTuneCommands},
     {"--dry-run", kDryRun, false, bit(Command::Tune)},
     {"--device", kDevice, true, kDeviceCommands},
-    {"--seconds", kSeconds, true, bit(Command::Meter)},
+    {"--seconds", kSeconds, true, bit(Command::Meter) | bit(Command::Identify)},
     {"--tone", kTone, false, bit(Command::Meter)},
     // Optional for 'angles', which then lists that row alone.
     {"--sat", kSat, true, kSatCommands | bit(Command::Angles)},
@@ -121,6 +123,10 @@ constexpr OptionSpec kOptions[] = {
     {"--transponders", kTransponderFile, true, bit(Command::Report)},
     {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet)},
 };
+
+// How long 'identify' waits for the tables: a network information table
+// comes at least every 10 s.
+constexpr int kIdentifySeconds = 12;
 
 std::string_view commandName(Command c) {
   for (const CommandName &n : kCommands)
@@ -284,6 +290,8 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     if (!s)
       return "--seconds wants a whole number of seconds from 1 to 86400, not " + shown(text(kSeconds));
     cmd.seconds = static_cast<int>(*s);
+  } else if (cmd.command == Command::Identify) {
+    cmd.seconds = kIdentifySeconds;
   }
   cmd.tone = has(kTone);
 
@@ -422,6 +430,7 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
     break;
   case Command::Meter:
   case Command::Scan:
+  case Command::Identify:
     if (!has(kDevice))
       return "'" + name + "' needs --device NAME";
     break;

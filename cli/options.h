@@ -27,7 +27,8 @@ enum class Command {
   Transit,
   Obstacle,
   Report,
-  Sheet
+  Sheet,
+  Identify
 };
 
 // A date given with --date.
@@ -67,7 +68,7 @@ struct ParsedCommand {
   bool dryRun = false;
   std::string device; // plug-in name in the program's Device folder
 
-  // Signal meter.
+  // Signal meter; the wait of 'identify' (12 s unless given).
   int seconds = 10;
   bool tone = false;
 

@@ -12,6 +12,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Scan:
   case Command::Import:
   case Command::Transponders:
+  case Command::Identify:
     return true;
   case Command::Report:
     return !cmd.transponderFile; // the satellite's own transponder file
@@ -75,6 +76,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runReport(cmd, ctx);
   case Command::Sheet:
     return runSheet(cmd, ctx);
+  case Command::Identify:
+    return runIdentify(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

@@ -18,7 +18,7 @@ std::string oneDecimal(double value) {
 
 } // namespace
 
-std::string signalDetailsText(const TLinuxDVBSignalDetails &details) {
+std::string signalDetailsText(const TSignalDetails &details) {
   char lock[24];
   std::snprintf(lock, sizeof lock, " lock=0x%02x", static_cast<unsigned>(details.Status));
   std::string text = lock;
@@ -32,7 +32,7 @@ std::string signalDetailsText(const TLinuxDVBSignalDetails &details) {
 TDVBGetSignalDetails signalDetailsFunction(void *module) {
   if (module == nullptr)
     return nullptr;
-  return reinterpret_cast<TDVBGetSignalDetails>(dlsym(module, "DVBGetSignalDetails"));
+  return reinterpret_cast<TDVBGetSignalDetails>(dlsym(module, KV_SIGNAL_DETAILS_EXPORT));
 }
 
 } // namespace korvane::cli

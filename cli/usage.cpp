@@ -11,6 +11,8 @@ Commands:
   tune          one tune: --dry-run shows what would be sent, --device NAME tunes
   meter         tune, then signal level and quality every 200 ms
   scan          tune and measure every transponder of a satellite's file
+  identify      tune and read the transport stream's tables: which satellite
+                the dish sees
   import        read a satellite-chart page into the satellite's transponder file
   transponders  the rows of a satellite's transponder file
   dish          offset dish geometry for one satellite
@@ -36,7 +38,7 @@ Site and time (angles, sun, dish, multifeed, transit, obstacle, report, sheet):
                          offset on the day, daylight saving time included;
                          without --zone and --tz the system's zone, likewise
 
-Tuning (tune, meter, scan):
+Tuning (tune, meter, scan, identify):
   --freq MHZ             default 11044
   --symbol-rate KS       ksymbols/s, default 44948
   --pol V|H              default V
@@ -60,8 +62,23 @@ Commands with their own options:
   korvane meter --device NAME [tuning] [--seconds N] [--tone]
       lines: t=S level=N quality=N, and peak_level=N peak_quality=N so far;
       a device that reads its frontend (LinuxDVB) adds lock=0xNN (the lock
-      bits) and, where the driver gives them, signal_dbm=N.N and cnr_db=N.N
+      bits) and, where the driver gives them, signal_dbm=N.N and cnr_db=N.N;
+      once the transport stream's tables give the satellite's position, the
+      lines orbital_position: and position_source: as 'identify' prints them
   korvane scan --device NAME --sat SAT [tuning]
+  korvane identify --device NAME [tuning] [--seconds N]
+      waits up to N seconds (default 12) for the network information and
+      service description tables, then prints key: value lines:
+      orbital_position (19.2E, 0.8W or none), position_source (nit: the
+      satellite delivery descriptor of this transport stream; or
+      original_network_id: the position registered for that id, probable;
+      or none), network_id, network_name, original_network_id,
+      transport_stream_id, this transport stream's frequency_mhz,
+      polarization (H, V, L, R), symbol_rate_ks, delivery_system (DVB-S,
+      DVB-S2), modulation and fec, providers (comma-separated, up to five),
+      catalogue (the catalogue rows within 0.3 degree as ROW NAME POSITION,
+      ';'-separated); nit_entries_disagree: yes when the network's entries
+      name several positions. Exit 0 with a position, else 1 with reason:
   korvane import --sat SAT [--url URL | --page FILE]
   korvane transponders --sat SAT
   korvane dish --sat SAT [--width MM] [--height MM] [site/time]

@@ -32,7 +32,8 @@ void listen(int handle, int32_t pid) {
   korvane::tornel2::TFilterSlot &slot = korvane::tornel2::gSlots[handle];
   slot.PID.store(pid);
   slot.Callback.store(recordPayload);
-  slot.InUse.store(1);
+  slot.State.store(korvane::tornel2::SlotState::Active);
+  slot.Gate.open();
 }
 
 } // namespace
@@ -46,7 +47,8 @@ KORVANE_FUZZ_TARGET(ts_packet) {
   std::memcpy(packet.data(), data + 2, std::min<size_t>(size - 2, packet.size()));
 
   for (int handle = 1; handle <= kFilters; ++handle) {
-    gSlots[handle].InUse.store(0);
+    gSlots[handle].Gate.close();
+    gSlots[handle].State.store(SlotState::Free);
     resetSlot(gSlots[handle]);
   }
   listen(3, static_cast<int32_t>(pid & 0xFFFF));
@@ -66,7 +68,8 @@ KORVANE_FUZZ_TARGET(ts_packet) {
                std::memcmp(gDelivery.payload.data(), packet.data() + start, gDelivery.payload.size()) == 0);
   }
   for (int handle = 1; handle <= kFilters; ++handle) {
-    gSlots[handle].InUse.store(0);
+    gSlots[handle].Gate.close();
+    gSlots[handle].State.store(SlotState::Free);
     resetSlot(gSlots[handle]);
   }
   return 0;

@@ -12,7 +12,7 @@ set -u
 bin=$1 work=$2 limit=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-"ini transponder_file chart_page geolocation city_table language_file sntp mpeg_audio ts_packet cli_options http_answer pasted_coordinates"}
+targets=${*:-"ini transponder_file chart_page geolocation city_table language_file sntp mpeg_audio ts_packet ts_reader cli_options http_answer pasted_coordinates"}
 status=0
 for t in $targets; do
   mkdir -p "$work/work/$t" "$work/findings/$t"

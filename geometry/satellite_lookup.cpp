@@ -1,5 +1,6 @@
 #include "geometry/satellite_lookup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -139,6 +140,20 @@ SatelliteLookup findSatellite(const SatelliteCatalogue &catalogue, std::string_v
   }
   findByName(catalogue, t, r);
   return r;
+}
+
+std::vector<int> rowsNearPosition(const SatelliteCatalogue &catalogue, int tenthsEast, int toleranceTenths) {
+  std::vector<std::pair<double, int>> near;
+  for (const TSatelliteEntry &row : catalogue.rows()) {
+    const double apart = separation(rowTenths(row), tenthsEast);
+    if (apart <= toleranceTenths)
+      near.emplace_back(apart, row.id);
+  }
+  std::sort(near.begin(), near.end());
+  std::vector<int> ids;
+  for (const auto &[apart, id] : near)
+    ids.push_back(id);
+  return ids;
 }
 
 } // namespace korvane

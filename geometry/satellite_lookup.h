@@ -41,4 +41,9 @@ struct SatelliteLookup {
 // the tenth of a degree; 180W is 180E.
 SatelliteLookup findSatellite(const SatelliteCatalogue &catalogue, std::string_view text);
 
+// The rows that lie within `toleranceTenths` tenths of a degree of a
+// position (signed tenths, east positive), measured along the orbit so that
+// 179.9W lies beside 180.0E; nearest first, rows equally near by identity.
+std::vector<int> rowsNearPosition(const SatelliteCatalogue &catalogue, int tenthsEast, int toleranceTenths);
+
 } // namespace korvane

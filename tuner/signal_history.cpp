@@ -24,6 +24,8 @@ void SignalHistory::add(double timeSeconds, int level, int quality) {
   const double oldest = timeSeconds - window_;
   while (samples_.front().timeSeconds < oldest || samples_.size() > capacity_)
     samples_.pop_front();
+  while (!marks_.empty() && marks_.front() < oldest)
+    marks_.pop_front();
   peakLevel_ = std::max(peakLevel_.value_or(0), sample.level);
   peakQuality_ = std::max(peakQuality_.value_or(0), sample.quality);
 }
@@ -32,6 +34,14 @@ std::optional<double> SignalHistory::newestTime() const {
   if (samples_.empty())
     return std::nullopt;
   return samples_.back().timeSeconds;
+}
+
+void SignalHistory::mark(double timeSeconds) {
+  if (!std::isfinite(timeSeconds))
+    return;
+  marks_.push_back(timeSeconds);
+  if (marks_.size() > kMostMarks)
+    marks_.pop_front();
 }
 
 void SignalHistory::resetPeaks() {

@@ -36,6 +36,13 @@ public:
   // The time of the newest reading; none before the first.
   std::optional<double> newestTime() const;
 
+  // Marks a moment on the chart (the satellite was identified). A mark is
+  // dropped with the readings once it lies more than the window before the
+  // newest; at most kMostMarks are kept.
+  void mark(double timeSeconds);
+  const std::deque<double> &marks() const { return marks_; }
+  static constexpr std::size_t kMostMarks = 8;
+
   // The highest value since the last reset (or since the start); none until
   // a reading follows the reset. Not limited to the window.
   std::optional<int> peakLevel() const { return peakLevel_; }
@@ -46,6 +53,7 @@ private:
   double window_;
   std::size_t capacity_;
   std::deque<SignalSample> samples_;
+  std::deque<double> marks_;
   std::optional<int> peakLevel_;
   std::optional<int> peakQuality_;
 };

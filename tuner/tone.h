@@ -37,6 +37,14 @@ void silenceTone(ToneState &state);
 // A timer tick with the sound on: the sine restarts at the new pitch.
 void setTonePitch(ToneState &state, double pitchHz);
 
+// The chime that says the dish sees the satellite chosen: two rising notes,
+// A5 then E6 (a fifth above), played through the tone for their times.
+struct ChimeNote {
+  double pitchHz;
+  int ms;
+};
+inline constexpr ChimeNote kIdentifiedChime[] = {{880.0, 150}, {1318.5, 250}};
+
 // A status byte as a 0 to 100 gauge shows it.
 int gaugeValue(uint8_t value);
 

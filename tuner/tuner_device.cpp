@@ -27,6 +27,18 @@ int32_t PluginTunerDevice::getTunerStatus(uint8_t &level, uint8_t &quality) {
   return plugin_.DVBGetTunerStatus(&level, &quality);
 }
 
+int32_t PluginTunerDevice::addFilter(uint16_t pid, TFilterCallback callback) {
+  if (!plugin_.DVBAddFilter)
+    return 0;
+  return plugin_.DVBAddFilter(pid, callback, 0, nullptr, nullptr, 0);
+}
+
+int32_t PluginTunerDevice::delFilter(int32_t handle) {
+  if (!plugin_.DVBDelFilter)
+    return 0;
+  return plugin_.DVBDelFilter(handle);
+}
+
 void PluginTunerDevice::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 } // namespace korvane

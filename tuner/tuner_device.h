@@ -22,6 +22,12 @@ public:
   virtual int32_t getTunerStatus(uint8_t &level, uint8_t &quality) = 0;
   // A plain sleep of the calling thread.
   virtual void sleepMs(int ms) = 0;
+  // DVBAddFilter for `pid` with `callback` (filter type and arguments 0): the
+  // handle, 0 when refused. A device without filters refuses every one.
+  virtual int32_t addFilter(uint16_t /*pid*/, TFilterCallback /*callback*/) { return 0; }
+  // DVBDelFilter: non-zero when the filter was removed; no callback of it
+  // runs after that.
+  virtual int32_t delFilter(int32_t /*handle*/) { return 0; }
 };
 
 // The loaded plug-in as a TunerDevice. The plug-in record must stay bound for
@@ -33,6 +39,8 @@ public:
   int32_t setTuner(const TTunerParams &params) override;
   int32_t getTunerStatus(uint8_t &level, uint8_t &quality) override;
   void sleepMs(int ms) override;
+  int32_t addFilter(uint16_t pid, TFilterCallback callback) override;
+  int32_t delFilter(int32_t handle) override;
 
 private:
   const TDevicePlugin &plugin_;

@@ -4,6 +4,7 @@
 #include "app/views/transponder_model.h"
 #include "app/widgets/gauge.h"
 #include "tuner/device_choice.h"
+#include "tuner/device_identity.h"
 #include "tuner/device_names.h"
 #include "tuner/signal_meter.h"
 
@@ -96,6 +97,8 @@ QWidget *TunerTab::createTunerStatus() {
   QualityBar = new Gauge("QualityBar", QColor(0, 0, 255), box);
   form->addRow(tr("Signal Level:"), LevelBar);
   form->addRow(tr("Signal Quality:"), QualityBar);
+  // Which satellite the dish sees, from the transport stream's tables.
+  form->addRow(createIdentificationLine(box));
 
   // The last minute of readings with the peaks, and the button that clears
   // the peaks before the next turn of the dish.
@@ -215,10 +218,39 @@ QWidget *TunerTab::createDiseqcSettings() {
   return box;
 }
 
+// The open device as its plug-in names it, with its kind of frontend.
+QString TunerTab::deviceIdentityText() const {
+  const DeviceIdentity identity = readDeviceIdentity(*context_.plugin);
+  QString frontend;
+  switch (identity.frontend) {
+  case FrontendType::Satellite:
+    frontend = tr("satellite");
+    break;
+  case FrontendType::Cable:
+    frontend = tr("cable");
+    break;
+  case FrontendType::Terrestrial:
+    frontend = tr("terrestrial");
+    break;
+  case FrontendType::Unknown:
+    frontend = tr("frontend type not known");
+    break;
+  }
+  const QString name = identity.name.empty() ? tr("(no name)") : QString::fromUtf8(identity.name);
+  return tr("%1 (%2)").arg(name, frontend);
+}
+
 QWidget *TunerTab::createDevice() {
   auto *box = new QGroupBox(tr("Device"), this);
   box->setObjectName("Device");
-  auto *layout = new QHBoxLayout(box);
+  auto *column = new QVBoxLayout(box);
+  // The device open now; the list below chooses the one for the next start.
+  deviceIdentityLabel_ = new QLabel(deviceIdentityText(), box);
+  deviceIdentityLabel_->setObjectName("DeviceInfo");
+  deviceIdentityLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(deviceIdentityLabel_);
+  auto *layout = new QHBoxLayout;
+  column->addLayout(layout);
   ComboBox1 = new QComboBox(box);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(false); // only the list's entries can be chosen and stored
@@ -344,6 +376,8 @@ bool TunerTab::SetTunerClick() {
   SignalTimer->start();
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
+  if (result.outcome != TuneOutcome::InvalidInput)
+    startIdentification();
   if (result.outcome == TuneOutcome::Refused)
     context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   else if (result.outcome == TuneOutcome::InvalidInput)

@@ -8,6 +8,7 @@
 #include "geometry/satellite_entry.h"
 #include "platform/audio_output.h"
 #include "platform/http_client.h"
+#include "tuner/identify_session.h"
 #include "tuner/lnb.h"
 #include "tuner/scan.h"
 #include "tuner/signal_history.h"
@@ -86,6 +87,12 @@ public:
   const ToneState &tone() const { return tone_; }
   // The readings of the last minute and their peaks, as the chart shows them.
   const SignalHistory &signalHistory() const { return history_; }
+  // The identification of the satellite after the last tune, and how many
+  // times its chime was asked for.
+  const IdentifySession &identification() const { return *identify_; }
+  int chimeRequests() const { return chimeRequests_; }
+  // How long the identification waits for the tables (12 s unless set).
+  void setIdentificationWaitSeconds(double seconds) { identifyWait_ = seconds; }
   // The sound output and the download client; the real ones unless a test
   // puts its own in place before they are first used.
   void setAudioOutput(std::unique_ptr<AudioOutput> output);
@@ -143,6 +150,7 @@ private:
   QWidget *createLnbSettings();
   QWidget *createDiseqcSettings();
   QWidget *createDevice();
+  QString deviceIdentityText() const;
   QWidget *createGrid();
   void writeSettings(const TuneSettings &settings);
   // Writes the settings that differ from the stored ones.
@@ -167,6 +175,13 @@ private:
   void scanStep();
   // The downloaded chart page into the grid and the satellite's file.
   void importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation);
+  // The identification line under the gauges and what drives it.
+  QLabel *createIdentificationLine(QWidget *parent);
+  void startIdentification();
+  void stopIdentification();
+  void pollIdentification();
+  void showIdentification();
+  void playChime();
   bool gridBusy() const { return scan_.running() || importing_; }
   // The grid now holds the rows of this position's file as it stands.
   void rememberShownFile(const std::string &positionCode, const std::string &path);
@@ -195,6 +210,11 @@ private:
   bool shutDown_ = false;
   bool tickPending_ = false;
   unsigned meterGeneration_ = 0; // counts the polling's stops
+  std::unique_ptr<IdentifySession> identify_;
+  double identifyWait_ = IdentifySession::kWaitSeconds;
+  bool identifiedMarked_ = false; // the history and the chime have had this run's identification
+  bool chimePlaying_ = false;     // the tone plays the chime: the meter leaves its pitch alone
+  int chimeRequests_ = 0;
 
   // Tuner status
   QLineEdit *Freq = nullptr;
@@ -206,6 +226,8 @@ private:
   QComboBox *ComboBox3 = nullptr;
   QPushButton *SetTuner = nullptr;
   QTimer *SignalTimer = nullptr;
+  QLabel *Identification = nullptr;
+  QTimer *identifyDeadline_ = nullptr;
   SignalHistoryChart *chart_ = nullptr;
   QPushButton *ResetPeak = nullptr;
   // LNB settings
@@ -225,6 +247,7 @@ private:
   QRadioButton *LNB3 = nullptr;
   QRadioButton *LNB4 = nullptr;
   // Device
+  QLabel *deviceIdentityLabel_ = nullptr; // "DeviceInfo"
   QComboBox *ComboBox1 = nullptr;
   QPushButton *Button15 = nullptr;
   // Transponder grid

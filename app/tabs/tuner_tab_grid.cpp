@@ -183,6 +183,7 @@ void TunerTab::stopScan() {
 }
 
 void TunerTab::shutDown() {
+  stopIdentification(); // the device closes after this
   shutDown_ = true;
   stopScan();
   // A download in progress ends now; the import then writes nothing.
@@ -275,6 +276,7 @@ void TunerTab::Button16Click() {
   // rows of an import.
   if (gridBusy() || shutDown_)
     return;
+  stopIdentification(); // the scan tunes one row after another
   std::vector<TTransponder> rows = model_->rows();
   if (rows.empty()) {
     // Nothing to tune: the user is told where the rows come from.

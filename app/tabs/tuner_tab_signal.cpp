@@ -36,7 +36,9 @@ void TunerTab::stopSignalTimer() {
 
 void TunerTab::showSignal(const SignalReading &reading) {
   const int soundList = ComboBox3->findText(ComboBox3->currentText()); // a typed text counts as "L"
-  const SignalMeterStep step = showSignalReading(reading, tone_, CheckBox1sound->isChecked(), soundList);
+  // The chime has the tone for its notes.
+  const bool toneFollows = CheckBox1sound->isChecked() && !chimePlaying_;
+  const SignalMeterStep step = showSignalReading(reading, tone_, toneFollows, soundList);
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);

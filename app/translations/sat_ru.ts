@@ -1016,5 +1016,93 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <source>LOF 2 (kHz):</source>
         <translation>LOF 2 (кГц):</translation>
     </message>
+    <message>
+        <source>satellite</source>
+        <translation>спутниковый</translation>
+    </message>
+    <message>
+        <source>cable</source>
+        <translation>кабельный</translation>
+    </message>
+    <message>
+        <source>terrestrial</source>
+        <translation>эфирный</translation>
+    </message>
+    <message>
+        <source>frontend type not known</source>
+        <translation>тип тюнера неизвестен</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The dish probably sees %1, not %2</source>
+        <translation>Антенна, вероятно, видит %1, а не %2</translation>
+    </message>
+    <message>
+        <source>The dish sees %1, not %2</source>
+        <translation>Антенна видит %1, а не %2</translation>
+    </message>
+    <message>
+        <source>%1 (probable)</source>
+        <translation>%1 (вероятно)</translation>
+    </message>
+    <message>
+        <source>Satellite: %1</source>
+        <translation>Спутник: %1</translation>
+    </message>
+    <message>
+        <source>Satellite: %1, network %2</source>
+        <translation>Спутник: %1, сеть %2</translation>
+    </message>
+    <message>
+        <source>Position from the original network id %1; no satellite delivery descriptor was found</source>
+        <translation>Позиция по идентификатору исходной сети %1; дескриптора спутниковой доставки нет</translation>
+    </message>
+    <message>
+        <source>The network&apos;s transport streams name several positions</source>
+        <translation>Транспортные потоки сети указывают разные позиции</translation>
+    </message>
+    <message>
+        <source>Catalogue: %1</source>
+        <translation>Каталог: %1</translation>
+    </message>
+    <message>
+        <source>Identifying...</source>
+        <translation>Определение...</translation>
+    </message>
+    <message>
+        <source>No network information on this transponder</source>
+        <translation>На этом транспондере нет информации о сети</translation>
+    </message>
+    <message>
+        <source>The transponder&apos;s tables name no orbital position</source>
+        <translation>Таблицы транспондера не указывают орбитальную позицию</translation>
+    </message>
+    <message>
+        <source>Network: %1 (id %2)</source>
+        <translation>Сеть: %1 (идентификатор %2)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестен</translation>
+    </message>
+    <message>
+        <source>Original network id %1, transport stream id %2</source>
+        <translation>Исходная сеть %1, транспортный поток %2</translation>
+    </message>
+    <message>
+        <source>This transponder: %1 MHz %2, %3 ks/s, %4 %5 %6</source>
+        <translation>Этот транспондер: %1 МГц %2, %3 кСимв/с, %4 %5 %6</translation>
+    </message>
+    <message>
+        <source>Providers: %1</source>
+        <translation>Провайдеры: %1</translation>
+    </message>
 </context>
 </TS>

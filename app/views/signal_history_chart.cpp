@@ -89,6 +89,17 @@ void drawPeakText(QPainter &painter, const QRectF &margin, double top, int perce
                    Qt::AlignLeft | Qt::AlignVCenter, QString::number(percent));
 }
 
+// The moments of identification, each an upright line across the plot.
+void drawMarks(QPainter &painter, const Mapping &map, const SignalHistory &history) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(SignalHistoryChart::markColour(), 2));
+  for (const double time : history.marks()) {
+    const double x = std::min(map.x(time), map.plot.right());
+    if (x >= map.plot.left())
+      painter.drawLine(QPointF(x, map.plot.top()), QPointF(x, map.plot.bottom()));
+  }
+}
+
 } // namespace
 
 SignalHistoryChart::SignalHistoryChart(const SignalHistory &history, QWidget *parent)
@@ -122,6 +133,7 @@ void SignalHistoryChart::paint(QPainter &painter, QSize size) const {
   map.window = history_.windowSeconds();
   map.newest = history_.newestTime().value_or(0);
   drawGrid(painter, map);
+  drawMarks(painter, map, history_);
   drawLine(painter, map, history_, &SignalSample::level, levelColour());
   drawLine(painter, map, history_, &SignalSample::quality, qualityColour());
 

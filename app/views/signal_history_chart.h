@@ -1,7 +1,8 @@
 #pragma once
 // The strip chart of the last minute of signal readings: level in green,
 // quality in blue, newest on the right, with a dashed peak-hold line for each
-// and its value in the margin.
+// and its value in the margin, and an upright line where the satellite was
+// identified.
 
 #include "tuner/signal_history.h"
 
@@ -29,6 +30,8 @@ public:
 
   static QColor levelColour() { return QColor(0, 128, 0); }
   static QColor qualityColour() { return QColor(0, 0, 255); }
+  // The upright line at the moment the satellite was identified.
+  static QColor markColour() { return QColor(200, 0, 200); }
 
   QSize sizeHint() const override { return {300, 100}; }
   QSize minimumSizeHint() const override { return {150, 60}; }

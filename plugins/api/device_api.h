@@ -11,6 +11,57 @@
  * Ownership: the caller owns every buffer it passes (the info record, the
  * DiSEqC bytes, the two status bytes); the tuning record travels by value; a
  * plug-in keeps nothing of the caller's except a filter callback.
+ *
+ * THE CONTRACT. Every plug-in keeps it and a caller may rely on nothing more.
+ *
+ * Order of calls. DVBGetInfo may be called at any time after the library is
+ * loaded: before DVBOpen, while open, after a failed DVBOpen and after
+ * DVBClose. DVBOpen once; when it fails, nothing else but DVBGetInfo (and
+ * the optional DVBGetOpenError below) before the library is freed. When it
+ * succeeds, DVBSetTuner, DVBSendDiSEqC, DVBGetTunerStatus, DVBAddFilter and
+ * DVBDelFilter any number of times in any order, then DVBClose once, then the
+ * library is freed. The caller makes its calls one at a time (from one
+ * thread, or one after another); only filter callbacks run beside them. An
+ * optional export says itself when it may be called.
+ *
+ * Results. A caller tests a result against 0 only: a success may be any
+ * value the line below allows (one plug-in opens with 1, another with -1).
+ *   DVBOpen            non-zero: the device is open; 0: it is not.
+ *   DVBSetTuner        0: the card accepted the tuning (lock is read through
+ *                      DVBGetTunerStatus); non-zero: refused.
+ *   DVBSendDiSEqC      0: sent, or ignored (a card that acts on some
+ *                      messages only); non-zero: failed.
+ *   DVBAddFilter       a handle greater than 0: the filter delivers; 0: no
+ *                      free slot, no callback, or the card refused it.
+ *   DVBDelFilter       non-zero: the filter is deleted; 0: the handle is not
+ *                      that of an active filter (0, negative, out of range,
+ *                      never given out, already deleted) and nothing changed.
+ *   DVBGetTunerStatus  non-zero: locked; 0: not locked or no reading. Writes
+ *                      both bytes on every call (0 when there is no reading).
+ *   DVBGetInfo         writes Signature 16, a Name terminated within its 256
+ *                      bytes (nothing written after the terminator), the three
+ *                      counts; FrontendType may be 0 until DVBOpen learned it.
+ *
+ * Filters. At most FilterCount filters are active at once: the
+ * (FilterCount + 1)-th DVBAddFilter without a DVBDelFilter between returns 0.
+ * Handles are FilterCount consecutive numbers of the plug-in's own, never 0;
+ * a handle stays valid until DVBDelFilter or DVBClose and may then be given
+ * out again.
+ *
+ * Callbacks. A filter's callback runs on a thread of the plug-in or of its
+ * card layer, never inside an export on the caller's thread, and may run
+ * beside the caller and beside other filters' callbacks. It should return
+ * quickly: a card may deliver to every filter from one thread.
+ *   When DVBDelFilter(Handle), called from outside any callback, has
+ *   returned non-zero, no callback of that filter is running and none will
+ *   run; when DVBClose has returned, none of any filter. A delivery under way
+ *   ends before the call returns, so the caller may free what the callback
+ *   uses as soon as it has.
+ *   A callback may call one export: DVBDelFilter with its own Handle. That
+ *   call returns non-zero at once, without waiting for the callback; the
+ *   filter delivers nothing after the callback has returned, and its slot is
+ *   free for a DVBAddFilter from then on (which may wait for that callback to
+ *   return). A callback calls no other export.
  */
 #ifndef KORVANE_DEVICE_API_H
 #define KORVANE_DEVICE_API_H
@@ -71,7 +122,8 @@ typedef struct TTunerParams {
 #pragma pack(pop)
 
 /* Delivers filtered data: Data is valid only during the call, Size may be 0,
- * Handle is the one DVBAddFilter returned. Runs on a plug-in's thread. */
+ * Handle is the one DVBAddFilter returned. Runs on a plug-in's thread (see
+ * the contract above for what it may call). */
 typedef int32_t(KV_CALL *TFilterCallback)(const uint8_t *Data, int32_t Size, int32_t Handle);
 
 /* The eight exports, as function types. */

@@ -5,6 +5,7 @@
 // cards. Each plug-in adds its own opening sequence, name, filter count and
 // quality scale.
 
+#include "delivery_gate.h"
 #include "device_api.h"
 #include "dvb_card_api.h"
 
@@ -13,25 +14,39 @@
 
 namespace korvane::cards {
 
-// A filter slot: the library's filter plus the in-use flag, the handle and the
-// callback. The library calls OnDataArrival on its own thread; the flag and
-// the callback are atomic because the caller's thread sets and clears them
-// meanwhile.
+// Where a filter slot is in its life. The exports move it from Free to Active
+// and back on the caller's thread; a callback that deletes its own filter
+// moves it from Active to Retiring on the library's thread, and the caller's
+// thread frees it from there once the library has stopped the filter.
+enum class FilterState : int32_t {
+  Free,
+  Active,
+  Retiring, // deleted from inside a callback: delivers nothing, not yet reset
+  Closing,  // being deleted from outside
+};
+
+// A filter slot: the library's filter plus its state, the handle and the
+// callback. The library calls OnDataArrival on its own thread; a delivery
+// passes the slot's gate, which the callback is set before and cleared after,
+// so DVBDelFilter can wait for a delivery under way whether or not the library
+// waits for its own thread.
 class TCardFilter : public CDVBTSFilter {
 public:
   explicit TCardFilter(int32_t handle) : Handle(handle) {}
   ~TCardFilter() override = default;
 
   int32_t OnDataArrival(const uint8_t *data, int32_t size) override {
-    if (InUse.load(std::memory_order_acquire) == 0)
+    const korvane::plugins::DeliveryGate::Pass pass(Gate);
+    if (!pass)
       return 0;
     const TFilterCallback callback = Callback.load(std::memory_order_acquire);
     return callback == nullptr ? 0 : callback(data, size, Handle);
   }
 
-  std::atomic<int32_t> InUse{0};
+  std::atomic<FilterState> State{FilterState::Free};
   const int32_t Handle;
   std::atomic<TFilterCallback> Callback{nullptr};
+  korvane::plugins::DeliveryGate Gate;
 };
 
 // Where the tuner is sent on close: 11 000 000 kHz, mode 2, 27 500 000
@@ -69,7 +84,8 @@ inline bool channelFor(const TTunerParams &p, int32_t frontendType, _CHANNEL_TYP
 }
 
 // The module state of a library card plug-in with N filter slots, and the
-// exports both cards share. Used on the caller's thread only.
+// exports both cards share. Used on the caller's thread, but for a callback
+// deleting its own filter (delFilter on the library's thread).
 template <int N> struct CardPlugin {
   bool libraryReady = false;
   CDVBBoardControl *board = nullptr;
@@ -86,7 +102,7 @@ template <int N> struct CardPlugin {
     for (auto *filter : filters) {
       if (filter == nullptr)
         continue;
-      filter->InUse.store(0, std::memory_order_release);
+      filter->Gate.close();
       filter->ResetFilter();
       delete filter;
     }
@@ -136,7 +152,8 @@ template <int N> struct CardPlugin {
     for (auto &filter : filters) {
       if (filter == nullptr)
         continue;
-      filter->InUse.store(0, std::memory_order_release);
+      filter->State.store(FilterState::Closing, std::memory_order_release);
+      filter->Gate.close(); // a delivery under way ends first
       filter->ResetFilter();
       delete filter; // through the library filter's virtual destructor
       filter = nullptr;
@@ -178,11 +195,14 @@ template <int N> struct CardPlugin {
                     TByteArg arg3) {
     if (callback == nullptr)
       return 0;
+    resetRetired(); // their slots are free again
     for (auto *filter : filters) {
-      if (filter == nullptr || filter->InUse.load(std::memory_order_acquire) != 0)
+      if (filter == nullptr || filter->State.load(std::memory_order_acquire) != FilterState::Free)
         continue;
       filter->Callback.store(callback, std::memory_order_release);
-      filter->InUse.store(1, std::memory_order_release);
+      // Active before the gate opens: the filter's own callback may delete it.
+      filter->State.store(FilterState::Active, std::memory_order_release);
+      filter->Gate.open();
       // A set-up the library refuses still yields the handle.
       filter->SetFilter(type & 0xFF, static_cast<unsigned short>(pid & 0xFFFF), arg1, arg2,
                         static_cast<unsigned char>(arg3 & 0xFF));
@@ -195,12 +215,47 @@ template <int N> struct CardPlugin {
     if (handle <= 0 || handle > N)
       return 0;
     TCardFilter *filter = filters[handle - 1];
-    if (filter == nullptr || filter->InUse.load(std::memory_order_acquire) == 0)
+    if (filter == nullptr)
       return 0;
-    filter->ResetFilter(); // the library stops delivering before the slot is freed
-    filter->InUse.store(0, std::memory_order_release);
-    filter->Callback.store(nullptr, std::memory_order_release);
+    FilterState active = FilterState::Active;
+    if (korvane::plugins::DeliveryGate::insideDelivery()) {
+      // From a callback, on the library's thread: no delivery starts any more
+      // and the one under way is the caller's own. The library filter is
+      // reset by the next export from outside, since the library may wait for
+      // the very thread this runs on.
+      if (!filter->State.compare_exchange_strong(active, FilterState::Retiring, std::memory_order_acq_rel))
+        return 0;
+      filter->Gate.close();
+      return 1;
+    }
+    resetRetired();
+    if (!filter->State.compare_exchange_strong(active, FilterState::Closing, std::memory_order_acq_rel))
+      return 0;
+    filter->Gate.close(); // a delivery under way ends before the slot is freed
+    release(*filter);
     return 1;
+  }
+
+  // Stops a filter no delivery runs in any more and frees its slot.
+  static void release(TCardFilter &filter) {
+    filter.ResetFilter();
+    filter.Callback.store(nullptr, std::memory_order_release);
+    filter.State.store(FilterState::Free, std::memory_order_release);
+  }
+
+  // Completes the deletions that callbacks made of their own filters: their
+  // deliveries have ended (or end now) and the library stops the filter,
+  // which it may not do from its own delivery thread. Called from outside
+  // any delivery only.
+  void resetRetired() {
+    if (korvane::plugins::DeliveryGate::insideDelivery())
+      return;
+    for (auto *filter : filters) {
+      if (filter == nullptr || filter->State.load(std::memory_order_acquire) != FilterState::Retiring)
+        continue;
+      filter->Gate.close(); // waits for the callback that deleted its filter
+      release(*filter);
+    }
   }
 
   // Level and quality of a locked tuner: the level byte, and the quality of

@@ -26,6 +26,10 @@ constexpr unsigned long kDemuxBufferBytes = 1024 * 1024;
 constexpr int kPollMs = 500;
 constexpr int kRestMs = 100;
 
+// Set on reader threads: an export called from inside a filter callback must
+// never wait for a reader thread, least of all its own.
+thread_local bool tOnReaderThread = false;
+
 } // namespace
 
 // One filter: its demux handle, a wake-up handle and the thread that reads.
@@ -38,9 +42,7 @@ public:
 
   // Wakes and joins the thread, then stops the filter and closes both handles.
   ~DemuxReader() {
-    stop_ = true;
-    const uint64_t one = 1;
-    [[maybe_unused]] ssize_t w = ::write(wakeFd_, &one, sizeof one);
+    requestStop();
     if (thread_.joinable())
       thread_.join();
     dev().Ioctl(demuxFd_, DMX_STOP, nullptr);
@@ -51,7 +53,13 @@ public:
   DemuxReader(const DemuxReader &) = delete;
   DemuxReader &operator=(const DemuxReader &) = delete;
 
-  bool onOwnThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  // Tells the thread to end after the callback under way, without waiting.
+  void requestStop() {
+    stop_ = true;
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t w = ::write(wakeFd_, &one, sizeof one);
+  }
+  bool stopping() const { return stop_; }
 
 private:
   void rest() {
@@ -60,6 +68,7 @@ private:
   }
 
   void run() {
+    tOnReaderThread = true;
     while (!stop_) {
       pollfd fds[2] = {{demuxFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       const int ready = dev().Poll(fds, 2, kPollMs);
@@ -98,9 +107,27 @@ DemuxFilters::DemuxFilters() = default;
 
 DemuxFilters::~DemuxFilters() { removeAll(); }
 
+void DemuxFilters::takeStopping(Readers &into) {
+  for (auto &slot : slots_)
+    if (slot && slot->stopping())
+      into.push_back(std::move(slot));
+}
+
+void DemuxFilters::endStopping() {
+  if (tOnReaderThread)
+    return;
+  Readers ended;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    takeStopping(ended);
+  }
+  // Joined here, outside the lock: a callback under way may call back in.
+}
+
 int32_t DemuxFilters::add(int adapter, uint16_t pid, TFilterCallback callback) {
   if (callback == nullptr || adapter < 0)
     return 0;
+  endStopping(); // their slots are free again
   std::lock_guard<std::mutex> lock(mutex_);
   int slot = 0;
   while (slot < kSlots && slots_[slot])
@@ -117,7 +144,9 @@ int32_t DemuxFilters::add(int adapter, uint16_t pid, TFilterCallback callback) {
   dmx_pes_filter_params filter{};
   filter.pid = pid;
   filter.input = DMX_IN_FRONTEND;
-  filter.output = DMX_OUT_TAP;
+  // Whole transport-stream packets, header and all, on the demux handle: a
+  // reader of tables needs the unit-start flag and the continuity counter.
+  filter.output = DMX_OUT_TSDEMUX_TAP;
   filter.pes_type = DMX_PES_OTHER;
   filter.flags = DMX_IMMEDIATE_START;
   const int wakeFd = dev().Ioctl(demuxFd, DMX_SET_PES_FILTER, &filter) == 0 ? ::eventfd(0, EFD_CLOEXEC) : -1;
@@ -138,15 +167,31 @@ int32_t DemuxFilters::add(int adapter, uint16_t pid, TFilterCallback callback) {
 }
 
 bool DemuxFilters::remove(int32_t handle) {
-  std::unique_ptr<DemuxReader> reader;
+  if (handle < 1 || handle > kSlots)
+    return false;
+  if (tOnReaderThread) {
+    // From a callback: the reader delivers nothing after the callback under
+    // way; its thread is joined and its handles closed by the next call from
+    // outside, which keeps the slot until then.
+    std::lock_guard<std::mutex> lock(mutex_);
+    DemuxReader *reader = slots_[handle - 1].get();
+    if (reader == nullptr || reader->stopping())
+      return false;
+    reader->requestStop();
+    return true;
+  }
+  Readers ended;
+  bool removed = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (handle < 1 || handle > kSlots || !slots_[handle - 1] || slots_[handle - 1]->onOwnThread())
-      return false;
-    reader = std::move(slots_[handle - 1]);
+    takeStopping(ended); // a filter deleted by its own callback is not removed again
+    if (slots_[handle - 1]) {
+      ended.push_back(std::move(slots_[handle - 1]));
+      removed = true;
+    }
   }
-  reader.reset(); // joins the thread outside the lock: its callback may add filters
-  return true;
+  ended.clear(); // joins the threads outside the lock: a callback may call back in
+  return removed;
 }
 
 void DemuxFilters::removeAll() {

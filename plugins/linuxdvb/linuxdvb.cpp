@@ -8,8 +8,8 @@
 
 #include "demux_filters.h"
 #include "device_access_table.h"
+#include "device_signal_details.h"
 #include "frontend.h"
-#include "linuxdvb_details.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,10 +157,10 @@ KV_EXPORT int32_t KV_CALL DVBGetTunerStatus(uint8_t *Level, uint8_t *Quality) {
   }
 }
 
-KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TLinuxDVBSignalDetails *Details) {
+KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TSignalDetails *Details) {
   if (Details == nullptr)
     return 0;
-  *Details = TLinuxDVBSignalDetails{};
+  *Details = TSignalDetails{};
   try {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!gFrontend.isOpen())

@@ -207,7 +207,9 @@ FilterTable::~FilterTable() {
 }
 
 int32_t addFilter(uint16_t pid, TFilterCallback callback) {
-  const Sources stopped = takeRetired(); // waited for as this returns
+  // Replays stopped from inside their callbacks are waited for first, so a
+  // handle is given out again only once its last callback has returned.
+  takeRetired();
   if (callback == nullptr)
     return 0;
   std::FILE *probe = std::fopen(replayFileName(pid).c_str(), "rb");

@@ -33,7 +33,12 @@ int32_t KV_CALL packetHandler(uint32_t pid, const uint8_t *packet) {
   std::memcpy(payload, packet + start, size);
   for (int32_t handle = 1; handle <= kFilters; ++handle) {
     TFilterSlot &slot = gSlots[handle];
-    if (slot.InUse.load(std::memory_order_acquire) == 0 || slot.PID.load(std::memory_order_acquire) != packetPid)
+    if (slot.PID.load(std::memory_order_acquire) != packetPid)
+      continue;
+    // Through the gate, the slot stands still: asked again, it may since
+    // have been deleted and set up for another PID.
+    const korvane::plugins::DeliveryGate::Pass pass(slot.Gate);
+    if (!pass || slot.PID.load(std::memory_order_acquire) != packetPid)
       continue;
     if (const TFilterCallback callback = slot.Callback.load(std::memory_order_acquire))
       callback(payload, static_cast<int32_t>(size), handle);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 
+using korvane::plugins::DeliveryGate;
 using namespace korvane::tornel2;
 
 namespace {
@@ -110,8 +111,8 @@ int32_t open() {
   // Also completes an initialisation that DVBGetInfo made without opening.
   if (initialise()) {
     for (int i = 1; i <= kFilters; ++i) {
-      gSlots[i].InUse.store(0, std::memory_order_release);
       resetSlot(gSlots[i]);
+      gSlots[i].State.store(SlotState::Free, std::memory_order_release);
     }
     if (SUCCEEDED(gData->SetPacketHandler(packetHandler))) {
       gOpen = true;
@@ -122,15 +123,40 @@ int32_t open() {
   return 0;
 }
 
+// Stops the card passing the PID of a slot that no delivery runs in any more
+// and frees the slot.
+void releaseSlot(TFilterSlot &slot) {
+  const int32_t pid = slot.PID.load(std::memory_order_acquire);
+  gData->DeletePid(1, &pid); // result ignored
+  resetSlot(slot);
+  slot.State.store(SlotState::Free, std::memory_order_release);
+}
+
+// Completes the deletions that callbacks made of their filters: their
+// deliveries have ended (or end now) and the card is told, which it cannot be
+// from its own delivery thread. Called from outside any delivery only.
+void releaseRetired() {
+  if (DeliveryGate::insideDelivery())
+    return;
+  for (int i = 1; i <= kFilters; ++i) {
+    TFilterSlot &slot = gSlots[i];
+    if (slot.State.load(std::memory_order_acquire) != SlotState::Retiring)
+      continue;
+    slot.Gate.close(); // waits for the callback that deleted its filter
+    releaseSlot(slot);
+  }
+}
+
 void close() {
   if (!gInitialised)
     return; // nothing held
+  // Every slot in turn: its deliveries end, then the card stops its PID (free
+  // slots too, with their PID of -1).
   for (int i = 1; i <= kFilters; ++i) {
     TFilterSlot &slot = gSlots[i];
-    slot.InUse.store(0, std::memory_order_release);
-    const int32_t pid = slot.PID.load(std::memory_order_acquire);
-    gData->DeletePid(1, &pid);
-    resetSlot(slot);
+    slot.State.store(SlotState::Closing, std::memory_order_release);
+    slot.Gate.close();
+    releaseSlot(slot);
   }
   if (gFrontendType == 1) {
     gTuner->SetLnbSupply(kSupplyOff);
@@ -139,6 +165,23 @@ void close() {
   }
   releaseAll();
 }
+
+// As the plug-in is unloaded after DVBClose: objects still held are released
+// (DVBGetInfo after DVBClose creates them again). No PID is passed then, so
+// nothing delivers into the filter table while they go.
+struct ReleaseAtUnload {
+  ReleaseAtUnload() = default;
+  ReleaseAtUnload(const ReleaseAtUnload &) = delete;
+  ReleaseAtUnload &operator=(const ReleaseAtUnload &) = delete;
+  ~ReleaseAtUnload() {
+    if (gOpen)
+      return; // unloaded without DVBClose: left as it is
+    try {
+      releaseAll();
+    } catch (...) {
+    }
+  }
+} gReleaseAtUnload;
 
 void getInfo(TDeviceInfo *info) {
   if (info == nullptr)
@@ -254,9 +297,10 @@ int32_t sendDiSEqC(const uint8_t *message, TByteArg lengthArg) {
 int32_t addFilter(TWordArg pidArg, TFilterCallback callback) {
   if (!gOpen || callback == nullptr)
     return 0;
+  releaseRetired(); // their slots are free again
   for (int32_t handle = 1; handle <= kFilters; ++handle) {
     TFilterSlot &slot = gSlots[handle];
-    if (slot.InUse.load(std::memory_order_acquire) != 0)
+    if (slot.State.load(std::memory_order_acquire) != SlotState::Free)
       continue;
     const auto pid = static_cast<int32_t>(pidArg & 0xFFFF);
     slot.Callback.store(callback, std::memory_order_release);
@@ -265,7 +309,9 @@ int32_t addFilter(TWordArg pidArg, TFilterCallback callback) {
       resetSlot(slot);
       return 0;
     }
-    slot.InUse.store(1, std::memory_order_release);
+    // Active before the gate opens: the filter's own callback may delete it.
+    slot.State.store(SlotState::Active, std::memory_order_release);
+    slot.Gate.open();
     return handle;
   }
   return 0;
@@ -275,12 +321,21 @@ int32_t delFilter(int32_t handle) {
   if (handle <= 0 || handle > kFilters || gData == nullptr)
     return 0;
   TFilterSlot &slot = gSlots[handle];
-  if (slot.InUse.load(std::memory_order_acquire) == 0)
+  if (DeliveryGate::insideDelivery()) {
+    // From a callback: no delivery starts any more and the one under way is
+    // the caller's own; the card is told by the next export from outside.
+    SlotState active = SlotState::Active;
+    if (!slot.State.compare_exchange_strong(active, SlotState::Retiring, std::memory_order_acq_rel))
+      return 0;
+    slot.Gate.close();
+    return 1;
+  }
+  releaseRetired();
+  SlotState active = SlotState::Active;
+  if (!slot.State.compare_exchange_strong(active, SlotState::Closing, std::memory_order_acq_rel))
     return 0;
-  slot.InUse.store(0, std::memory_order_release); // the handler skips the slot from here on
-  const int32_t pid = slot.PID.load(std::memory_order_acquire);
-  gData->DeletePid(1, &pid); // result ignored
-  resetSlot(slot);
+  slot.Gate.close(); // a delivery under way ends before the slot is freed
+  releaseSlot(slot);
   return 1;
 }
 

@@ -20,8 +20,8 @@ struct DetailsCase {
   std::string text;
 };
 
-TLinuxDVBSignalDetails details(const DetailsCase &c) {
-  TLinuxDVBSignalDetails d{};
+TSignalDetails details(const DetailsCase &c) {
+  TSignalDetails d{};
   d.Status = c.status;
   d.Locked = (c.status & KV_DVB_HAS_LOCK) != 0;
   d.HasSignalDbm = c.hasSignal;

@@ -25,6 +25,7 @@ int city_table(const uint8_t *data, size_t size);
 int sntp(const uint8_t *data, size_t size);
 int mpeg_audio(const uint8_t *data, size_t size);
 int ts_packet(const uint8_t *data, size_t size);
+int ts_reader(const uint8_t *data, size_t size);
 int cli_options(const uint8_t *data, size_t size);
 int pasted_coordinates(const uint8_t *data, size_t size);
 int http_answer(const uint8_t *data, size_t size);
@@ -52,6 +53,7 @@ const NamedTarget kTargets[] = {
     {"sntp", korvane::fuzz::sntp},
     {"mpeg_audio", korvane::fuzz::mpeg_audio},
     {"ts_packet", korvane::fuzz::ts_packet},
+    {"ts_reader", korvane::fuzz::ts_reader},
     {"cli_options", korvane::fuzz::cli_options},
     {"pasted_coordinates", korvane::fuzz::pasted_coordinates},
     {"http_answer", korvane::fuzz::http_answer},

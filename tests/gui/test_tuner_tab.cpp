@@ -291,6 +291,39 @@ private slots:
     QCOMPARE(f.tab->settings().lnbPort, 3); // the port is kept
   }
 
+  // The open device, as its plug-in's info record names it, above the list
+  // that chooses the next one.
+  void theDeviceGroupNamesTheOpenDevice_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("cardSettings"); // the stand-in card's, where there is one
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("simulated") << "Test"
+                               << ""
+                               << "Test Device DLL (frontend type not known)";
+    QTest::newRow("COM card") << "Tornel2"
+                              << ""
+                              << "SkyStar-2 (satellite)";
+    QTest::newRow("cable card") << "Tornel1"
+                                << "frontend = 2\n"
+                                << "SkyStar-1 (cable)";
+    QTest::newRow("terrestrial card") << "Tornel3"
+                                      << "frontend = 3\n"
+                                      << "SkyStar-3 (terrestrial)";
+  }
+  void theDeviceGroupNamesTheOpenDevice() {
+    QFETCH(QString, device);
+    QFETCH(QString, cardSettings);
+    QFETCH(QString, shown);
+    TabFixture f(device.toStdString(), [&](const fs::path &folder) {
+      for (const char *file : {"ttdvbacc.cfg", "ttlcdacc.cfg"})
+        test::writeFile(folder / file, cardSettings.toStdString());
+    });
+    auto *label = f.find<QLabel>("DeviceInfo");
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->parentWidget(), f.find<QGroupBox>("Device"));
+  }
+
   void changeStoresTheChosenDeviceAndAsksForARestart() {
     TabFixture f;
     QComboBox *devices = f.tab->deviceList();

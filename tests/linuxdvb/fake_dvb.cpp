@@ -173,6 +173,20 @@ bool FakeDvb::feed(uint16_t pid, const std::string &bytes) {
   return false;
 }
 
+size_t FakeDvb::feedEvery(const std::string &bytes) {
+  std::lock_guard<std::mutex> lock(mutex);
+  size_t written = 0;
+  for (auto &[fd, demux] : demuxes) {
+    if (!demux.filterSet || demux.stopped)
+      continue;
+    // Non-blocking and all at once or not at all: a pipe holds at least 4096
+    // bytes atomically.
+    if (::write(demux.writeFd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
+      ++written;
+  }
+  return written;
+}
+
 std::vector<std::string> FakeDvb::filtersSet() {
   std::lock_guard<std::mutex> lock(mutex);
   return filtersSet_;
@@ -342,8 +356,10 @@ int FakeDvb::demuxIoctl(FakeDemux &demux, unsigned long request, void *arg) {
   if (request == DMX_SET_PES_FILTER) {
     const auto *filter = static_cast<const dmx_pes_filter_params *>(arg);
     filtersSet_.push_back(
-        "pid=" + std::to_string(filter->pid) + " in=" + (filter->input == DMX_IN_FRONTEND ? "fe" : "?") +
-        " out=" + (filter->output == DMX_OUT_TAP ? "tap" : "?") +
+        "pid=" + std::to_string(filter->pid) + " in=" + (filter->input == DMX_IN_FRONTEND ? "fe" : "?") + " out=" +
+        (filter->output == DMX_OUT_TAP           ? "tap"
+         : filter->output == DMX_OUT_TSDEMUX_TAP ? "tsdemux"
+                                                 : "?") +
         " pes=" + (filter->pes_type == DMX_PES_OTHER ? "other" : "?") + " flags=" + std::to_string(filter->flags));
     if (refuseDemuxFilter) {
       errno = EINVAL;

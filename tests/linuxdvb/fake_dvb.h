@@ -78,7 +78,11 @@ public:
   // Writes bytes into the pipe of the demux whose filter is on `pid`; false
   // when there is none.
   bool feed(uint16_t pid, const std::string &bytes);
-  // The demux filters ever set, in order, as "pid=18 out=tap pes=other flags=4".
+  // Writes `bytes` into the pipe of every demux with a filter set, as the
+  // kernel passes data on to every filter; a pipe without room for them is
+  // passed over. The number of pipes written.
+  size_t feedEvery(const std::string &bytes);
+  // The demux filters ever set, in order, as "pid=18 out=tsdemux pes=other flags=4".
   std::vector<std::string> filtersSet();
 
   // --- the table's functions land here ---

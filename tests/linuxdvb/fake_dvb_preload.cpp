@@ -9,6 +9,10 @@
 // statistic the driver does not give. Each status read takes the next
 // reading, round the list.
 //
+// KORVANE_FAKE_DVB_TS names a folder of transport streams, Filter_<PID>.dat:
+// when a demux filter is set on a PID that has one, its bytes are written
+// into the filter's pipe, as the demux would deliver that PID's packets.
+//
 // KORVANE_FAKE_DVB_OPEN makes the frontend fail to open as a real one does:
 // "absent" (no adapter), "denied" (no permission) or "busy" (another program
 // holds it read-write).
@@ -25,6 +29,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -119,6 +125,17 @@ void nextReading(FakeDvb &dvb) {
   dvb.cnr = r.cnr;
 }
 
+// The stream a demux filter on `pid` receives, from KORVANE_FAKE_DVB_TS.
+void feedStream(FakeDvb &dvb, uint16_t pid) {
+  const char *folder = std::getenv("KORVANE_FAKE_DVB_TS");
+  if (folder == nullptr)
+    return;
+  std::ifstream in(std::string(folder) + "/Filter_" + std::to_string(pid) + ".dat", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (!bytes.empty())
+    dvb.feed(pid, bytes);
+}
+
 bool isFakePath(const char *path) { return path != nullptr && std::string_view(path).starts_with("/dev/dvb/"); }
 
 template <typename F> F next(const char *name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
@@ -180,7 +197,10 @@ int ioctl(int fd, unsigned long request, ...) __THROW {
     InFake guard;
     if (request == FE_READ_STATUS)
       nextReading(*dvb);
-    return dvb->ioctl(fd, request, arg);
+    const int result = dvb->ioctl(fd, request, arg);
+    if (request == DMX_SET_PES_FILTER && result == 0)
+      feedStream(*dvb, static_cast<const dmx_pes_filter_params *>(arg)->pid);
+    return result;
   }
   static const auto realIoctl = next<int (*)(int, unsigned long, ...)>("ioctl");
   return realIoctl(fd, request, arg);

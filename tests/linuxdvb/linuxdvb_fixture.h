@@ -3,8 +3,8 @@
 // program folder, with its device access turned to a FakeDvb.
 
 #include "common/program_folder.h"
+#include "device_signal_details.h"
 #include "fake_dvb.h"
-#include "linuxdvb_details.h"
 #include "program_copy.h"
 #include "tuner/device_plugin.h"
 

@@ -297,7 +297,7 @@ TEST_F(LinuxDvbTest, CardWithoutDvbSOrRefusingItTunesDvbS2) {
   open();
   EXPECT_EQ(plugin_.DVBSetTuner(params(11044000, 9750000, 0, 13)), 0);
   EXPECT_EQ(fake_.takeEvents(), (Events{s2}));
-  TLinuxDVBSignalDetails details;
+  TSignalDetails details;
   EXPECT_EQ(details_(&details), 1);
   EXPECT_EQ(details.DeliverySystem, static_cast<uint32_t>(SYS_DVBS2));
 

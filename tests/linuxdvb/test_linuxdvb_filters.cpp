@@ -1,6 +1,7 @@
-// PES filters of the LinuxDVB plug-in: one demux handle and one reader thread
+// PID filters of the LinuxDVB plug-in: one demux handle and one reader thread
 // per filter, fed here through the fake demux's pipes.
 
+#include "bounded_wait.h"
 #include "linuxdvb_fixture.h"
 
 #include <atomic>
@@ -72,8 +73,10 @@ TEST_F(LinuxDvbFilters, EachFilterDeliversItsPidWithItsHandle) {
   const int32_t b = add(0x100);
   ASSERT_EQ(a, 1);
   ASSERT_EQ(b, 2);
-  EXPECT_EQ(fake_.filtersSet(), (std::vector<std::string>{"pid=18 in=fe out=tap pes=other flags=4",
-                                                          "pid=256 in=fe out=tap pes=other flags=4"}));
+  // Whole packets of the PID on the demux handle (the tables' reader needs
+  // their headers).
+  EXPECT_EQ(fake_.filtersSet(), (std::vector<std::string>{"pid=18 in=fe out=tsdemux pes=other flags=4",
+                                                          "pid=256 in=fe out=tsdemux pes=other flags=4"}));
   ASSERT_TRUE(fake_.feed(0x12, "first "));
   ASSERT_TRUE(fake_.feed(0x100, std::string(100000, 'b')));
   ASSERT_TRUE(fake_.feed(0x12, "second"));
@@ -87,8 +90,7 @@ TEST_F(LinuxDvbFilters, DelFilterReturnsAfterTheReaderHasStopped) {
   ASSERT_EQ(h, 1);
   gCallbackSleepMs = 200;
   ASSERT_TRUE(fake_.feed(18, "x"));
-  while (gInCallback.load() == 0)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(waitUntil([] { return gInCallback.load() != 0; }, 5s)) << "no delivery under way within 5 s";
   EXPECT_EQ(plugin_.DVBDelFilter(h), 1);
   EXPECT_EQ(gInCallback.load(), 0) << "the running callback finished before DelFilter returned";
   EXPECT_EQ(fake_.openHandles(), 1u) << "only the frontend: the demux handle is closed";

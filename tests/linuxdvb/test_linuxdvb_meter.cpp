@@ -4,6 +4,7 @@
 // own line with the peaks so far.
 
 #include "program_copy.h"
+#include "ts_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,17 @@ struct Output {
 };
 
 // Runs the copy's korvane with `args` and the fake frontend giving `readings`
-// (or failing to open as `openFailure` says).
+// (or failing to open as `openFailure` says); `environment` is put before the
+// command ("NAME=value ...").
 Output korvaneWithFakeDvb(const ProgramCopy &copy, const std::string &readings, const std::vector<std::string> &args,
-                          const std::string &openFailure = "") {
+                          const std::string &openFailure = "", const std::string &environment = "") {
   const auto errFile = copy.path() / "stderr.txt";
   // A sanitized korvane wants its run-time first among the loaded libraries.
-  std::string command =
-      "cd " + quoted(copy.path().string()) + " && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
-      quoted(fixturePlugin("fake_dvb_preload").string()) + " KORVANE_FAKE_DVB=" + quoted(readings) +
-      " KORVANE_FAKE_DVB_OPEN=" + quoted(openFailure) + " " + quoted((copy.path() / "korvane").string());
+  std::string command = "cd " + quoted(copy.path().string()) +
+                        " && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
+                        quoted(fixturePlugin("fake_dvb_preload").string()) + " KORVANE_FAKE_DVB=" + quoted(readings) +
+                        " KORVANE_FAKE_DVB_OPEN=" + quoted(openFailure) + " " + environment + " " +
+                        quoted((copy.path() / "korvane").string());
   for (const std::string &a : args)
     command += " " + quoted(a);
   command += " 2>" + quoted(errFile.string());
@@ -78,6 +81,32 @@ TEST(LinuxDvbMeter, EachLineIsOneReadingWithThePeaksSoFar) {
                          "cnr_db=10.5",
                          "t=1.0 level=20 quality=0 peak_level=80 peak_quality=90 lock=0x03 signal_dbm=-76.0",
                      }));
+}
+
+// The tables reach the reader through the demux: `korvane identify` over the
+// fake adapter whose demux delivers the generated streams of the three PIDs.
+TEST(LinuxDvbMeter, IdentifiesTheSatelliteFromTheDemuxsPackets) {
+  ProgramCopy copy;
+  TempFolder streams;
+  for (const auto &[pid, bytes] : ts_streams::filterStreams(ts_streams::Transponder{}))
+    writeFile(streams.path() / ("Filter_" + std::to_string(pid) + ".dat"), std::string(bytes.begin(), bytes.end()));
+  const Output r = korvaneWithFakeDvb(
+      copy, "0x1f,-48000,10500",
+      {"identify", "--device", "LinuxDVB", "--freq", "11727", "--pol", "H", "--symbol-rate", "27500", "--seconds", "5"},
+      "", "KORVANE_FAKE_DVB_TS=" + quoted(streams.path().string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[0], "orbital_position: 19.2E");
+  EXPECT_EQ(r.lines[1], "position_source: nit");
+  EXPECT_EQ(r.lines[3], "network_name: ASTRA");
+
+  // Without streams the demux stays silent, and after the wait there is no
+  // network information.
+  const Output silent =
+      korvaneWithFakeDvb(copy, "0x1f,-48000,10500", {"identify", "--device", "LinuxDVB", "--seconds", "1"});
+  EXPECT_EQ(silent.status, 1);
+  ASSERT_FALSE(silent.lines.empty());
+  EXPECT_EQ(silent.lines.back(), "reason: no network information on this transponder");
 }
 
 // A card that does not open ends the meter in one line saying why and what

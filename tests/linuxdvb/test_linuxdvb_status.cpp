@@ -86,7 +86,7 @@ TEST_F(LinuxDvbTest, DetailsGiveStatusBitsAndTheDriversUnits) {
   fake_.status = kLocked;
   fake_.signal = dB(-48250);
   fake_.cnr = dB(10500);
-  TLinuxDVBSignalDetails d;
+  TSignalDetails d;
   ASSERT_EQ(details_(&d), 1) << "no status read yet: the details read the frontend";
   EXPECT_EQ(d.Status, kLocked);
   EXPECT_EQ(d.Locked, 1);
@@ -121,7 +121,7 @@ TEST_F(LinuxDvbTest, DetailsAreTheReadingOfTheLastStatusCall) {
   fake_.status = kCarrierOnly;
   fake_.signal = dB(-76000);
   fake_.cnr = none();
-  TLinuxDVBSignalDetails d;
+  TSignalDetails d;
   ASSERT_EQ(details_(&d), 1);
   EXPECT_EQ(d.Status, kLocked);
   EXPECT_EQ(d.Level, level);
@@ -144,7 +144,7 @@ TEST_F(LinuxDvbTest, StatusWithoutDeviceOrPointersIsZeroAndSafe) {
   EXPECT_EQ(plugin_.DVBGetTunerStatus(&level, &quality), 0);
   EXPECT_EQ(level, 0);
   EXPECT_EQ(quality, 0);
-  TLinuxDVBSignalDetails d;
+  TSignalDetails d;
   d.Level = 0xEE;
   EXPECT_EQ(details_(&d), 0);
   EXPECT_EQ(d.Level, 0);

@@ -1,6 +1,7 @@
 // The simulated device, loaded with the real loader from a copy of the
 // program folder; its replay files lie in that copy's Device folder.
 
+#include "bounded_wait.h"
 #include "common/program_folder.h"
 #include "mpeg_audio.h"
 #include "program_copy.h"
@@ -242,8 +243,7 @@ TEST_F(SimulatedPlugin, DelFilterReturnsOnlyAfterTheThreadEnded) {
   gCallbackSleepMs = 150;
   const int32_t h = add(18);
   ASSERT_FALSE(waitFor(h, 1).empty());
-  while (gInCallback.load() == 0)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(test::waitUntil([] { return gInCallback.load() != 0; }, 5s)) << "no delivery under way within 5 s";
   EXPECT_EQ(plugin_.DVBDelFilter(h), -1);
   EXPECT_EQ(gInCallback.load(), 0) << "a delivery still runs after DelFilter returned";
   const size_t count = deliveriesFor(h).size();
@@ -317,8 +317,8 @@ TEST_F(SimulatedPlugin, DelFilterAndCloseFromInsideTheCallback) {
     const int32_t self = plugin_.DVBAddFilter(18, callIntoThePlugin, 0, nullptr, nullptr, 0);
     ASSERT_NE(self, 0);
     ASSERT_FALSE(waitFor(self, 1).empty());
-    while (gFromCallback.load() != FromCallback::Nothing)
-      std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(test::waitUntil([] { return gFromCallback.load() == FromCallback::Nothing; }, 5s))
+        << "the callback did not call into the plug-in within 5 s";
     const size_t otherBefore = deliveriesFor(other).size();
     std::this_thread::sleep_for(350ms);
     EXPECT_EQ(deliveriesFor(self).size(), 1u) << "the replay went on after it was stopped";

@@ -3,6 +3,7 @@
 // handle that was never given out, the filters standing at the end still
 // deliver, and after DVBClose nothing arrives any more.
 
+#include "bounded_wait.h"
 #include "card_test_support.h"
 
 #include <atomic>
@@ -100,13 +101,14 @@ TEST_P(FilterChurn, FiltersComeAndGoWhileFiveDeliver) {
     handles[i] = add(18 + i);
     ASSERT_GT(handles[i], 0) << "filter " << i;
   }
-  while (gTotal.load() < 20)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(waitUntil([] { return gTotal.load() >= 20; }, 10s)) << "the five filters did not deliver 20 times";
 
   // The churn: each filter in turn is deleted and set again, 200 times in all,
   // while the other four go on delivering.
+  StepWatchdog watchdog(20s); // a deletion that never returns ends the test, named
   for (int round = 0; round < 200; ++round) {
     const int i = round % kFilters;
+    watchdog.step("round " + std::to_string(round) + ": DVBDelFilter and DVBAddFilter");
     ASSERT_NE(plugin_.DVBDelFilter(handles[i]), 0) << "round " << round;
     handles[i] = add(18 + i);
     ASSERT_GT(handles[i], 0) << "round " << round;
@@ -115,13 +117,12 @@ TEST_P(FilterChurn, FiltersComeAndGoWhileFiveDeliver) {
 
   for (int i = 0; i < kFilters; ++i) {
     const long before = deliveriesOf(handles[i]);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (deliveriesOf(handles[i]) <= before && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(2ms);
-    EXPECT_GT(deliveriesOf(handles[i]), before) << "filter " << i << " (handle " << handles[i] << ") went quiet";
+    EXPECT_TRUE(waitUntil([&] { return deliveriesOf(handles[i]) > before; }, 10s))
+        << "filter " << i << " (handle " << handles[i] << ") went quiet";
   }
   EXPECT_EQ(gStrangers.load(), 0);
 
+  watchdog.step("DVBClose");
   plugin_.DVBClose();
   const long closed = gTotal.load();
   std::this_thread::sleep_for(300ms);

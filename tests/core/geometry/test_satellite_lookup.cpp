@@ -79,3 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"empty", "", Form::Name, Outcome::Unknown, -1, {}, {}}));
 
 } // namespace
+
+namespace {
+
+// Rows of the shipped catalogue: 7 Astra 19.2E; 9 and 10 at 23.5E; 92
+// Intelsat 701 at 180.0E; 93 and 94 at 0.8W.
+TEST(RowsNearPosition, WithinAToleranceAlongTheOrbit) {
+  const korvane::SatelliteCatalogue catalogue;
+  using korvane::rowsNearPosition;
+  EXPECT_EQ(rowsNearPosition(catalogue, 192, 3), (std::vector<int>{7}));
+  EXPECT_EQ(rowsNearPosition(catalogue, 195, 3), (std::vector<int>{7})) << "0.3 degree away counts";
+  EXPECT_EQ(rowsNearPosition(catalogue, 196, 3), (std::vector<int>{}));
+  EXPECT_EQ(rowsNearPosition(catalogue, 234, 3), (std::vector<int>{9, 10}));
+  EXPECT_EQ(rowsNearPosition(catalogue, -1798, 3), (std::vector<int>{92})) << "179.8W is 0.2 from 180.0E";
+  EXPECT_EQ(rowsNearPosition(catalogue, -8, 3), (std::vector<int>{93, 94}));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "common/program_folder.h"
 #include "program_copy.h"
+#include "tuner/device_identity.h"
 #include "tuner/device_plugin.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,23 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
     EXPECT_FALSE(plugin.loaded());
     EXPECT_EQ(fs::path(currentDirectory()), fs::path(program_.folder())) << name;
   }
+}
+
+// The info record read whole but never beyond it: a name without a
+// terminator ends with the record's 256 bytes, and a frontend type no device
+// has is taken as not known.
+TEST_F(LoaderTest, TheDeviceIdentityStaysWithinTheInfoRecord) {
+  install("OverfullInfo", "Overfull");
+  TDevicePlugin plugin;
+  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Overfull"), 0);
+  const DeviceIdentity identity = readDeviceIdentity(plugin);
+  EXPECT_EQ(identity.name, std::string(256, 'N'));
+  EXPECT_EQ(identity.frontend, FrontendType::Unknown);
+  UnloadDevicePlugin(plugin);
+
+  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Test"), 0);
+  EXPECT_EQ(readDeviceIdentity(plugin).name, "Test Device DLL") << "asked before DVBOpen";
+  UnloadDevicePlugin(plugin);
 }
 
 TEST_F(LoaderTest, APluginWhoseOpenFailsStillLoads) {

@@ -96,4 +96,18 @@ TEST(SignalHistory, MemoryStaysBoundedOverTenMinutesOfPolling) {
   EXPECT_EQ(history.peakLevel(), 100);
 }
 
+TEST(SignalHistory, MarksGoWithTheReadingsOfTheWindow) {
+  SignalHistory history;
+  history.add(0, 10, 10);
+  history.mark(1.0); // identified
+  history.add(60.0, 10, 10);
+  EXPECT_EQ(history.marks(), (std::deque<double>{1.0})) << "59 s before the newest: within the minute";
+  history.add(61.2, 10, 10);
+  EXPECT_TRUE(history.marks().empty());
+  for (int i = 0; i < 20; ++i)
+    history.mark(62.0 + i);
+  EXPECT_EQ(history.marks().size(), SignalHistory::kMostMarks);
+  EXPECT_EQ(history.marks().back(), 81.0);
+}
+
 } // namespace

@@ -1,0 +1,224 @@
+// The Tuner tab's identification line over the simulated device "Test",
+// whose filters replay generated streams (tests/support/ts_streams.h) from the
+// program folder copy's Device/Filter_<PID>.dat: the line's states and colours
+// after "Set Tuner", the chime asked for once when the dish sees the
+// satellite chosen, and the moment marked on the signal history.
+
+#include "app/tabs/tuner_tab.h"
+#include "app/views/signal_history_chart.h"
+#include "geometry/satellite_catalogue.h"
+#include "gui_support.h"
+#include "ts_streams.h"
+#include "tuner/device_plugin.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace korvane;
+using namespace korvane::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A sound output that plays nothing: the window test needs no sound card.
+struct SilentOutput final : AudioOutput {
+  bool versionAccepted() override { return true; }
+  bool initialise() override { return true; }
+  bool createStream(ToneState &) override { return true; }
+  bool play() override { return true; }
+  void release() override {}
+  int errorCode() const override { return 0; }
+  long callbacks() const override { return 0; }
+};
+
+void writeStreams(const fs::path &device, const std::map<uint16_t, ts_streams::Bytes> &streams) {
+  for (const auto &[pid, bytes] : streams)
+    writeFile(device / ("Filter_" + std::to_string(pid) + ".dat"), std::string(bytes.begin(), bytes.end()));
+}
+
+// The tab over the simulated device with `streams` in its Device folder.
+struct Fixture {
+  explicit Fixture(const std::map<uint16_t, ts_streams::Bytes> &streams) : deviceSettings(settings.open("Korvane")) {
+    writeStreams(program.device(), streams);
+    if (LoadDevicePlugin(plugin, program.folder(), "Test") != 0 || plugin.DVBOpen(0) == 0)
+      throw std::runtime_error("the simulated device did not load");
+    context.plugin = &plugin;
+    context.programFolder = program.folder();
+    context.deviceSettings = deviceSettings.get();
+    context.messages = &messages;
+    context.sleepMs = [](int) {};
+    tab = std::make_unique<TunerTab>(context);
+    tab->resize(731, 520);
+    tab->setAudioOutput(std::make_unique<SilentOutput>());
+    line = tab->findChild<QLabel *>("Identification");
+  }
+  ~Fixture() {
+    tab.reset();
+    plugin.DVBClose();
+    UnloadDevicePlugin(plugin);
+  }
+  void choose(int row) {
+    chosen = catalogue.row(row);
+    tab->setSatellite(&chosen);
+  }
+  void soundOn() { tab->findChild<QCheckBox *>("CheckBox1sound")->click(); }
+  void tune() { tab->findChild<QPushButton *>("SetTuner")->click(); }
+
+  ProgramCopy program;
+  TemporarySettings settings;
+  std::unique_ptr<SettingsStore> deviceSettings;
+  RecordingMessageBoxes messages;
+  TDevicePlugin plugin;
+  AppContext context;
+  std::unique_ptr<TunerTab> tab;
+  QLabel *line = nullptr;
+  SatelliteCatalogue catalogue;
+  TSatelliteEntry chosen;
+};
+
+// Relative luminance and contrast ratio as WCAG 2.1 defines them, apart from
+// the program's own.
+double channel(int v) {
+  const double c = v / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double contrast(const QColor &a, const QColor &b) {
+  const auto lum = [](const QColor &c) {
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The line as drawn: the colour of its ground (a corner pixel) and the
+// contrast of its strongest ink on that ground.
+struct Drawn {
+  QColor ground;
+  double inkContrast = 1;
+};
+Drawn drawn(QLabel *line) {
+  const QImage image = line->grab().toImage();
+  Drawn d;
+  d.ground = image.pixelColor(1, 1);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      d.inkContrast = std::max(d.inkContrast, contrast(image.pixelColor(x, y), d.ground));
+  return d;
+}
+
+// A stream whose tables name 13.0E and no network name.
+ts_streams::Transponder at13East() {
+  ts_streams::Transponder t;
+  t.networkId = 318;
+  t.networkName.reset();
+  t.originalNetworkId = 318;
+  t.delivery.positionTenthsEast = 130;
+  for (auto &other : t.others)
+    other.delivery->positionTenthsEast = 130;
+  return t;
+}
+
+} // namespace
+
+class IdentificationTest : public QObject {
+  Q_OBJECT
+private slots:
+  void theSatelliteChosenShowsGreenAndChimesOnce() {
+    Fixture f(ts_streams::filterStreams(ts_streams::Transponder{}));
+    f.choose(7); // Astra 1F,1G,1H,1KR,1L 19.2E
+    f.soundOn();
+    QCOMPARE(f.line->text(), QString());
+    f.tune();
+    QTRY_COMPARE(f.line->text(), QString("Satellite: 19.2E, network ASTRA"));
+    const Drawn d = drawn(f.line);
+    QCOMPARE(d.ground, QColor(0, 128, 0));
+    QVERIFY2(d.inkContrast >= 4.5, qPrintable(QString::number(d.inkContrast)));
+    QCOMPARE(f.tab->chimeRequests(), 1);
+    // The service names come with the SDT, which may follow the NIT's position.
+    QTRY_VERIFY(f.line->toolTip().contains("Providers: Nordfunk, Alpenvision"));
+    QVERIFY(f.line->toolTip().contains("This transponder: 11727.5 MHz H, 27500 ks/s, DVB-S2 8PSK 3/4"));
+    // The moment is marked on the history, once, and drawn across the chart.
+    QCOMPARE(f.tab->signalHistory().marks().size(), size_t(1));
+    const QImage chart = f.tab->findChild<SignalHistoryChart *>("SignalHistoryChart")->render(QSize(300, 100));
+    int marked = 0;
+    for (int y = 0; y < chart.height(); ++y)
+      for (int x = 0; x < chart.width(); ++x)
+        marked += chart.pixelColor(x, y) == SignalHistoryChart::markColour() ? 1 : 0;
+    QVERIFY2(marked >= 80, qPrintable(QString::number(marked))); // a line 2 pixels wide, 88 high
+    QTRY_VERIFY(f.tab->identification().state() == IdentifySession::State::Finished);
+    QTest::qWait(600); // the device goes on delivering until its filters are gone
+    QCOMPARE(f.tab->chimeRequests(), 1);
+    QCOMPARE(f.tab->signalHistory().marks().size(), size_t(1));
+    QCOMPARE(f.line->text(), QString("Satellite: 19.2E, network ASTRA"));
+  }
+
+  void anotherSatelliteShowsAmberWithoutAChime() {
+    Fixture f(ts_streams::filterStreams(at13East()));
+    f.choose(7);
+    f.soundOn();
+    f.tune();
+    QTRY_COMPARE(f.line->text(), QString("The dish sees 13.0E (Hot Bird 6,8,9), not 19.2E"));
+    const Drawn d = drawn(f.line);
+    QCOMPARE(d.ground, QColor(255, 191, 0));
+    QVERIFY2(d.inkContrast >= 4.5, qPrintable(QString::number(d.inkContrast)));
+    QTRY_VERIFY(f.tab->identification().state() == IdentifySession::State::Finished);
+    QCOMPARE(f.tab->chimeRequests(), 0);
+    QCOMPARE(f.tab->signalHistory().marks().size(), size_t(1)); // identified all the same
+    // Choosing the satellite the dish sees and tuning again: green, and a chime.
+    f.choose(5);
+    f.tune();
+    QTRY_COMPARE(f.line->text(), QString("Satellite: 13.0E"));
+    QCOMPARE(drawn(f.line).ground, QColor(0, 128, 0));
+    QCOMPARE(f.tab->chimeRequests(), 1);
+  }
+
+  void identifyingUntilTheWaitEndsWithoutTables() {
+    // Packets of the three PIDs holding no table.
+    std::map<uint16_t, ts_streams::Bytes> stuffing;
+    for (const uint16_t pid : IdentifySession::kPids)
+      for (uint8_t cc = 0; cc < 2; ++cc) {
+        ts_streams::Bytes packet{0x47, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid),
+                                 static_cast<uint8_t>(0x10 | cc)};
+        packet.resize(188, 0xFF);
+        stuffing[pid].insert(stuffing[pid].end(), packet.begin(), packet.end());
+      }
+    Fixture f(stuffing);
+    f.choose(7);
+    f.soundOn();
+    f.tab->setIdentificationWaitSeconds(0.8); // 12 s in use
+    f.tune();
+    QCOMPARE(f.line->text(), QString("Identifying..."));
+    const QColor window = f.line->palette().color(QPalette::Window);
+    QCOMPARE(drawn(f.line).ground, window);
+    QTRY_COMPARE(f.line->text(), QString("No network information on this transponder"));
+    QCOMPARE(drawn(f.line).ground, window);
+    QCOMPARE(f.tab->identification().filtersRunning(), 0);
+    QCOMPARE(f.tab->chimeRequests(), 0);
+    QVERIFY(f.tab->signalHistory().marks().empty());
+  }
+
+  void namesFromTheStreamAreShownAsText() {
+    ts_streams::Transponder t;
+    t.networkName = "<i>A&B</i>";
+    Fixture f(ts_streams::filterStreams(t));
+    f.choose(7);
+    f.tune();
+    QTRY_COMPARE(f.line->text(), QString("Satellite: 19.2E, network <i>A&B</i>"));
+    QCOMPARE(f.line->textFormat(), Qt::PlainText);
+    QVERIFY2(f.line->toolTip().contains("Network: &lt;i&gt;A&amp;B&lt;/i&gt; (id 1)"), qPrintable(f.line->toolTip()));
+  }
+
+  void aDeviceWithoutTheTablesSaysSoAtOnce() {
+    Fixture f({});
+    f.choose(7);
+    f.tune();
+    QCOMPARE(f.line->text(), QString("No network information on this transponder"));
+  }
+};
+
+QTEST_MAIN(IdentificationTest)
+#include "test_identification.moc"

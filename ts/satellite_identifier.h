@@ -1,0 +1,93 @@
+#pragma once
+// Which satellite a transport stream comes from, from its tables: the
+// orbital position in the satellite delivery descriptor of this transport
+// stream's entry in the network information table of its own network (NIT
+// actual), with the network's name, the ids, this stream's delivery entry
+// and the providers of its services. Without such a descriptor, the
+// original_network_id may give a probable position (original_network_ids.h).
+// The tables of other networks (NIT other) never set the position.
+
+#include "ts/psi_tables.h"
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvane::ts {
+
+enum class PositionSource {
+  None,              // no position known
+  Nit,               // a satellite delivery descriptor of the NIT actual
+  OriginalNetworkId, // the registered position of the original_network_id: probable
+};
+
+constexpr size_t kMostProviders = 5;
+
+struct Identification {
+  std::optional<int> positionTenthsEast;
+  PositionSource source = PositionSource::None;
+  // The NIT actual's entries name more than one position; the position is
+  // this stream's own entry's (or the most named, while the stream's id is
+  // not known).
+  bool entriesDisagree = false;
+  std::optional<uint16_t> networkId;
+  std::string networkName;
+  std::optional<uint16_t> originalNetworkId;
+  std::optional<uint16_t> transportStreamId;
+  std::optional<SatelliteDelivery> delivery; // this stream's entry in the NIT actual
+  std::vector<std::string> providers;        // distinct, in the SDT's order, at most 5
+
+  bool patSeen = false;
+  bool nitSeen = false;     // a section of the NIT actual
+  bool sdtSeen = false;     // a section of the SDT actual
+  bool nitComplete = false; // every section of the NIT actual's current version
+  bool sdtComplete = false;
+
+  // Both tables whole: nothing more will come.
+  bool complete() const { return nitComplete && sdtComplete; }
+  bool operator==(const Identification &) const = default;
+};
+
+class SatelliteIdentifier {
+public:
+  // One whole section with a good CRC, as it came on `pid`. Sections of
+  // other tables, of a version not yet current, or that cannot be read are
+  // passed over (the last reason is kept).
+  void addSection(uint16_t pid, std::span<const uint8_t> section);
+  // Forgets every table (a new tune).
+  void reset();
+
+  const Identification &result() const { return result_; }
+  // Counts every change of the result, so a caller sees whether to redraw.
+  uint64_t revision() const { return revision_; }
+  const std::string &lastError() const { return lastError_; }
+  uint64_t unreadableSections() const { return unreadable_; }
+
+private:
+  // The sections of one table's current version, by section number.
+  template <class T> struct Table {
+    std::optional<uint16_t> extension;
+    uint8_t version = 0;
+    uint8_t lastSection = 0;
+    std::map<uint8_t, T> sections;
+    bool complete() const { return extension && sections.size() == size_t(lastSection) + 1; }
+    // Takes a section; false when it is one already held.
+    bool take(const SectionHeader &h, T content);
+  };
+
+  void recompute();
+
+  std::optional<uint16_t> patStreamId_;
+  Table<NitSection> nit_;
+  Table<SdtSection> sdt_;
+  Identification result_;
+  uint64_t revision_ = 0;
+  uint64_t unreadable_ = 0;
+  std::string lastError_;
+};
+
+} // namespace korvane::ts

@@ -1,0 +1,22 @@
+#include "tuner/device_identity.h"
+
+#include "tuner/device_plugin.h"
+
+#include <cstring>
+
+namespace korvane {
+
+DeviceIdentity readDeviceIdentity(const TDevicePlugin &plugin) {
+  DeviceIdentity identity;
+  if (plugin.DVBGetInfo == nullptr)
+    return identity;
+  TDeviceInfo info;
+  std::memset(&info, 0, sizeof info);
+  plugin.DVBGetInfo(&info);
+  identity.name.assign(info.Name, strnlen(info.Name, sizeof info.Name));
+  if (info.FrontendType <= static_cast<uint8_t>(FrontendType::Terrestrial))
+    identity.frontend = static_cast<FrontendType>(info.FrontendType);
+  return identity;
+}
+
+} // namespace korvane
