@@ -352,16 +352,18 @@ void SiteTab::Button3Click() {
 }
 
 void SiteTab::Button5Click() {
-  if (shutDown_ || timeQuery_.isRunning())
+  if (shutDown_ || askingTime_)
     return;
   // The window goes on while the server is asked (3 s at most); the button
   // waits for the answer.
   emit statusPanelText(1, tr("Asking %1 for the time").arg(QString::fromStdString(timeServer_)));
   Button5->setEnabled(false);
+  askingTime_ = true;
   timeQuery_.setFuture(querySntpInBackground(timeServer_, timePort_, 3000));
 }
 
 void SiteTab::timeServerAnswered() {
+  askingTime_ = false;
   Button5->setEnabled(true);
   const SntpAnswer answer = timeQuery_.result();
   if (!answer.ok) {

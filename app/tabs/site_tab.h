@@ -82,7 +82,7 @@ public:
   void setHttpClient(std::unique_ptr<HttpClient> client);
   // Autodetection is downloading its page; the time server is being asked.
   bool autodetectRunning() const;
-  bool timeQueryRunning() const { return timeQuery_.isRunning(); }
+  bool timeQueryRunning() const { return askingTime_; }
   // The window closes: a download under way ends, and neither it nor the
   // time server's answer changes anything any more.
   void shutDown();
@@ -155,6 +155,7 @@ private:
   std::unique_ptr<HttpClient> http_;
   QPointer<QShortcut> autodetectEscape_; // Esc while autodetection downloads
   QFutureWatcher<SntpAnswer> timeQuery_;
+  bool askingTime_ = false; // from the request until its answer is shown
   bool shutDown_ = false;
   // The zone in force and the zone field's last accepted value.
   double lastZone_ = 0;

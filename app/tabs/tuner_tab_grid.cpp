@@ -352,6 +352,9 @@ void TunerTab::Button17Click() {
   const TSatelliteEntry satellite = *satellite_;
   const unsigned generation = model_->generation();
   importing_ = true;
+  // Neither another import nor a scan over the rows while the page comes.
+  Button17->setEnabled(false);
+  Button16->setEnabled(false);
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
@@ -367,6 +370,8 @@ void TunerTab::Button17Click() {
 void TunerTab::importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation) {
   importing_ = false;
   delete importEscape_.data();
+  Button17->setEnabled(true);
+  Button16->setEnabled(true);
   // The window closed meanwhile, or the user cancelled: nothing is shown,
   // parsed or written, and there is nothing to tell but the status.
   if (shutDown_)
