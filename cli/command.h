@@ -45,6 +45,7 @@ CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx);
 CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx);
+CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx);
 
 // The command the parsed line names (help prints the usage).
 CommandOutcome runCommand(const ParsedCommand &cmd, CommandContext &ctx);

@@ -19,7 +19,7 @@ constexpr unsigned kSiteCommands = bit(Command::Angles) | bit(Command::Sun) | bi
                                    bit(Command::Multifeed) | bit(Command::Transit) | bit(Command::Obstacle) |
                                    bit(Command::Report) | bit(Command::Sheet);
 constexpr unsigned kTuneCommands =
-    bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan) | bit(Command::Identify);
+    bit(Command::Tune) | bit(Command::Meter) | bit(Command::Scan) | bit(Command::Identify) | bit(Command::Serve);
 constexpr unsigned kDeviceCommands = kTuneCommands;
 constexpr unsigned kSatCommands = bit(Command::Scan) | bit(Command::Import) | bit(Command::Transponders) |
                                   bit(Command::Dish) | bit(Command::Transit) | bit(Command::Obstacle) |
@@ -38,7 +38,7 @@ constexpr CommandName kCommands[] = {
     {"dish", Command::Dish},       {"multifeed", Command::Multifeed},
     {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
     {"report", Command::Report},   {"identify", Command::Identify},
-    {"sheet", Command::Sheet},
+    {"sheet", Command::Sheet},     {"serve", Command::Serve},
 };
 
 enum Opt : size_t {
@@ -76,6 +76,8 @@ enum Opt : size_t {
   kBearing,
   kTransponderFile,
   kOutput,
+  kHttpPort,
+  kBind,
   kOptCount
 };
 
@@ -122,6 +124,9 @@ constexpr OptionSpec kOptions[] = {
     {"--bearing", kBearing, true, bit(Command::Obstacle)},
     {"--transponders", kTransponderFile, true, bit(Command::Report)},
     {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet)},
+    // The phone page's port: --port is the DiSEqC switch's.
+    {"--http-port", kHttpPort, true, bit(Command::Serve)},
+    {"--bind", kBind, true, bit(Command::Serve)},
 };
 
 // How long 'identify' waits for the tables: a network information table
@@ -294,6 +299,24 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     cmd.seconds = kIdentifySeconds;
   }
   cmd.tone = has(kTone);
+  if (has(kHttpPort)) {
+    const auto p = parseWhole(text(kHttpPort), 0, 65535);
+    if (!p)
+      return "--http-port wants a port number from 0 (any free port) to 65535, not " + shown(text(kHttpPort));
+    cmd.httpPort = static_cast<int>(*p);
+  }
+  if (has(kBind)) {
+    // Several addresses separated by commas.
+    std::string_view rest = text(kBind);
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      const std::string_view one = rest.substr(0, comma);
+      if (one.empty())
+        return "--bind wants addresses separated by commas, not " + shown(text(kBind));
+      cmd.bindAddresses.emplace_back(one);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+  }
 
   if (has(kUrl) && has(kPage))
     return "--url and --page exclude each other";
@@ -431,6 +454,7 @@ std::optional<std::string> checkRequired(const RawValues &raw, Command c) {
   case Command::Meter:
   case Command::Scan:
   case Command::Identify:
+  case Command::Serve:
     if (!has(kDevice))
       return "'" + name + "' needs --device NAME";
     break;

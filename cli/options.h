@@ -28,7 +28,8 @@ enum class Command {
   Obstacle,
   Report,
   Sheet,
-  Identify
+  Identify,
+  Serve
 };
 
 // A date given with --date.
@@ -71,6 +72,11 @@ struct ParsedCommand {
   // Signal meter; the wait of 'identify' (12 s unless given).
   int seconds = 10;
   bool tone = false;
+
+  // The phone page (serve): the port to listen on and the addresses, all
+  // local ones when none is given.
+  int httpPort = 8765;
+  std::vector<std::string> bindAddresses;
 
   // Catalogue rows by identity (the start-up display index), given as a row,
   // an orbital position or a name.

@@ -13,6 +13,7 @@ bool needsProgramFolder(const ParsedCommand &cmd) {
   case Command::Import:
   case Command::Transponders:
   case Command::Identify:
+  case Command::Serve:
     return true;
   case Command::Report:
     return !cmd.transponderFile; // the satellite's own transponder file
@@ -78,6 +79,8 @@ CommandOutcome runCommand(const ParsedCommand &given, CommandContext &ctx) {
     return runSheet(cmd, ctx);
   case Command::Identify:
     return runIdentify(cmd, ctx);
+  case Command::Serve:
+    return runServe(cmd, ctx);
   }
   return CommandOutcome::failed("unknown command");
 }

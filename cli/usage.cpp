@@ -13,6 +13,7 @@ Commands:
   scan          tune and measure every transponder of a satellite's file
   identify      tune and read the transport stream's tables: which satellite
                 the dish sees
+  serve         tune and show the signal meter on a phone's browser
   import        read a satellite-chart page into the satellite's transponder file
   transponders  the rows of a satellite's transponder file
   dish          offset dish geometry for one satellite
@@ -38,7 +39,7 @@ Site and time (angles, sun, dish, multifeed, transit, obstacle, report, sheet):
                          offset on the day, daylight saving time included;
                          without --zone and --tz the system's zone, likewise
 
-Tuning (tune, meter, scan, identify):
+Tuning (tune, meter, scan, identify, serve):
   --freq MHZ             default 11044
   --symbol-rate KS       ksymbols/s, default 44948
   --pol V|H              default V
@@ -66,6 +67,12 @@ Commands with their own options:
       once the transport stream's tables give the satellite's position, the
       lines orbital_position: and position_source: as 'identify' prints them
   korvane scan --device NAME --sat SAT [tuning]
+  korvane serve --device NAME [tuning] [--http-port P] [--bind ADDR[,ADDR]]
+      tunes and shows the meter on a page for phones on the local network
+      (port 8765 unless given, 0 for any free one; all local addresses
+      unless --bind names some); prints url: http://ADDRESS:PORT/?token=T
+      for each address and the first as a QR code, then serves until
+      Ctrl+C or SIGTERM. The token is new at every start.
   korvane identify --device NAME [tuning] [--seconds N]
       waits up to N seconds (default 12) for the network information and
       service description tables, then prints key: value lines:

@@ -126,6 +126,10 @@ QWidget *TunerTab::createTunerStatus() {
   soundRow->addWidget(CheckBox1sound);
   soundRow->addWidget(ComboBox3);
   soundRow->addStretch();
+  PhoneButton = new QPushButton(tr("Phone..."), box);
+  PhoneButton->setObjectName("PhoneButton");
+  PhoneButton->setToolTip(tr("Show the signal meter on a phone on the local network"));
+  soundRow->addWidget(PhoneButton);
   soundRow->addWidget(SetTuner);
   form->addRow(soundRow);
 
@@ -138,6 +142,7 @@ QWidget *TunerTab::createTunerStatus() {
   }
   connect(SetTuner, &QPushButton::clicked, this, [this] { SetTunerClick(); });
   connect(CheckBox1sound, &QCheckBox::clicked, this, &TunerTab::CheckBox1soundClick);
+  connect(PhoneButton, &QPushButton::clicked, this, &TunerTab::PhoneClick);
   return box;
 }
 
@@ -376,8 +381,10 @@ bool TunerTab::SetTunerClick() {
   SignalTimer->start();
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
-  if (result.outcome != TuneOutcome::InvalidInput)
+  if (result.outcome != TuneOutcome::InvalidInput) {
+    tunedTransponder_ = tr("%1 MHz %2 %3 ks/s").arg(Freq->text(), ComboBox2->currentText(), symbolrate2->text());
     startIdentification();
+  }
   if (result.outcome == TuneOutcome::Refused)
     context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   else if (result.outcome == TuneOutcome::InvalidInput)

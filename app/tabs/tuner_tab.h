@@ -40,9 +40,13 @@ class QTimer;
 
 namespace korvane {
 
+class PhoneDialog;
 class SettingsStore;
 class SignalHistoryChart;
 class TransponderModel;
+namespace phone {
+class PhoneServer;
+}
 
 class TunerTab : public QWidget {
   Q_OBJECT
@@ -120,6 +124,10 @@ public:
   // number, ascending first and then each way in turn.
   void NextGrid1HeaderClick(int column);
   void ResetPeakClick();
+  // "Phone...": the dialog that starts the meter's page for a phone.
+  void PhoneClick();
+  // The server of that page (not running until started there).
+  phone::PhoneServer &phoneServer();
 
 signals:
   // A status bar panel (0 to 2) should show `text`.
@@ -182,6 +190,8 @@ private:
   void pollIdentification();
   void showIdentification();
   void playChime();
+  // Every shown reading goes to the phones watching, when the page runs.
+  void publishToPhones(int levelGauge, int qualityGauge);
   bool gridBusy() const { return scan_.running() || importing_; }
   // The grid now holds the rows of this position's file as it stands.
   void rememberShownFile(const std::string &positionCode, const std::string &path);
@@ -215,6 +225,10 @@ private:
   bool identifiedMarked_ = false; // the history and the chime have had this run's identification
   bool chimePlaying_ = false;     // the tone plays the chime: the meter leaves its pitch alone
   int chimeRequests_ = 0;
+  phone::PhoneServer *phoneServer_ = nullptr;
+  PhoneDialog *phoneDialog_ = nullptr;
+  QString tunedTransponder_;    // the last tune's transponder, for the phone page
+  int identificationState_ = 0; // the identification line's kind, as the phone page shows it
 
   // Tuner status
   QLineEdit *Freq = nullptr;
@@ -225,6 +239,7 @@ private:
   QCheckBox *CheckBox1sound = nullptr;
   QComboBox *ComboBox3 = nullptr;
   QPushButton *SetTuner = nullptr;
+  QPushButton *PhoneButton = nullptr;
   QTimer *SignalTimer = nullptr;
   QLabel *Identification = nullptr;
   QTimer *identifyDeadline_ = nullptr;

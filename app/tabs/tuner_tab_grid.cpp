@@ -2,6 +2,8 @@
 // file and the import of a satellite's chart page.
 #include "app/tabs/tuner_tab.h"
 
+#include "phone/phone_server.h"
+
 #include "app/views/progress_delegate.h"
 #include "app/views/transponder_model.h"
 #include "geometry/satellite_entry.h"
@@ -193,6 +195,8 @@ void TunerTab::shutDown() {
     stopSignalTimer();
   if (audio_)
     audio_->release();
+  if (phoneServer_ != nullptr)
+    phoneServer_->stop(); // every phone's connection closes with the window
 }
 
 void TunerTab::LoadTransponderFile(const std::string &positionCode) {

@@ -10,6 +10,7 @@
 #include "app/views/signal_history_chart.h"
 #include "geometry/satellite_catalogue.h"
 #include "geometry/satellite_lookup.h"
+#include "phone/meter_reading.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -166,6 +167,17 @@ void TunerTab::showIdentification() {
   }
   Identification->setText(text);
   Identification->setStyleSheet(style);
+  // The same line's kind for the phone page, which colours it alike.
+  phone::SatelliteState kind = phone::SatelliteState::Found;
+  if (text.isEmpty())
+    kind = phone::SatelliteState::None;
+  else if (session.state() == IdentifySession::State::Identifying && !r.positionTenthsEast)
+    kind = phone::SatelliteState::Identifying;
+  else if (style == banner(kMatchColour))
+    kind = phone::SatelliteState::Selected;
+  else if (style == banner(kOtherColour))
+    kind = phone::SatelliteState::Other;
+  identificationState_ = static_cast<int>(kind);
   // The tip as markup of its own, the stream's names escaped in it.
   QStringList escaped;
   for (const QString &line : details)

@@ -42,6 +42,7 @@ void TunerTab::showSignal(const SignalReading &reading) {
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);
+  publishToPhones(step.levelGauge, step.qualityGauge);
 }
 
 void TunerTab::recordSignal(int levelGauge, int qualityGauge) {

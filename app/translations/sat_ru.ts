@@ -482,6 +482,53 @@ The line holds at the date and local time above only.</source>
     </message>
 </context>
 <context>
+    <name>korvane::PhoneDialog</name>
+    <message>
+        <source>Signal meter on a phone</source>
+        <translation>Измеритель сигнала на телефоне</translation>
+    </message>
+    <message>
+        <source>Show the signal level and quality, their chart and the tone on a phone on the same network: start, then scan the code with the phone&apos;s camera or type the address.</source>
+        <translation>Показывает уровень и качество сигнала, их график и тон на телефоне в той же сети: нажмите «Запуск», затем отсканируйте код камерой телефона или введите адрес.</translation>
+    </message>
+    <message>
+        <source>&amp;Listen on:</source>
+        <translation>&amp;Слушать адрес:</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Порт:</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Запуск</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Остановить</translation>
+    </message>
+    <message>
+        <source>All local network addresses</source>
+        <translation>Все адреса локальной сети</translation>
+    </message>
+    <message>
+        <source>%1 (this computer only)</source>
+        <translation>%1 (только этот компьютер)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Stopped: no phone can connect.</source>
+        <translation>Остановлено: телефоны не могут подключиться.</translation>
+    </message>
+    <message>
+        <source>Running: phones watching: %1 of %2. The address works until the next start.</source>
+        <translation>Работает: подключено телефонов: %1 из %2. Адрес действует до следующего запуска.</translation>
+    </message>
+</context>
+<context>
     <name>korvane::SiteTab</name>
     <message>
         <source>Type part of a city&apos;s name or its country, then pick the city from the list</source>
@@ -1115,6 +1162,29 @@ Sound is switched off. Connect speakers or headphones, or close the program that
     <message>
         <source>Providers: %1</source>
         <translation>Провайдеры: %1</translation>
+    </message>
+    <message>
+        <source>Phone...</source>
+        <translation>Телефон...</translation>
+    </message>
+    <message>
+        <source>Show the signal meter on a phone on the local network</source>
+        <translation>Показать измеритель сигнала на телефоне в локальной сети</translation>
+    </message>
+    <message>
+        <source>%1 MHz %2 %3 ks/s</source>
+        <translation>%1 МГц %2 %3 кСимв/с</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::phone::PhoneServer</name>
+    <message>
+        <source>Cannot listen on %1 port %2: %3</source>
+        <translation>Не удаётся открыть %1, порт %2: %3</translation>
+    </message>
+    <message>
+        <source>all addresses</source>
+        <translation>все адреса</translation>
     </message>
 </context>
 </TS>

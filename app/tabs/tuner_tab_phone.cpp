@@ -1,0 +1,58 @@
+// The Tuner tab's "Phone..." button: the signal meter's page for a phone on
+// the local network. Every reading the gauges show is pushed to the phones
+// watching, with the tuned transponder and the identification line.
+
+#include "app/tabs/tuner_tab.h"
+
+#include "app/views/phone_dialog.h"
+#include "linuxdvb_details.h"
+#include "phone/phone_server.h"
+
+#include <QLabel>
+
+#include <dlfcn.h>
+
+namespace korvane {
+
+phone::PhoneServer &TunerTab::phoneServer() {
+  if (phoneServer_ == nullptr)
+    phoneServer_ = new phone::PhoneServer(this);
+  return *phoneServer_;
+}
+
+void TunerTab::PhoneClick() {
+  if (phoneDialog_ == nullptr)
+    phoneDialog_ = new PhoneDialog(phoneServer(), this);
+  phoneDialog_->show();
+  phoneDialog_->raise();
+  phoneDialog_->activateWindow();
+}
+
+void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
+  if (phoneServer_ == nullptr || !phoneServer_->running())
+    return;
+  phone::MeterReading reading;
+  reading.seconds = signalClock_.nsecsElapsed() / 1e9;
+  reading.level = levelGauge;
+  reading.quality = qualityGauge;
+  // A plug-in that reads the frontend itself adds the lock and the readings
+  // in decibels of the same status read.
+  const auto details =
+      context_.plugin->Module == nullptr
+          ? nullptr
+          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
+  TLinuxDVBSignalDetails d{};
+  if (details != nullptr && details(&d) != 0) {
+    reading.locked = d.Locked != 0;
+    if (d.HasSignalDbm)
+      reading.signalDbm = d.SignalDbm;
+    if (d.HasCnrDb)
+      reading.cnrDb = d.CnrDb;
+  }
+  reading.transponder = tunedTransponder_;
+  reading.satellite = Identification->text();
+  reading.satelliteState = static_cast<phone::SatelliteState>(identificationState_);
+  phoneServer_->publish(reading);
+}
+
+} // namespace korvane

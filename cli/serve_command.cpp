@@ -1,0 +1,128 @@
+// korvane serve: tune, read the signal every 200 ms as the meter does, and
+// show it on the phone page for phones on the local network, until
+// interrupted. The page's addresses (with their token) are printed one a
+// line, the first also as a QR code to scan.
+
+#include "cli/command.h"
+#include "cli/device_session.h"
+#include "cli/interrupt.h"
+#include "cli/signal_details.h"
+#include "phone/phone_server.h"
+#include "phone/qr_code.h"
+#include "tuner/identify_session.h"
+#include "tuner/signal_meter.h"
+#include "tuner/tune.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+
+namespace korvane::cli {
+namespace {
+
+constexpr int kToneFollowsLevel = 0; // the pitch is the phone's: the level is only read here
+constexpr int kInterruptCheckMs = 50;
+
+QString transponderText(const TuneSettings &t) {
+  return QStringLiteral("%1 MHz %2 %3 ks/s")
+      .arg(QString::fromStdString(t.freqText), t.polarizationIndex == 0 ? "V" : "H",
+           QString::fromStdString(t.symbolRateText));
+}
+
+void describeSatellite(const IdentifySession &identify, phone::MeterReading &reading) {
+  const ts::Identification &r = identify.result();
+  if (r.positionTenthsEast) {
+    const QString where = QString::fromStdString(ts::positionText(*r.positionTenthsEast));
+    const QString shown = r.source == ts::PositionSource::OriginalNetworkId ? where + " (probable)" : where;
+    reading.satellite =
+        r.networkName.empty()
+            ? QStringLiteral("Satellite: %1").arg(shown)
+            : QStringLiteral("Satellite: %1, network %2").arg(shown, QString::fromStdString(r.networkName));
+    reading.satelliteState = phone::SatelliteState::Found;
+  } else if (identify.state() == IdentifySession::State::Identifying) {
+    reading.satellite = QStringLiteral("Identifying...");
+    reading.satelliteState = phone::SatelliteState::Identifying;
+  } else if (identify.state() == IdentifySession::State::Finished) {
+    reading.satellite = identify.noNetworkInformation()
+                            ? QStringLiteral("No network information on this transponder")
+                            : QStringLiteral("The transponder's tables name no orbital position");
+    reading.satelliteState = phone::SatelliteState::Found;
+  }
+}
+
+} // namespace
+
+CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
+  QList<QHostAddress> addresses;
+  for (const std::string &text : cmd.bindAddresses) {
+    QHostAddress address;
+    if (!address.setAddress(QString::fromStdString(text)))
+      return CommandOutcome::usage("--bind wants IP addresses of this computer, not '" + text + "'");
+    addresses << address;
+  }
+  DeviceSession session;
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
+    return CommandOutcome::failed(error);
+  const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
+  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  if (tune.outcome == TuneOutcome::InvalidInput)
+    return CommandOutcome::usage(tune.error);
+  if (tune.outcome == TuneOutcome::Refused)
+    ctx.err << "korvane: the device refused the tune; the signal is read all the same\n";
+
+  phone::PhoneServer server;
+  if (const QString error = server.start(addresses, static_cast<quint16>(cmd.httpPort)); !error.isEmpty())
+    return CommandOutcome::failed(error.toStdString());
+  const QStringList urls = server.urls();
+  for (const QString &url : urls)
+    ctx.out << "url: " << url.toStdString() << '\n';
+  for (const std::string &line : phone::qrTerminalLines(phone::qrModules(urls.front().toStdString())))
+    ctx.out << line << '\n';
+  ctx.out << std::flush;
+  ctx.err << "korvane: open the address on a phone on the same network (or scan the code); Ctrl+C ends" << std::endl;
+
+  IdentifySession identify; // ends before the device closes
+  QElapsedTimer clock;
+  clock.start();
+  identify.start(session.device(), 0.0);
+  const QString transponder = transponderText(cmd.tune);
+  ToneState tone; // the tone sounds on the phone, not here
+
+  QEventLoop loop;
+  QTimer meter;
+  meter.setTimerType(Qt::PreciseTimer);
+  meter.setInterval(kSignalTimerMs);
+  QObject::connect(&meter, &QTimer::timeout, [&] {
+    const SignalMeterStep step = signalTimerTick(session.device(), tone, false, kToneFollowsLevel);
+    phone::MeterReading reading;
+    reading.seconds = clock.nsecsElapsed() / 1e9;
+    reading.level = step.levelGauge;
+    reading.quality = step.qualityGauge;
+    TLinuxDVBSignalDetails details{};
+    if (getDetails != nullptr && getDetails(&details) != 0) {
+      reading.locked = details.Locked != 0;
+      if (details.HasSignalDbm)
+        reading.signalDbm = details.SignalDbm;
+      if (details.HasCnrDb)
+        reading.cnrDb = details.CnrDb;
+    }
+    identify.poll(reading.seconds);
+    reading.transponder = transponder;
+    describeSatellite(identify, reading);
+    server.publish(reading);
+  });
+  QTimer interruptCheck;
+  QObject::connect(&interruptCheck, &QTimer::timeout, [&] {
+    if (interrupted())
+      loop.quit();
+  });
+  meter.start();
+  interruptCheck.start(kInterruptCheckMs);
+  loop.exec();
+  server.stop(); // every phone's connection closed before the device
+  ctx.err << "korvane: the phone page was stopped" << std::endl;
+  return CommandOutcome::done();
+}
+
+} // namespace korvane::cli

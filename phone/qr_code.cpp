@@ -1,0 +1,44 @@
+#include "phone/qr_code.h"
+
+#include <qrencode.h>
+
+namespace korvane::phone {
+
+std::vector<std::vector<bool>> qrModules(const std::string &text) {
+  QRcode *code = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+  if (code == nullptr)
+    return {};
+  std::vector<std::vector<bool>> rows(code->width, std::vector<bool>(code->width));
+  for (int y = 0; y < code->width; ++y)
+    for (int x = 0; x < code->width; ++x)
+      rows[y][x] = (code->data[y * code->width + x] & 1) != 0;
+  QRcode_free(code);
+  return rows;
+}
+
+std::vector<std::string> qrTerminalLines(const std::vector<std::vector<bool>> &modules) {
+  constexpr int kQuiet = 4;
+  const int size = static_cast<int>(modules.size());
+  const auto dark = [&](int y, int x) {
+    y -= kQuiet;
+    x -= kQuiet;
+    return y >= 0 && x >= 0 && y < size && x < size && modules[y][x];
+  };
+  // A light module is drawn (the terminal's foreground), a dark one left as
+  // the background, so the code reads on the usual dark terminal; the upper
+  // half block stands for the upper of the two rows.
+  std::vector<std::string> lines;
+  const int total = size + 2 * kQuiet;
+  for (int y = 0; y < total; y += 2) {
+    std::string line;
+    for (int x = 0; x < total; ++x) {
+      const bool upper = !dark(y, x);
+      const bool lower = y + 1 < total ? !dark(y + 1, x) : false;
+      line += upper && lower ? "\u2588" : upper ? "\u2580" : lower ? "\u2584" : " ";
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+} // namespace korvane::phone
