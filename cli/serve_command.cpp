@@ -99,7 +99,7 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
     reading.seconds = clock.nsecsElapsed() / 1e9;
     reading.level = step.levelGauge;
     reading.quality = step.qualityGauge;
-    TLinuxDVBSignalDetails details{};
+    TSignalDetails details{};
     if (getDetails != nullptr && getDetails(&details) != 0) {
       reading.locked = details.Locked != 0;
       if (details.HasSignalDbm)

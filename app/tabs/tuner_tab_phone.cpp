@@ -5,8 +5,8 @@
 #include "app/tabs/tuner_tab.h"
 
 #include "app/views/phone_dialog.h"
-#include "linuxdvb_details.h"
 #include "phone/phone_server.h"
+#include "plugins/api/device_signal_details.h"
 
 #include <QLabel>
 
@@ -41,7 +41,7 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
       context_.plugin->Module == nullptr
           ? nullptr
           : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
-  TLinuxDVBSignalDetails d{};
+  TSignalDetails d{};
   if (details != nullptr && details(&d) != 0) {
     reading.locked = d.Locked != 0;
     if (d.HasSignalDbm)
