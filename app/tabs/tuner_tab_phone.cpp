@@ -41,14 +41,7 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
       context_.plugin->Module == nullptr
           ? nullptr
           : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
-  TSignalDetails d{};
-  if (details != nullptr && details(&d) != 0) {
-    reading.locked = d.Locked != 0;
-    if (d.HasSignalDbm)
-      reading.signalDbm = d.SignalDbm;
-    if (d.HasCnrDb)
-      reading.cnrDb = d.CnrDb;
-  }
+  phone::addSignalDetails(reading, details);
   reading.transponder = tunedTransponder_;
   reading.satellite = Identification->text();
   reading.satelliteState = static_cast<phone::SatelliteState>(identificationState_);
