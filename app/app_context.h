@@ -3,12 +3,12 @@
 // platform services it reaches through interfaces.
 
 #include "common/user_files.h"
-#include "platform/help_viewer.h"
-#include "platform/list_file_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/printing.h"
+#include "platform/widgets/list_file_dialogs.h"
 #include "platform/settings_store.h"
-#include "platform/shell.h"
+#include "platform/widgets/help_viewer.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/printing.h"
+#include "platform/widgets/shell.h"
 #include "printout/page_caption.h"
 #include "tuner/device_plugin.h"
 

@@ -17,15 +17,16 @@
 #include "common/language_file.h"
 #include "common/numbers.h"
 #include "geometry/dish_panel.h"
-#include "geometry/look_angles.h"
 #include "geometry/recalculation.h"
+#include "jobs/report_inputs.h"
+#include "jobs/satellite_transits.h"
 #include "printout/installation_sheet.h"
 #include "sun/clock_fields.h"
 #include "sun/date_time.h"
-#include "sun/magnetic_model.h"
 #include "sun/site_location.h"
 #include "sun/sun_report.h"
 #include "sun/sun_transit.h"
+#include "tuner/device_session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,13 +57,12 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
   // itself, its menus and status bar follow.
   loadLanguageFile();
   createFrame();
-  setUpSunTime();
 
   // The creation steps, in their order.
   raiseProcessPriority(); // 1.
   createTunerTab();       // 2. with the converter-type list
   createSiteTab();        // 3. with the city table, sorted
-  // 4. The catalogue (catalogue_) is made in its display order, the start-up
+  // 4. The catalogue (moment_) is made in its display order, the start-up
   //    sorts, together with the window; its computed cells come with it (9).
   createSatellitesTab(); // 5. the catalogue list's settings
   // 6. The program folder is the one start-up found (context_.programFolder).
@@ -100,13 +100,6 @@ void TForm1::createFrame() {
   createMenus();
 }
 
-void TForm1::setUpSunTime() {
-  // The window never relies on the computer's zone for sunrise and sunset:
-  // every recalculation gives the zone field's value.
-  sunTime_.setUseSysTimeZone(false);
-  sunTime_.setTimeZone(3);
-}
-
 void TForm1::raiseProcessPriority() {
   // Dish work is interactive: ask for a higher priority (refused quietly for
   // an ordinary user).
@@ -127,13 +120,13 @@ void TForm1::createSiteTab() {
 void TForm1::createSatellitesTab() {
   // The list is read-only, with no hot tracking, and shows the selection in
   // its name column only.
-  satellitesTab_ = new SatellitesTab(context_, catalogue_, AdvPageControl1);
+  satellitesTab_ = new SatellitesTab(context_, moment_.catalogue(), AdvPageControl1);
 }
 
 void TForm1::createMultiFeedTab() {
   // Both satellite lists take every catalogue row's display label, so that a
   // list index is a row identity.
-  multiFeedTab_ = new MultiFeedTab(context_, catalogue_, AdvPageControl1);
+  multiFeedTab_ = new MultiFeedTab(context_, moment_.catalogue(), AdvPageControl1);
 }
 
 void TForm1::openHelpFolder() {
@@ -367,7 +360,7 @@ int TForm1::storedSatellite() {
   int stored = settingDefault("sat");
   if (context_.siteSettings != nullptr) {
     const auto sat = context_.siteSettings->readInt("sat");
-    if (sat && catalogue_.contains(*sat))
+    if (sat && moment_.catalogue().contains(*sat))
       stored = *sat;
     else
       context_.siteSettings->writeInt("sat", stored);
@@ -384,52 +377,38 @@ void TForm1::Recalculate() {
   in.localTimeOfDay = siteTab_->localTimeOfDay();
   in.zoneField = siteTab_->zoneField();
   in.separator = NumberEdit::decimalSeparator();
-  const RecalculationResult r = recalculate(catalogue_, sunTime_, in);
-  zone_ = r.zone;
-
-  sun_.sunrise = r.sunrise;
-  sun_.sunset = r.sunset;
-  sun_.sunriseAzimuth = r.sunriseAzimuth;
-  sun_.sunsetAzimuth = r.sunsetAzimuth;
-  sun_.visibility = sunTime_.Visibility();
-  sun_.azimuth = r.sunAzimuth;
-  sun_.declination = magneticDeclination(r.site, r.localDateTime);
+  moment_.recalculate(in);
+  const SiteSun &sun = moment_.sun();
   TDaylight daylight;
-  daylight.visibility = sunTime_.Visibility();
-  daylight.sunrise = r.sunrise;
-  daylight.sunset = r.sunset;
+  daylight.visibility = sun.visibility;
+  daylight.sunrise = sun.sunrise;
+  daylight.sunset = sun.sunset;
   satellitesTab_->model()->setDaylight(daylight);
   // With a satellite selected its drawing below starts the compass afresh,
   // so the sun's own drawing would be thrown away at once.
   const int selected = satellitesTab_->selectedRow();
-  const bool satelliteFollows = selected >= 0 && catalogue_.find(selected) != nullptr;
-  satellitesTab_->alignPanel()->showSun(sun_, !satelliteFollows);
+  const bool satelliteFollows = selected >= 0 && moment_.catalogue().find(selected) != nullptr;
+  satellitesTab_->alignPanel()->showSun(sun, !satelliteFollows);
   if (selected >= 0)
     SelectSatellite(selected);
 }
 
 void TForm1::updateTransits() {
   transitTimer_->stop();
-  const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow());
+  const int selected = satellitesTab_->selectedRow();
+  const TSatelliteEntry *row = moment_.catalogue().find(selected);
   if (row == nullptr)
     return;
   // The days of the coming 12 months on which the sun passes behind the
-  // satellite, from its true direction (the azimuth counted for the
-  // hemisphere the latitude lies in, whichever way the selector is set).
-  const TSiteLocation transitSite = siteLocation(siteTab_->siteFields());
-  TLookSite look;
-  look.latitudeNorth = transitSite.LatitudeNorth;
-  look.longitudeEast = transitSite.LongitudeEast;
-  look.southSelector = transitSite.LatitudeNorth < 0;
-  const TLookAngles angles = lookAnglesOfRow(look, *row);
-  const double transitZone = zoneFromField(siteTab_->zoneField());
-  const double transitDay = wholeDay(siteTab_->date());
-  TransitKey key{angles.azimuth, angles.elevation, transitSite.LatitudeNorth, transitSite.LongitudeEast, transitDay,
-                 transitZone,    row->name};
+  // satellite, as the fields stand.
+  const TSiteLocation site = siteLocation(siteTab_->siteFields());
+  const double zone = zoneFromField(siteTab_->zoneField());
+  const double day = wholeDay(siteTab_->date());
+  TransitKey key{site.LatitudeNorth, site.LongitudeEast, day, zone, selected};
   if (transitKey_ != key) {
     const QString name = QString::fromStdString(row->name);
-    if (angles.elevation > 0)
-      sunTab_->setTransits(sunTransits({angles.azimuth, angles.elevation}, transitSite, transitZone, transitDay), name);
+    if (const auto days = satelliteTransits(site, *row, zone, day))
+      sunTab_->setTransits(*days, name);
     else
       sunTab_->setSatelliteBelowHorizon(name);
     transitKey_ = std::move(key);
@@ -437,81 +416,46 @@ void TForm1::updateTransits() {
 }
 
 ReportInputs TForm1::reportInputs() const {
-  ReportInputs in;
-  in.title = titleWords().toStdString();
-  in.version = FileVersionString();
-  in.webAddress = kMakerWebSite;
-  if (const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow())) {
-    ReportSatellite s;
-    s.name = row->name;
-    s.hemisphere = row->cells[kHemisphereCell];
-    s.wholeDegrees = row->cells[kDegreesCell];
-    s.tenths = row->cells[kTenthsCell];
-    s.azimuth = row->cells[kAzimuthCell];
-    s.elevation = row->cells[kElevationCell];
-    s.converterRotation = row->cells[kRotationCell];
-    s.sunAtAzimuth = row->cells[kSunTimeCell];
+  ReportChoice choice;
+  choice.title = titleWords().toStdString();
+  choice.version = FileVersionString();
+  choice.dateText = siteTab_->dateText().toStdString();
+  choice.satellite = moment_.catalogue().find(satellitesTab_->selectedRow());
+  if (choice.satellite != nullptr) {
     // The panel's X, or none while a dish size is missing.
-    s.plumbMm = satellitesTab_->alignPanel()->plumbText();
-    in.satellite = s;
-    in.transits = sunTab_->transits();
-    in.satelliteBelowHorizon = sunTab_->satelliteBelowHorizon();
+    choice.plumbMm = satellitesTab_->alignPanel()->plumbText();
+    choice.transits = sunTab_->transits();
+    choice.satelliteBelowHorizon = sunTab_->satelliteBelowHorizon();
   }
-  in.dateText = siteTab_->dateText().toStdString();
-  in.date = siteTab_->date();
-  in.site = siteLocation(siteTab_->siteFields());
-  in.zoneHours = zoneFromField(siteTab_->zoneField());
-  in.sunrise = sunTime_.Sunrise();
-  in.sunset = sunTime_.Sunset();
-  in.visibility = sunTime_.Visibility();
-  for (const TTransponder &t : tunerTab_->transponders())
-    in.transponders.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
-                               std::to_string(t.Level), std::to_string(t.Quality)});
-  in.decimalSeparator = NumberEdit::decimalSeparator();
-  return in;
+  choice.transponders = tunerTab_->transponders();
+  return korvane::reportInputs(moment_, choice);
 }
 
 PageCaption TForm1::pageCaption() const {
   PageCaption caption;
-  if (const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow()))
+  if (const TSatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow()))
     caption.satellite = satelliteCaptionText(*row);
   caption.site = siteCaptionText(siteTab_->siteFields(), NumberEdit::decimalSeparator());
-  caption.moment = momentCaptionText(siteTab_->date(), siteTab_->localTimeOfDay(), zone_);
+  caption.moment = momentCaptionText(siteTab_->date(), siteTab_->localTimeOfDay(), moment_.result().zone);
   return caption;
 }
 
 std::optional<SheetInputs> TForm1::sheetInputs() {
-  const TSatelliteEntry *row = catalogue_.find(satellitesTab_->selectedRow());
+  const TSatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow());
   if (row == nullptr)
     return std::nullopt;
   updateTransits(); // the days as of now
-  SheetInputs in;
-  in.row = *row;
-  in.separator = NumberEdit::decimalSeparator();
-  in.site = siteTab_->siteFields();
-  in.date = siteTab_->date();
-  in.localTimeOfDay = siteTab_->localTimeOfDay();
-  in.zoneHours = zone_;
   // The dish as the panel works it out: none while a size field is empty.
   const NumberEdit *w = satellitesTab_->dishWidth();
   const NumberEdit *h = satellitesTab_->dishHeight();
-  in.widthMm = w->hasNumber() ? w->value() : 0;
-  in.heightMm = h->hasNumber() ? h->value() : 0;
+  const double widthMm = w->hasNumber() ? w->value() : 0;
+  const double heightMm = h->hasNumber() ? h->value() : 0;
   long double elevation = 0;
-  parseNumber(row->cells[kElevationCell], elevation, in.separator);
-  in.dish = offsetDish(in.widthMm, in.heightMm, elevation);
-  in.declination = sun_.declination;
-  in.sunrise = sun_.sunrise;
-  in.sunset = sun_.sunset;
-  if (sun_.sunriseAzimuth)
-    in.sunriseAzimuth = static_cast<double>(*sun_.sunriseAzimuth);
-  if (sun_.sunsetAzimuth)
-    in.sunsetAzimuth = static_cast<double>(*sun_.sunsetAzimuth);
-  in.visibility = sun_.visibility;
-  in.sunAzimuth = static_cast<double>(sun_.azimuth);
+  parseNumber(row->cells[kElevationCell], elevation, moment_.input().separator);
+  std::optional<std::vector<SunTransit>> transits;
   if (!sunTab_->satelliteBelowHorizon())
-    in.transits = sunTab_->transits().value_or(std::vector<SunTransit>{});
-  return in;
+    transits = sunTab_->transits().value_or(std::vector<SunTransit>{});
+  return korvane::sheetInputs(moment_, *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
 }
 
 void TForm1::InstallationSheet1Click() {
@@ -539,14 +483,14 @@ void TForm1::InstallationSheet1Click() {
 void TForm1::SelectSatellite(int id) {
   if (!InitialisedFlag)
     return;
-  const TSatelliteEntry *row = catalogue_.find(id);
+  const TSatelliteEntry *row = moment_.catalogue().find(id);
   if (row == nullptr)
     return;
   // The multi-feed centre follows the selection.
   multiFeedTab_->selectCentre(id);
   statusPanel(0)->setText(QString::fromStdString(row->name));
   statusPanel(0)->setToolTip(QString::fromStdString(displayLabel(*row))); // where the panel cuts a long name
-  satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, sun_);
+  satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, moment_.sun());
   sunShadow_ = drawSunShadow(context_.programFolder, satSun_, sunShadowLegend(*row, siteTab_->localTimeText()));
   sunTab_->setSunShadow(sunShadow_);
   sunTab_->setShadowLine(static_cast<double>(satSun_));
@@ -575,9 +519,9 @@ void TForm1::closeEvent(QCloseEvent *event) {
     // A scan, the meter and the tone end first: nothing reaches the device
     // after it is closed.
     tunerTab_->shutDown();
-    context_.sleepMs(100);
-    if (context_.plugin != nullptr && context_.plugin->DVBClose != nullptr)
-      context_.plugin->DVBClose();
+    siteTab_->shutDown();
+    if (context_.plugin != nullptr)
+      closeDevice(*context_.plugin, context_.sleepMs);
   }
   event->accept();
   emit closed();

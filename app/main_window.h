@@ -7,9 +7,9 @@
 #include "app/app_context.h"
 #include "app/views/align_dish_panel.h"
 #include "geometry/satellite_catalogue.h"
+#include "jobs/site_moment.h"
 #include "printout/sheet_content.h"
 #include "sun/sun_report.h"
-#include "sun/sun_time.h"
 
 #include <QMainWindow>
 
@@ -45,7 +45,7 @@ public:
   QLabel *statusPanel(int index) const;
   bool initialised() const { return InitialisedFlag; }
   const AppContext &context() const { return context_; }
-  SatelliteCatalogue &catalogue() { return catalogue_; }
+  SatelliteCatalogue &catalogue() { return moment_.catalogue(); }
 
   // Recomputes everything derived from the site and the clock, then shows
   // the selected satellite. Does nothing before the first activation.
@@ -90,7 +90,6 @@ private:
   void createFrame();
   void createMenus();
   void createStatusBar();
-  void setUpSunTime();
   void raiseProcessPriority();
   void createTunerTab();
   void createSiteTab();
@@ -114,19 +113,17 @@ private:
   HelpViewer &help();
 
   AppContext context_;
-  SatelliteCatalogue catalogue_;
-  TSunTime sunTime_;
-  PanelSun sun_;
+  // The catalogue, the sun-time component and the sun of the last
+  // recalculation.
+  SiteMoment moment_;
   long double satSun_ = 0;
-  double zone_ = 0;       // the zone the last recalculation's times are in
   std::string sheetFile_; // the file the sheet was last saved to
   QImage sunShadow_;
   // What the Sun tab's list of the sun behind the satellite was worked out
   // for; it is worked out again only when one of these changes.
   struct TransitKey {
-    double azimuth = 0, elevation = 0, latitude = 0, longitude = 0, day = 0;
-    double zone = 0;
-    std::string name;
+    double latitude = 0, longitude = 0, day = 0, zone = 0;
+    int row = -1;
     bool operator==(const TransitKey &) const = default;
   };
   std::optional<TransitKey> transitKey_;

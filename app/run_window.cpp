@@ -5,7 +5,7 @@
 #include "platform/running_copy.h"
 
 #include <QComboBox>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace korvane {
@@ -26,8 +26,8 @@ void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevic
       window.raise();
       window.activateWindow();
     });
-  QEventLoop loop;
-  QObject::connect(&window, &TForm1::closed, &loop, &QEventLoop::quit);
+  // The application's own loop runs the window; its close ends it.
+  QObject::connect(&window, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   // Shown, raised and asked for the focus; the window runs its first
   // activation on showing even where the desktop does not give it the focus.
   window.show();
@@ -35,7 +35,7 @@ void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevic
   window.activateWindow();
   if (onShown)
     QTimer::singleShot(0, &window, [&] { onShown(window); });
-  loop.exec();
+  QCoreApplication::exec();
 }
 
 } // namespace korvane

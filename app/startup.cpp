@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "tuner/device_names.h"
+#include "tuner/device_session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,12 +43,13 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   s.initApplication();
 
   const std::string name = pluginNameForDevice(device);
-  std::string why;
+  DeviceOpening opening;
   if (name.empty())
-    why = unknownDeviceReason(device);
-  else if (LoadDevicePlugin(plugin, s.programFolder, name, &why) != 0)
-    why = "Device/" + pluginFileName(name) + ": " + why;
-  if (!plugin.loaded()) {
+    opening.reason = unknownDeviceReason(device);
+  else
+    opening = openDevice(plugin, s.programFolder, name);
+  if (opening.result == DeviceOpenResult::NotLoaded) {
+    const std::string why = name.empty() ? opening.reason : "Device/" + pluginFileName(name) + ": " + opening.reason;
     s.messages->error(std::string(kNotLoadedText) + ": " + why + fallBackNote(), "Error");
     // Fall back to the simulated device next time, so a bad choice or a
     // broken plug-in file never keeps the program from starting.
@@ -57,9 +59,9 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   }
 
   StartupOutcome outcome = StartupOutcome::Ran;
-  if (plugin.DVBOpen(0) == 0) {
-    s.messages->error(std::string(kNotOpenedText) + " \"" + deviceListEntry(name) +
-                          "\": " + DeviceOpenFailureReason(plugin) + fallBackNote(),
+  if (!opening.ok()) {
+    s.messages->error(std::string(kNotOpenedText) + " \"" + deviceListEntry(name) + "\": " + opening.reason +
+                          fallBackNote(),
                       "Error");
     if (s.deviceSettings->contains(kDeviceKey))
       s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
@@ -72,8 +74,7 @@ StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
   // The choice is on the disk before the plug-in is unloaded: a broken
   // plug-in that dies while it is unloaded still leaves the fall-back behind.
   s.deviceSettings->flush();
-  s.sleepMs(100);
-  UnloadDevicePlugin(plugin);
+  unloadDevice(plugin, s.sleepMs);
   return outcome;
 }
 

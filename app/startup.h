@@ -3,8 +3,8 @@
 // and opening the device plug-in, the main window, and the way out.
 
 #include "platform/instance_lock.h"
-#include "platform/message_boxes.h"
 #include "platform/settings_store.h"
+#include "platform/widgets/message_boxes.h"
 #include "tuner/device_plugin.h"
 
 #include <functional>

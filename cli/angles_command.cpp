@@ -13,19 +13,19 @@ namespace korvane::cli {
 CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   // One declination for the site and moment; empty outside the model's years.
-  const auto declination = magneticDeclination(site->result.site, site->result.localDateTime);
+  const std::optional<double> declination = site->sun().declination;
   const std::string declinationText = declination ? numberText(roundHundredths(*declination)) : std::string();
-  if (!declination && !magneticModelCoversLatitude(site->result.site.LatitudeNorth))
+  if (!declination && !magneticModelCoversLatitude(site->result().site.LatitudeNorth))
     ctx.err << "korvane: the magnetic model does not cover the poles: the declination and magnetic_azimuth columns "
                "are left empty\n";
   else if (!declination)
     ctx.err << "korvane: the date lies outside the magnetic model's years 2025-2029: the declination and "
                "magnetic_azimuth columns are left empty\n";
   ctx.out << "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth\n";
-  for (int id : site->catalogue.displayOrder()) {
+  for (int id : site->catalogue().displayOrder()) {
     if (cmd.sat && id != *cmd.sat)
       continue; // --sat lists its row alone
-    const TSatelliteEntry &row = site->catalogue.row(id);
+    const TSatelliteEntry &row = site->catalogue().row(id);
     std::string bearing;
     long double azimuth = 0;
     if (declination && parseNumber(row.cells[kAzimuthCell], azimuth, '.'))

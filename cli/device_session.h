@@ -1,35 +1,15 @@
 #pragma once
-// A device plug-in loaded and opened for one command, as start-up does it:
-// load from the program's Device folder, DVBOpen(0); and at the end DVBClose
-// and unload, each after the 100 ms pause the window keeps.
+// The device of a command: a session of the core's, opened from the program's
+// Device folder, with korvane's line when it does not open.
 
-#include "tuner/device_plugin.h"
-#include "tuner/tuner_device.h"
+#include "tuner/device_session.h"
 
-#include <memory>
 #include <string>
 
 namespace korvane::cli {
 
-class DeviceSession {
-public:
-  DeviceSession() = default;
-  ~DeviceSession();
-  DeviceSession(const DeviceSession &) = delete;
-  DeviceSession &operator=(const DeviceSession &) = delete;
-
-  // Loads and opens `name`; the error line when that fails, with the
-  // loader's or the plug-in's reason (nothing is left loaded then).
-  std::string open(const std::string &programFolder, const std::string &name);
-
-  TunerDevice &device() { return *device_; }
-  // The loaded library, for looking up the plug-in's optional exports.
-  void *module() const { return plugin_.Module; }
-
-private:
-  TDevicePlugin plugin_;
-  std::unique_ptr<PluginTunerDevice> device_;
-  bool opened_ = false;
-};
+// Opens `name` in `session`; empty when it opened, otherwise the error line
+// with the loader's or the plug-in's reason (nothing is left loaded then).
+std::string openCommandDevice(DeviceSession &session, const std::string &programFolder, const std::string &name);
 
 } // namespace korvane::cli

@@ -23,7 +23,7 @@ std::string withoutSuffix(std::string text, const std::string &suffix) {
 
 CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
+  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
   long double elevation = 0;
   if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
     return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
@@ -39,9 +39,9 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   long double rotation = 0;
   if (parseNumber(row.cells[kRotationCell], rotation, '.'))
     ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(rotation))) << '\n';
-  const auto declination = magneticDeclination(site->result.site, site->result.localDateTime);
+  const std::optional<double> declination = site->sun().declination;
   long double azimuth = 0;
-  if (!declination && !magneticModelCoversLatitude(site->result.site.LatitudeNorth)) {
+  if (!declination && !magneticModelCoversLatitude(site->result().site.LatitudeNorth)) {
     ctx.out << "declination: none at the pole (the magnetic model does not cover the poles)\n";
   } else if (!declination) {
     ctx.out << "declination: outside the model's years 2025-2029\n";

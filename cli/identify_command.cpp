@@ -24,7 +24,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)

@@ -17,6 +17,7 @@
 #include "tuner/transponder_list_files.h"
 
 #include <QDate>
+#include <QEventLoop>
 #include <QLocale>
 #include <QTimer>
 
@@ -65,6 +66,27 @@ Result<std::vector<TTransponder>> readLists(const ParsedCommand &cmd, const std:
   return Result<std::vector<TTransponder>>::ok(read->rows);
 }
 
+// The page at `address`, downloaded while the command's event loop runs;
+// Ctrl-C or a termination request ends the download at once.
+HttpResult download(HttpClient &client, const std::string &address) {
+  QEventLoop loop;
+  std::optional<HttpResult> got;
+  QTimer watch;
+  watch.setInterval(kInterruptPollMs);
+  QObject::connect(&watch, &QTimer::timeout, [&client] {
+    if (interrupted())
+      client.cancel();
+  });
+  watch.start();
+  client.get(address, {}, [&](const HttpResult &result) {
+    got = result;
+    loop.quit();
+  });
+  if (!got)
+    loop.exec();
+  return *got;
+}
+
 } // namespace
 
 CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
@@ -92,22 +114,12 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
     const std::string address = cmd.url ? *cmd.url : row.cells[kChartPageCell];
     if (address.empty())
       return CommandOutcome::failed("row " + std::to_string(row.id) + " has no chart page; give --url or --page");
-    // Ctrl-C or a termination request ends the download at once.
-    const auto client = makeHttpClient();
-    QTimer watch;
-    watch.setInterval(kInterruptPollMs);
-    QObject::connect(&watch, &QTimer::timeout, [&client] {
-      if (interrupted())
-        client->cancel();
-    });
-    watch.start();
-    const HttpResult download = interrupted() ? HttpResult{} : client->get(address);
-    watch.stop();
+    const HttpResult downloaded = interrupted() ? HttpResult{} : download(*makeHttpClient(), address);
     if (interrupted())
       return interruptedOutcome();
-    if (!download.ok)
-      return CommandOutcome::failed("download failed: " + download.error);
-    page = download.body;
+    if (!downloaded.ok)
+      return CommandOutcome::failed("download failed: " + downloaded.error);
+    page = downloaded.body;
   }
 
   if (!cmd.listFormat) {

@@ -39,7 +39,7 @@ std::string soundError(const std::string &what, const AudioOutput &audio) { retu
 
 CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
   // A plug-in that reads the frontend itself (LinuxDVB) adds its readings.
   const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());

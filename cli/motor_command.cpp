@@ -51,7 +51,7 @@ CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::done();
 
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
   if (session.device().sendDiSEqC(*message, kDiSEqCOption) != 0)
     return CommandOutcome::failed("the device \"" + cmd.device + "\" did not send the command");

@@ -15,7 +15,7 @@ CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx) {
   if (!(roundHalfEven(cmd.focusMm) >= 1))
     return CommandOutcome::usage("--focus must be at least 1 mm");
   const auto site = recalculateSite(cmd, ctx.clock);
-  const auto r = multiFeed(site->catalogue, cmd.centre, cmd.feed, cmd.focusMm, kConverterFieldMm, '.');
+  const auto r = multiFeed(site->catalogue(), cmd.centre, cmd.feed, cmd.focusMm, kConverterFieldMm, '.');
   if (!r)
     return CommandOutcome::failed("the look angles of the two rows could not be read");
   ctx.out << "h: " << r->hText << '\n';

@@ -27,7 +27,7 @@ const char *verdictText(ObstacleVerdict v) {
 
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
+  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
   long double azimuth = 0, elevation = 0;
   if (!parseNumber(row.cells[kAzimuthCell], azimuth, '.') || !parseNumber(row.cells[kElevationCell], elevation, '.'))
     return CommandOutcome::failed("the look angles of row " + std::to_string(row.id) + " are not numbers");

@@ -144,7 +144,7 @@ constexpr OptionSpec kOptions[] = {
     {"--height", kObstacleHeight, true, bit(Command::Obstacle)},
     {"--bearing", kBearing, true, bit(Command::Obstacle)},
     {"--transponders", kTransponderFile, true, bit(Command::Report)},
-    {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet)},
+    {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet) | bit(Command::Export)},
     // The phone page's port: --port is the DiSEqC switch's.
     {"--http-port", kHttpPort, true, bit(Command::Serve)},
     {"--bind", kBind, true, bit(Command::Serve)},
@@ -156,7 +156,6 @@ constexpr OptionSpec kOptions[] = {
     {"--position", kPosition, true, kTuneCommands},
     {"--pin", kPin, true, kTuneCommands},
     {"--limit", kLimit, true, bit(Command::Motor)},
-    {"--output", kOutput, true, bit(Command::Report) | bit(Command::Sheet) | bit(Command::Export)},
     {"--scan-tables", kScanTables, true, bit(Command::Import), true},
     {"--scan-table", kScanTable, true, bit(Command::Import)},
     {"--satellites-xml", kSatellitesXml, true, bit(Command::Import)},
@@ -164,6 +163,15 @@ constexpr OptionSpec kOptions[] = {
     {"--format", kFormat, true, bit(Command::Export)},
     {"--gpsd", kGpsd, true, bit(Command::Site), true},
 };
+
+// Each option stands at its own index: the messages name an option by it.
+constexpr bool optionsInOrder() {
+  for (size_t i = 0; i < std::size(kOptions); ++i)
+    if (kOptions[i].id != i)
+      return false;
+  return std::size(kOptions) == kOptCount;
+}
+static_assert(optionsInOrder(), "kOptions lists the options in the order of Opt");
 
 // How long 'identify' waits for the tables: a network information table
 // comes at least every 10 s.

@@ -5,9 +5,10 @@
 #include "cli/dish_size.h"
 #include "cli/site_moment.h"
 #include "cli/terminal_text.h"
-#include "cli/transit_days.h"
 #include "common/numbers.h"
 #include "geometry/dish_panel.h"
+#include "jobs/report_inputs.h"
+#include "jobs/satellite_transits.h"
 #include "sun/date_time.h"
 #include "sun/report_file.h"
 #include "sun/sun_report.h"
@@ -23,8 +24,6 @@
 namespace korvane::cli {
 namespace {
 
-constexpr const char *kWebAddress = kMakerWebSite;
-
 // The date field's text: dd.MM.yyyy.
 std::string dateFieldText(double date) {
   const CivilDate d = civilDate(date);
@@ -33,20 +32,11 @@ std::string dateFieldText(double date) {
   return buf;
 }
 
-// The rows of the tuner's grid as its cells show them.
-std::vector<ReportTransponder> gridRows(const std::vector<TTransponder> &rows) {
-  std::vector<ReportTransponder> result;
-  for (const TTransponder &t : rows)
-    result.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
-                      std::to_string(t.Level), std::to_string(t.Quality)});
-  return result;
-}
-
 } // namespace
 
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
+  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
 
   // The dish panel's X for the selected satellite.
   long double elevation = 0;
@@ -67,35 +57,19 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::failed(file.error);
   for (const std::string &warning : file.warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  const std::vector<TTransponder> &transponders = file.rows;
 
-  ReportInputs in;
-  in.version = KORVANE_VERSION;
-  in.webAddress = kWebAddress;
-  ReportSatellite s;
-  s.name = row.name;
-  s.hemisphere = row.cells[kHemisphereCell];
-  s.wholeDegrees = row.cells[kDegreesCell];
-  s.tenths = row.cells[kTenthsCell];
-  s.azimuth = row.cells[kAzimuthCell];
-  s.elevation = row.cells[kElevationCell];
-  s.converterRotation = row.cells[kRotationCell];
-  s.sunAtAzimuth = row.cells[kSunTimeCell];
-  s.plumbMm = std::to_string(dish->plumbWholeMm);
-  in.satellite = s;
-  in.dateText = dateFieldText(site->input.date);
-  in.date = site->input.date;
-  in.site = site->result.site;
-  in.zoneHours = site->result.zone;
-  in.sunrise = site->sunTime->Sunrise();
-  in.sunset = site->sunTime->Sunset();
-  in.visibility = site->sunTime->Visibility();
-  in.transponders = gridRows(transponders);
+  ReportChoice choice;
+  choice.version = KORVANE_VERSION;
+  choice.dateText = dateFieldText(site->input().date);
+  choice.satellite = &row;
+  choice.plumbMm = std::to_string(dish->plumbWholeMm);
   // The sun behind the satellite, from the date's day on, as "Generate" adds it.
-  const auto days = transitDays(*site, row, site->input.date);
-  in.transits = days.value_or(std::vector<SunTransit>{});
-  in.satelliteBelowHorizon = !days;
-  in.decimalSeparator = '.';
+  choice.transits = satelliteTransits(site->result().site, row, site->result().zone, site->input().date);
+  choice.satelliteBelowHorizon = !choice.transits;
+  if (!choice.transits)
+    choice.transits = std::vector<SunTransit>{};
+  choice.transponders = file.rows;
+  const ReportInputs in = reportInputs(*site, choice);
 
   const SunReport report = buildSunReport(in);
   if (cmd.outputFile) {

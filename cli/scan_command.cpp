@@ -20,7 +20,7 @@ public:
   PrintingScanView(CommandContext &ctx, const std::vector<TTransponder> &rows, ScanControl &control)
       : ctx_(ctx), rows_(rows), control_(control) {}
 
-  void processEvents() override {
+  void checkpoint() override {
     if (interrupted())
       control_.requestStop();
   }
@@ -67,7 +67,7 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
                                   "' fills it from the satellite's chart page");
 
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
 
   ctx.out << "freq,pol,symbol_rate,level,quality\n";

@@ -62,7 +62,7 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
     addresses << address;
   }
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
   const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
@@ -99,14 +99,7 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
     reading.seconds = clock.nsecsElapsed() / 1e9;
     reading.level = step.levelGauge;
     reading.quality = step.qualityGauge;
-    TSignalDetails details{};
-    if (getDetails != nullptr && getDetails(&details) != 0) {
-      reading.locked = details.Locked != 0;
-      if (details.HasSignalDbm)
-        reading.signalDbm = details.SignalDbm;
-      if (details.HasCnrDb)
-        reading.cnrDb = details.CnrDb;
-    }
+    phone::addSignalDetails(reading, getDetails);
     identify.poll(reading.seconds);
     reading.transponder = transponder;
     describeSatellite(identify, reading);

@@ -17,16 +17,10 @@ RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemCloc
   return in;
 }
 
-std::unique_ptr<RecalculatedSite> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock) {
-  auto s = std::make_unique<RecalculatedSite>();
-  s->input = recalculationInput(cmd, clock);
-  // The window's component is stored with the system zone off and zone +3;
-  // each recalculation then sets the zone field's value.
-  s->sunTime = std::make_unique<TSunTime>(s->input.date, systemZoneBiasMinutes);
-  s->sunTime->setUseSysTimeZone(false);
-  s->sunTime->setTimeZone(3);
-  s->result = recalculate(s->catalogue, *s->sunTime, s->input);
-  return s;
+std::unique_ptr<SiteMoment> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock) {
+  auto moment = std::make_unique<SiteMoment>();
+  moment->recalculate(recalculationInput(cmd, clock));
+  return moment;
 }
 
 } // namespace korvane::cli

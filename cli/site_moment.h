@@ -5,8 +5,7 @@
 
 #include "cli/options.h"
 #include "geometry/recalculation.h"
-#include "geometry/satellite_catalogue.h"
-#include "sun/sun_time.h"
+#include "jobs/site_moment.h"
 #include "sun/system_zone.h"
 
 #include <memory>
@@ -18,14 +17,7 @@ namespace korvane::cli {
 // Local time: the given time, else now's UTC moved into the zone.
 RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemClockReading &clock);
 
-// The catalogue after a recalculation for the command's site and moment, with
-// the sun-time component driven like the window's.
-struct RecalculatedSite {
-  SatelliteCatalogue catalogue;
-  std::unique_ptr<TSunTime> sunTime;
-  RecalculationInput input;
-  RecalculationResult result;
-};
-std::unique_ptr<RecalculatedSite> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock);
+// The command's site and moment, recalculated as the window does it.
+std::unique_ptr<SiteMoment> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock);
 
 } // namespace korvane::cli

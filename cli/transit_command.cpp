@@ -2,33 +2,20 @@
 // behind a satellite as seen from the site.
 
 #include "cli/command.h"
-#include "cli/transit_days.h"
+#include "cli/site_moment.h"
 #include "common/numbers.h"
-#include "geometry/look_angles.h"
+#include "jobs/satellite_transits.h"
 #include "sun/date_time.h"
 
 #include <cstdio>
 
 namespace korvane::cli {
 
-std::optional<std::vector<SunTransit>> transitDays(const RecalculatedSite &site, const TSatelliteEntry &row,
-                                                   double fromDay) {
-  // The look angles in hundredths of a degree, as the catalogue shows them.
-  TLookSite look;
-  look.latitudeNorth = site.result.site.LatitudeNorth;
-  look.longitudeEast = site.result.site.LongitudeEast;
-  look.southSelector = look.latitudeNorth < 0;
-  const TLookAngles angles = lookAnglesOfRow(look, row);
-  if (!(angles.elevation > 0))
-    return std::nullopt;
-  return sunTransits({angles.azimuth, angles.elevation}, site.result.site, site.result.zone, fromDay);
-}
-
 CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue.row(*cmd.sat);
-  const double from = cmd.from ? dateValue(cmd.from->year, cmd.from->month, cmd.from->day) : site->input.date;
-  const auto days = transitDays(*site, row, from);
+  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const double from = cmd.from ? dateValue(cmd.from->year, cmd.from->month, cmd.from->day) : site->input().date;
+  const auto days = satelliteTransits(site->result().site, row, site->result().zone, from);
   if (!days)
     return CommandOutcome::failed("row " + std::to_string(row.id) + " is below the horizon at this site");
   for (const SunTransit &t : *days) {

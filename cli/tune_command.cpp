@@ -19,7 +19,7 @@ CommandOutcome runTune(const ParsedCommand &cmd, CommandContext &ctx) {
   }
 
   DeviceSession session;
-  if (std::string error = session.open(ctx.programFolder, cmd.device); !error.empty())
+  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
     return CommandOutcome::failed(error);
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)

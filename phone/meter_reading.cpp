@@ -26,6 +26,17 @@ QJsonValue optional(const std::optional<double> &v) { return v ? QJsonValue(*v) 
 
 } // namespace
 
+void addSignalDetails(MeterReading &reading, TDVBGetSignalDetails details) {
+  TSignalDetails d{};
+  if (details == nullptr || details(&d) == 0)
+    return;
+  reading.locked = d.Locked != 0;
+  if (d.HasSignalDbm)
+    reading.signalDbm = d.SignalDbm;
+  if (d.HasCnrDb)
+    reading.cnrDb = d.CnrDb;
+}
+
 QByteArray readingMessage(const MeterReading &r, int peakLevel, int peakQuality) {
   QJsonObject o;
   o["type"] = "reading";

@@ -1,6 +1,8 @@
 #pragma once
 // One reading of the signal meter as the phone page shows it.
 
+#include "plugins/api/device_signal_details.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,11 @@ struct MeterReading {
   QString satellite;   // the identification line
   SatelliteState satelliteState = SatelliteState::None;
 };
+
+// The lock and the readings in decibels of the status read just made, from
+// a plug-in's optional signal-details export; nothing when `details` is null
+// or says it has none.
+void addSignalDetails(MeterReading &reading, TDVBGetSignalDetails details);
 
 // The reading as the page's JSON message, with the viewer's own peaks.
 QByteArray readingMessage(const MeterReading &reading, int peakLevel, int peakQuality);

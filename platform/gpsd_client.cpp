@@ -1,5 +1,8 @@
 #include "platform/gpsd_client.h"
 
+#include <QPromise>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -150,6 +153,18 @@ GpsdAnswer waitForGpsFix(const std::string &host, unsigned short port, int timeo
       return failure(where + " sent a line of more than " + std::to_string(kMostLineBytes / 1024) +
                      " KiB, which is no report of gpsd's");
   }
+}
+
+QFuture<GpsdAnswer> waitForGpsFixInBackground(const std::string &host, unsigned short port, int timeoutMs,
+                                              std::shared_ptr<std::atomic<bool>> cancel) {
+  auto promise = std::make_shared<QPromise<GpsdAnswer>>();
+  QFuture<GpsdAnswer> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, host, port, timeoutMs, cancel] {
+    promise->addResult(waitForGpsFix(host, port, timeoutMs, [cancel] { return !cancel->load(); }));
+    promise->finish();
+  });
+  return future;
 }
 
 } // namespace korvane

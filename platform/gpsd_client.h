@@ -4,7 +4,11 @@
 
 #include "sun/gpsd_report.h"
 
+#include <QFuture>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,5 +27,10 @@ struct GpsdAnswer {
 // command line's wait); when it returns false the wait ends as cancelled.
 GpsdAnswer waitForGpsFix(const std::string &host, unsigned short port, int timeoutMs,
                          const std::function<bool()> &keepWaiting = {});
+
+// The same wait on a thread of Qt's pool, for the window: the answer comes
+// through the future; setting *cancel ends the wait within 50 ms as cancelled.
+QFuture<GpsdAnswer> waitForGpsFixInBackground(const std::string &host, unsigned short port, int timeoutMs,
+                                              std::shared_ptr<std::atomic<bool>> cancel);
 
 } // namespace korvane

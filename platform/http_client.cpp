@@ -2,7 +2,6 @@
 
 #include "common/http_answer.h"
 
-#include <QEventLoop>
 #include <QList>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -101,8 +100,9 @@ QByteArray requestFor(const QUrl &url, QNetworkCookieJar &cookies) {
 }
 
 // One get: a request per address, one socket each, until a page, a failure,
-// the deadline or a cancel ends it.
-class Fetch {
+// the deadline or a cancel ends it. Driven by its sockets' and timers'
+// signals; its end is handed on from the event loop.
+class Fetch final : public QObject {
 public:
   enum class End {
     None,
@@ -124,27 +124,24 @@ public:
     RedirectLoop,
   };
 
-  Fetch(const HttpLimits &limits, const HttpEvents &events, QNetworkCookieJar &cookies, std::string url)
-      : limits_(limits), events_(events), cookies_(cookies), url_(std::move(url)) {
+  Fetch(const HttpLimits &limits, HttpEvents events, QNetworkCookieJar &cookies, std::string url,
+        std::function<void(HttpResult)> ended)
+      : limits_(limits), events_(std::move(events)), cookies_(cookies), url_(std::move(url)), ended_(std::move(ended)) {
     stall_.setSingleShot(true);
     stall_.setInterval(limits_.stallMs);
-    QObject::connect(&stall_, &QTimer::timeout, &loop_, [this] { end(End::Stalled); });
+    QObject::connect(&stall_, &QTimer::timeout, this, [this] { end(End::Stalled); });
     deadline_.setSingleShot(true);
     deadline_.setInterval(limits_.deadlineMs);
-    QObject::connect(&deadline_, &QTimer::timeout, &loop_, [this] { end(End::Overdue); });
+    QObject::connect(&deadline_, &QTimer::timeout, this, [this] { end(End::Overdue); });
   }
-  ~Fetch() { retireSocket(); }
+  ~Fetch() override { retireSocket(); }
 
-  // Runs until the end; `cancel` stops it meanwhile.
-  HttpResult run(const QUrl &address, std::function<void()> &cancel) {
-    cancel = [this] { end(End::Cancelled); };
+  // Asks for the first address; the end comes through `ended`.
+  void begin(const QUrl &address) {
     deadline_.start();
     start(address);
-    if (end_ == End::None)
-      loop_.exec();
-    cancel = nullptr;
-    return result();
   }
+  void cancel() { end(End::Cancelled); }
 
 private:
   void start(const QUrl &url) {
@@ -168,9 +165,9 @@ private:
     s->setReadBufferSize(kReadBufferBytes);
     const QByteArray request = requestFor(url, cookies_);
     auto send = [s, request] { s->write(request); };
-    QObject::connect(s, &QTcpSocket::readyRead, &loop_, [this] { readAvailable(); });
-    QObject::connect(s, &QTcpSocket::disconnected, &loop_, [this] { closed(); });
-    QObject::connect(s, &QTcpSocket::errorOccurred, &loop_, [this](QAbstractSocket::SocketError e) {
+    QObject::connect(s, &QTcpSocket::readyRead, this, [this] { readAvailable(); });
+    QObject::connect(s, &QTcpSocket::disconnected, this, [this] { closed(); });
+    QObject::connect(s, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
       if (e == QAbstractSocket::RemoteHostClosedError)
         closed();
       else {
@@ -184,12 +181,12 @@ private:
     const quint16 port = static_cast<quint16>(url.port(encrypted ? 443 : 80));
 #if QT_CONFIG(ssl)
     if (auto *tls = qobject_cast<QSslSocket *>(s)) {
-      QObject::connect(tls, &QSslSocket::encrypted, &loop_, send);
+      QObject::connect(tls, &QSslSocket::encrypted, this, send);
       tls->connectToHostEncrypted(url.host(), port);
       return;
     }
 #endif
-    QObject::connect(s, &QTcpSocket::connected, &loop_, send);
+    QObject::connect(s, &QTcpSocket::connected, this, send);
     s->connectToHost(url.host(), port);
   }
 
@@ -198,7 +195,7 @@ private:
   void retireSocket() {
     if (!socket_)
       return;
-    QObject::disconnect(socket_.get(), nullptr, &loop_, nullptr);
+    QObject::disconnect(socket_.get(), nullptr, this, nullptr);
     socket_->abort();
     retired_.push_back(std::move(socket_));
   }
@@ -294,6 +291,8 @@ private:
     }
   }
 
+  // Over: the sockets are closed now, and the result is handed on once the
+  // signal handler that ended it has returned.
   void end(End why) {
     if (end_ != End::None)
       return;
@@ -301,7 +300,7 @@ private:
     stall_.stop();
     deadline_.stop();
     retireSocket();
-    loop_.quit();
+    QTimer::singleShot(0, this, [this] { ended_(result()); });
   }
 
   std::string answerFaultText() const {
@@ -409,11 +408,11 @@ private:
   }
 
   const HttpLimits &limits_;
-  const HttpEvents &events_;
+  const HttpEvents events_;
   QNetworkCookieJar &cookies_;
   const std::string url_; // as the caller gave it, for the messages
+  const std::function<void(HttpResult)> ended_;
 
-  QEventLoop loop_;
   QTimer stall_, deadline_;
   std::unique_ptr<QTcpSocket> socket_;
   std::vector<std::unique_ptr<QTcpSocket>> retired_;
@@ -431,33 +430,59 @@ private:
 class QtHttpClient final : public HttpClient {
 public:
   explicit QtHttpClient(HttpLimits limits) : limits_(limits) {}
+  ~QtHttpClient() override { delete running_; }
 
   void cancel() override {
-    if (cancelRunning_)
-      cancelRunning_();
+    if (running_ != nullptr)
+      running_->cancel();
   }
 
-  HttpResult get(const std::string &url, const HttpEvents &events) override {
+  bool busy() const override { return running_ != nullptr || failing_ > 0; }
+
+  void get(const std::string &url, const HttpEvents &events, HttpDone done) override {
     const QUrl address(QString::fromStdString(url));
     if (!address.isValid() || !isWebScheme(address) || address.host().isEmpty()) {
-      HttpResult invalid;
-      invalid.error = "The address " + url + " is not valid.";
-      return invalid;
+      failLater("The address " + url + " is not valid.", events, std::move(done));
+      return;
     }
-    // A get started from within another (a second click while the window
-    // waits) keeps the outer one's cancel for when it ends.
-    auto outerCancel = std::exchange(cancelRunning_, nullptr);
-    HttpResult result = Fetch(limits_, events, cookies_, url).run(address, cancelRunning_);
-    cancelRunning_ = std::move(outerCancel);
-    if (events.status)
-      events.status(result.ok ? "Done" : result.cancelled ? "Cancelled" : "Failed");
-    return result;
+    if (running_ != nullptr) {
+      failLater("The download of " + url + " was not started: another download is running.", events, std::move(done));
+      return;
+    }
+    running_ = new Fetch(limits_, events, cookies_, url, [this, events, done = std::move(done)](HttpResult result) {
+      // The fetch is deleted once the event loop is back, outside its own
+      // signals; a get started from `done` begins afresh.
+      running_->deleteLater();
+      running_ = nullptr;
+      finish(result, events, done);
+    });
+    running_->begin(address);
   }
 
 private:
+  static void finish(const HttpResult &result, const HttpEvents &events, const HttpDone &done) {
+    if (events.status)
+      events.status(result.ok ? "Done" : result.cancelled ? "Cancelled" : "Failed");
+    if (done)
+      done(result);
+  }
+
+  // A get that cannot start ends all the same, from the event loop.
+  void failLater(std::string error, const HttpEvents &events, HttpDone done) {
+    ++failing_;
+    QTimer::singleShot(0, &context_, [this, error = std::move(error), events, done = std::move(done)] {
+      --failing_;
+      HttpResult r;
+      r.error = error;
+      finish(r, events, done);
+    });
+  }
+
   HttpLimits limits_;
-  QNetworkCookieJar cookies_;           // kept for the life of the client, as a browser keeps them
-  std::function<void()> cancelRunning_; // stops the running get, if any
+  QNetworkCookieJar cookies_; // kept for the life of the client, as a browser keeps them
+  QObject context_;           // the gets that could not start end through it
+  Fetch *running_ = nullptr;
+  int failing_ = 0;
 };
 
 } // namespace

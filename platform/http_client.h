@@ -1,6 +1,7 @@
 #pragma once
-// HTTP downloads for the window: a GET that waits for the whole page while
-// the window keeps repainting, bounded in time and size.
+// HTTP downloads: a GET that runs on the calling thread's event loop and says
+// when the whole page is in, bounded in time and size. The caller's event
+// loop keeps running meanwhile (the window repaints and takes input).
 
 #include <functional>
 #include <memory>
@@ -27,8 +28,13 @@ struct HttpEvents {
   std::function<void(const std::string &)> status;
 };
 
+// Called once when a get has ended, with its result.
+using HttpDone = std::function<void(const HttpResult &)>;
+
 class HttpClient {
 public:
+  // A get still running when the client is destroyed ends without calling
+  // its `done`.
   virtual ~HttpClient() = default;
   // Asks with HTTP/1.0. Only a 200 whose body is text (not empty, no NUL
   // bytes, no type other than text) is a page. Up to 5 redirects are
@@ -38,14 +44,18 @@ public:
   // back to one is a loop). Any other status, a redirect too many, a stalled,
   // oversized, overdue or cut-off download (a packed page included) or a
   // broken connection fail with a message and no body.
-  virtual HttpResult get(const std::string &url, const HttpEvents &events = {}) = 0;
-  // Ends the running get at once (it fails with `cancelled` set); nothing
-  // when none runs. For a window that closes during a download, and for
-  // Ctrl-C in the command line.
+  // Returns at once; `done` is called later from the event loop, never from
+  // within get(), after `events.status` has said "Done", "Failed" or
+  // "Cancelled". One get runs at a time: another asked for meanwhile fails.
+  virtual void get(const std::string &url, const HttpEvents &events, HttpDone done) = 0;
+  // Ends the running get at once: its socket is closed, and it fails with
+  // `cancelled` set. Nothing when none runs. For Esc, a window that closes
+  // during a download, and Ctrl-C in the command line.
   virtual void cancel() = 0;
+  // A get has been started and has not called its `done` yet.
+  virtual bool busy() const = 0;
 };
 
-// The real client; the wait runs a local event loop so the window repaints.
 std::unique_ptr<HttpClient> makeHttpClient(HttpLimits limits = {});
 
 } // namespace korvane

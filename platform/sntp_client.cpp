@@ -1,5 +1,8 @@
 #include "platform/sntp_client.h"
 
+#include <QPromise>
+#include <QThreadPool>
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -139,6 +142,17 @@ SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs
     // A stray or broken datagram: keep waiting for the real answer.
     lastError = "the time server's answer was not usable: " + a.error;
   }
+}
+
+QFuture<SntpAnswer> querySntpInBackground(const std::string &host, unsigned short port, int timeoutMs) {
+  auto promise = std::make_shared<QPromise<SntpAnswer>>();
+  QFuture<SntpAnswer> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, host, port, timeoutMs] {
+    promise->addResult(querySntp(host, port, timeoutMs));
+    promise->finish();
+  });
+  return future;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "common/sntp.h"
 
+#include <QFuture>
+
 #include <string>
 
 namespace korvane {
@@ -12,6 +14,10 @@ namespace korvane {
 // A host that does not resolve in time, a socket error, no answer in time or
 // an unusable answer all come back as !ok with the reason in `error`.
 SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs);
+
+// The same request on a thread of Qt's global pool, so that the calling
+// thread (the window's) goes on; the future has the answer within the bound.
+QFuture<SntpAnswer> querySntpInBackground(const std::string &host, unsigned short port, int timeoutMs);
 
 // The computer's clock, behind an interface: setting it needs the right to
 // change the system time, which an ordinary user does not have.

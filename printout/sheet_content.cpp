@@ -48,6 +48,32 @@ std::string sunEventText(const std::optional<double> &time, const std::optional<
 
 } // namespace
 
+SheetInputs sheetInputs(const SiteMoment &moment, const TSatelliteEntry &row, double widthMm, double heightMm,
+                        std::optional<TOffsetDish> dish, std::optional<std::vector<SunTransit>> transits) {
+  const SiteSun &sun = moment.sun();
+  SheetInputs in;
+  in.row = row;
+  in.site = moment.input().site;
+  in.date = moment.input().date;
+  in.localTimeOfDay = moment.input().localTimeOfDay;
+  in.zoneHours = moment.result().zone;
+  in.widthMm = widthMm;
+  in.heightMm = heightMm;
+  in.dish = dish;
+  in.declination = sun.declination;
+  in.sunrise = sun.sunrise;
+  in.sunset = sun.sunset;
+  if (sun.sunriseAzimuth)
+    in.sunriseAzimuth = static_cast<double>(*sun.sunriseAzimuth);
+  if (sun.sunsetAzimuth)
+    in.sunsetAzimuth = static_cast<double>(*sun.sunsetAzimuth);
+  in.visibility = sun.visibility;
+  in.sunAzimuth = static_cast<double>(sun.azimuth);
+  in.transits = std::move(transits);
+  in.separator = moment.input().separator;
+  return in;
+}
+
 InstallationSheet installationSheet(const SheetInputs &in) {
   const char sep = in.separator;
   const TSatelliteEntry &row = in.row;

@@ -6,6 +6,7 @@
 
 #include "geometry/dish_panel.h"
 #include "geometry/satellite_entry.h"
+#include "jobs/site_moment.h"
 #include "printout/page_caption.h"
 #include "sun/site_location.h"
 #include "sun/sun_events.h"
@@ -38,6 +39,13 @@ struct SheetInputs {
   std::optional<std::vector<SunTransit>> transits;
   char separator = '.';
 };
+
+// The inputs for `row` from the moment of the last recalculation (its site
+// fields, date, local time, zone, separator and sun), with the dish sizes,
+// the offset dish worked out from them (none while a size is missing) and
+// the days of the sun behind the satellite (none below the horizon).
+SheetInputs sheetInputs(const SiteMoment &moment, const TSatelliteEntry &row, double widthMm, double heightMm,
+                        std::optional<TOffsetDish> dish, std::optional<std::vector<SunTransit>> transits);
 
 struct SheetLine {
   std::string caption;

@@ -4,88 +4,96 @@
 
 namespace korvane {
 
-// Marks the control as running for the life of one scan.
-class ScanRun {
-public:
-  explicit ScanRun(ScanControl &control) : control_(control) {
-    control_.running_ = true;
-    control_.stopRequested_ = false;
-  }
-  ~ScanRun() {
-    control_.running_ = false;
-    control_.stopRequested_ = false;
-  }
-  ScanRun(const ScanRun &) = delete;
-  ScanRun &operator=(const ScanRun &) = delete;
+ScanSteps::ScanSteps(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+                     ScanControl &control)
+    : rows_(rows), settings_(settings), device_(device), view_(view), control_(control) {}
 
-private:
-  ScanControl &control_;
-};
+ScanSteps::~ScanSteps() {
+  if (started_ && !finished_)
+    finish(ScanOutcome::Stopped);
+}
+
+bool ScanSteps::start() {
+  if (control_.running()) {
+    result_.outcome = ScanOutcome::AlreadyRunning;
+    finished_ = true;
+    return false;
+  }
+  control_.running_ = true;
+  control_.stopRequested_ = false;
+  started_ = true;
+  view_.setSignalTimer(false);
+  count_ = rows_.size();
+  return true;
+}
+
+bool ScanSteps::finish(ScanOutcome outcome) {
+  result_.outcome = outcome;
+  finished_ = true;
+  control_.running_ = false;
+  control_.stopRequested_ = false;
+  return false;
+}
+
+// The user may close the window or replace the rows meanwhile; after each
+// checkpoint, a requested stop (or rows gone) ends the scan before anything
+// else is touched.
+bool ScanSteps::checkpointThenCheck(size_t row) {
+  view_.checkpoint();
+  return !control_.stopRequested() && row < rows_.size();
+}
+
+bool ScanSteps::step() {
+  if (!started_ || finished_)
+    return false;
+  if (next_ == count_) {
+    view_.setSignalTimer(true);
+    return finish(ScanOutcome::Completed);
+  }
+  const size_t i = next_++;
+  if (control_.stopRequested() || i >= rows_.size())
+    return finish(ScanOutcome::Stopped);
+  if (rows_[i].FreqMHz <= 0) {
+    view_.showSkipped(i);
+    ++result_.rowsSkipped;
+    return true;
+  }
+  SelectTransponderRow(rows_[i], settings_);
+  view_.setSignalTimer(false);
+  if (!checkpointThenCheck(i))
+    return finish(ScanOutcome::Stopped);
+
+  view_.setTuneButtonEnabled(false);
+  const TuneResult tune = TuneDevice(settings_, device_);
+  if (tune.outcome == TuneOutcome::InvalidInput) {
+    view_.setTuneButtonEnabled(true);
+    view_.setSignalTimer(true);
+    result_.error = tune.error;
+    return finish(ScanOutcome::InvalidInput);
+  }
+  if (tune.outcome == TuneOutcome::Refused)
+    view_.showTuneRefused(i); // modal: the window processes events meanwhile
+  view_.setTuneButtonEnabled(true);
+  if (!checkpointThenCheck(i))
+    return finish(ScanOutcome::Stopped);
+
+  uint8_t level = 0, quality = 0;
+  device_.getTunerStatus(level, quality); // the result is not looked at
+  if (!checkpointThenCheck(i))
+    return finish(ScanOutcome::Stopped);
+  ReadStatusIntoRow(rows_[i], level, quality);
+  view_.showStatus(i, gaugeValue(level), gaugeValue(quality));
+  ++result_.rowsMeasured;
+  return true;
+}
 
 ScanResult runScan(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
                    ScanControl &control) {
-  ScanResult result;
-  if (control.running()) {
-    result.outcome = ScanOutcome::AlreadyRunning;
-    return result;
-  }
-  ScanRun run(control);
-  // Events may close the window or replace the rows; after each, a requested
-  // stop (or rows gone) ends the scan before anything else is touched.
-  auto eventsThenCheck = [&](size_t row) {
-    view.processEvents();
-    return !control.stopRequested() && row < rows.size();
-  };
-
-  view.setSignalTimer(false);
-  const size_t n = rows.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (control.stopRequested() || i >= rows.size()) {
-      result.outcome = ScanOutcome::Stopped;
-      return result;
+  ScanSteps scan(rows, settings, device, view, control);
+  if (scan.start())
+    while (scan.step()) {
     }
-    if (rows[i].FreqMHz <= 0) {
-      view.showSkipped(i);
-      ++result.rowsSkipped;
-      continue;
-    }
-    SelectTransponderRow(rows[i], settings);
-    view.setSignalTimer(false);
-    if (!eventsThenCheck(i)) {
-      result.outcome = ScanOutcome::Stopped;
-      return result;
-    }
-
-    view.setTuneButtonEnabled(false);
-    const TuneResult tune = TuneDevice(settings, device);
-    if (tune.outcome == TuneOutcome::InvalidInput) {
-      view.setTuneButtonEnabled(true);
-      view.setSignalTimer(true);
-      result.outcome = ScanOutcome::InvalidInput;
-      result.error = tune.error;
-      return result;
-    }
-    if (tune.outcome == TuneOutcome::Refused)
-      view.showTuneRefused(i); // modal: the window processes events meanwhile
-    view.setTuneButtonEnabled(true);
-    if (!eventsThenCheck(i)) {
-      result.outcome = ScanOutcome::Stopped;
-      return result;
-    }
-
-    uint8_t level = 0, quality = 0;
-    device.getTunerStatus(level, quality); // the result is not looked at
-    if (!eventsThenCheck(i)) {
-      result.outcome = ScanOutcome::Stopped;
-      return result;
-    }
-    ReadStatusIntoRow(rows[i], level, quality);
-    view.showStatus(i, gaugeValue(level), gaugeValue(quality));
-    ++result.rowsMeasured;
-  }
-  view.setSignalTimer(true);
-  result.outcome = ScanOutcome::Completed;
-  return result;
+  return scan.result();
 }
 
 } // namespace korvane

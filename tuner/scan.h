@@ -13,8 +13,11 @@ namespace korvane {
 class ScanView {
 public:
   virtual ~ScanView() = default;
-  // Lets the window process pending events (it repaints and takes input).
-  virtual void processEvents() = 0;
+  // A point within a row (after its selection, its tune and its status read)
+  // where the front end shows the row's settings and takes what the user
+  // changed and any request to stop: the window its controls, korvane
+  // Ctrl-C. A stop requested here ends the scan before the next device call.
+  virtual void checkpoint() = 0;
   virtual void setSignalTimer(bool enabled) = 0;
   // Enabling also gives the "Set Tuner" button the focus.
   virtual void setTuneButtonEnabled(bool enabled) = 0;
@@ -38,7 +41,7 @@ public:
   bool stopRequested() const { return stopRequested_; }
 
 private:
-  friend class ScanRun;
+  friend class ScanSteps;
   bool running_ = false;
   bool stopRequested_ = false;
 };
@@ -57,15 +60,54 @@ struct ScanResult {
   size_t rowsSkipped = 0; // rows without a frequency, passed over
 };
 
+// A scan taken one row at a time, so that a window can run its events
+// between the rows: start(), then step() until it returns false. The rows,
+// settings, device, view and control must outlive it.
+class ScanSteps {
+public:
+  ScanSteps(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+            ScanControl &control);
+  // A scan left unfinished ends as stopped, without another device call.
+  ~ScanSteps();
+  ScanSteps(const ScanSteps &) = delete;
+  ScanSteps &operator=(const ScanSteps &) = delete;
+
+  // Begins: the signal timer off and the row count taken. False, with the
+  // result AlreadyRunning, when a scan runs already.
+  bool start();
+  // The next row, as runScan describes it, or the end after the last row.
+  // False once the scan is over; result() then says how.
+  bool step();
+  bool finished() const { return finished_; }
+  const ScanResult &result() const { return result_; }
+
+private:
+  bool finish(ScanOutcome outcome);
+  // The view's checkpoint, then whether the scan may go on with row `row`.
+  bool checkpointThenCheck(size_t row);
+
+  std::vector<TTransponder> &rows_;
+  TuneSettings &settings_;
+  TunerDevice &device_;
+  ScanView &view_;
+  ScanControl &control_;
+  ScanResult result_;
+  size_t count_ = 0;
+  size_t next_ = 0;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
 // Scans `rows` (the grid, in grid order; the row count taken once). A row
 // without a frequency is passed over (showSkipped): there is nothing to tune
 // at 0 MHz, and the converter range would turn it into the range's end. Each
 // other row:
-// select it into `settings`, timer off, events, button off, tune (a refused
-// tune shows its message and the scan goes on), button on, events, status
-// read into the row and the gauges. The signal timer is off for the whole scan
-// and on again at its end. Stop requests are honoured after every event
-// processing, so the device is not called after the window closed.
+// select it into `settings`, timer off, checkpoint, button off, tune (a
+// refused tune shows its message and the scan goes on), button on,
+// checkpoint, status read, checkpoint, the status into the row and the
+// gauges. The signal timer is off for the whole scan and on again at its
+// end. Stop requests are honoured at every checkpoint, so the device is not
+// called after the window closed.
 ScanResult runScan(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
                    ScanControl &control);
 

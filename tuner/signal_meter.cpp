@@ -12,14 +12,23 @@ SignalMeterStep signalMeterStep(uint8_t level, uint8_t quality, bool soundOn, in
   return step;
 }
 
-SignalMeterStep signalTimerTick(TunerDevice &device, ToneState &tone, bool soundOn, int soundListIndex) {
-  uint8_t level = 0, quality = 0;
-  device.getTunerStatus(level, quality);
-  device.sleepMs(kAfterStatusMs);
-  const SignalMeterStep step = signalMeterStep(level, quality, soundOn, soundListIndex);
+SignalReading readSignal(TunerDevice &device) {
+  SignalReading reading;
+  device.getTunerStatus(reading.level, reading.quality); // the result is not looked at
+  return reading;
+}
+
+SignalMeterStep showSignalReading(const SignalReading &reading, ToneState &tone, bool soundOn, int soundListIndex) {
+  const SignalMeterStep step = signalMeterStep(reading.level, reading.quality, soundOn, soundListIndex);
   if (step.setTone)
     setTonePitch(tone, step.pitchHz);
   return step;
+}
+
+SignalMeterStep signalTimerTick(TunerDevice &device, ToneState &tone, bool soundOn, int soundListIndex) {
+  const SignalReading reading = readSignal(device);
+  device.sleepMs(kAfterStatusMs);
+  return showSignalReading(reading, tone, soundOn, soundListIndex);
 }
 
 } // namespace korvane

@@ -24,6 +24,20 @@ struct SignalMeterStep {
 // quality with the "Q" entry) when the sound is on.
 SignalMeterStep signalMeterStep(uint8_t level, uint8_t quality, bool soundOn, int soundListIndex);
 
+// The two status bytes of one reading.
+struct SignalReading {
+  uint8_t level = 0;
+  uint8_t quality = 0;
+};
+
+// The first half of a tick: the status call, both bytes 0 before it, its
+// result not looked at.
+SignalReading readSignal(TunerDevice &device);
+
+// The second half, once the settling pause is over: what the gauges show
+// and, with the sound on, the tone restarted at the new pitch.
+SignalMeterStep showSignalReading(const SignalReading &reading, ToneState &tone, bool soundOn, int soundListIndex);
+
 // One whole tick: the status call (both bytes 0 before it, its result not
 // looked at), the 100 ms wait, and with the sound on the tone restarted at the
 // new pitch. The window shows the returned gauges.

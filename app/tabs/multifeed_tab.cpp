@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "geometry/multifeed.h"
 #include "geometry/satellite_catalogue.h"
-#include "platform/printing.h"
+#include "platform/widgets/printing.h"
 #include "printout/window_pages.h"
 
 #include <QComboBox>

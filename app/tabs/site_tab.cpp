@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -180,6 +181,8 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
   connect(Button3, &QPushButton::clicked, this, &SiteTab::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &SiteTab::Button5Click);
+  connect(&timeQuery_, &QFutureWatcher<SntpAnswer>::finished, this, &SiteTab::timeServerAnswered);
+  connect(&gpsQuery_, &QFutureWatcher<GpsdAnswer>::finished, this, &SiteTab::gpsAnswered);
 
   // What the time server said holds until the clock fields change otherwise
   // (or another text takes its panel): then it is cleared.
@@ -198,9 +201,23 @@ void SiteTab::clearTimeServerNotice() {
     emit statusPanelText(1, " ");
 }
 
-SiteTab::~SiteTab() = default;
+SiteTab::~SiteTab() { shutDown(); }
 
 void SiteTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+
+bool SiteTab::autodetectRunning() const { return autodetecting_ || (http_ && http_->busy()); }
+
+void SiteTab::shutDown() {
+  shutDown_ = true;
+  if (gpsCancel_)
+    gpsCancel_->store(true);
+  if (http_)
+    http_->cancel();
+  // The pool's thread ends within the time server's bound; its answer is
+  // not waited for.
+  disconnect(&timeQuery_, nullptr, this, nullptr);
+  disconnect(&gpsQuery_, nullptr, this, nullptr);
+}
 
 void SiteTab::store(const char *name, int value) {
   if (context_.siteSettings != nullptr)
@@ -343,8 +360,20 @@ void SiteTab::Button3Click() {
 }
 
 void SiteTab::Button5Click() {
+  if (shutDown_ || askingTime_)
+    return;
+  // The window goes on while the server is asked (3 s at most); the button
+  // waits for the answer.
   emit statusPanelText(1, tr("Asking %1 for the time").arg(QString::fromStdString(timeServer_)));
-  const SntpAnswer answer = querySntp(timeServer_, timePort_, 3000);
+  Button5->setEnabled(false);
+  askingTime_ = true;
+  timeQuery_.setFuture(querySntpInBackground(timeServer_, timePort_, 3000));
+}
+
+void SiteTab::timeServerAnswered() {
+  askingTime_ = false;
+  Button5->setEnabled(true);
+  const SntpAnswer answer = timeQuery_.result();
   if (!answer.ok) {
     emit statusPanelText(
         1, tr("No time from %1: %2").arg(QString::fromStdString(timeServer_), QString::fromStdString(answer.error)));
@@ -493,19 +522,49 @@ void SiteTab::pasteCoordinates() {
   emit statusPanelText(1, tr("Site taken from the clipboard"));
 }
 
-std::optional<QString> SiteTab::siteFromGps() {
-  if (gpsdHost_.empty())
-    return QString(); // no gpsd asked, nothing to tell
-  // The window repaints while it waits; the wait is told once it lasts.
-  bool told = false;
-  const GpsdAnswer answer = waitForGpsFix(gpsdHost_, gpsdPort_, gpsdWaitMs_, [&] {
-    if (!std::exchange(told, true))
-      emit statusPanelText(1, tr("Waiting up to %1 s for a GPS fix from gpsd").arg((gpsdWaitMs_ + 999) / 1000));
-    QCoreApplication::processEvents();
-    return true;
+void SiteTab::Button2Click() {
+  if (shutDown_ || autodetectRunning())
+    return;
+  // Busy until the site is in: the button says so and waits; Esc or closing
+  // the window ends the wait.
+  Button2->setEnabled(false);
+  Button2->setText(tr("Detecting..."));
+  autodetectEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+  autodetectEscape_->setContext(Qt::WindowShortcut);
+  connect(autodetectEscape_, &QShortcut::activated, this, [this] {
+    if (gpsCancel_)
+      gpsCancel_->store(true);
+    if (http_)
+      http_->cancel();
   });
-  if (!answer.fix)
-    return QString::fromStdString(answer.error);
+  noGps_.clear();
+  // A GPS receiver behind gpsd first; without one, the internet address.
+  if (gpsdHost_.empty())
+    askGeolocationPage();
+  else
+    askGps();
+}
+
+void SiteTab::askGps() {
+  autodetecting_ = true;
+  emit statusPanelText(1, tr("Waiting up to %1 s for a GPS fix from gpsd").arg((gpsdWaitMs_ + 999) / 1000));
+  gpsCancel_ = std::make_shared<std::atomic<bool>>(false);
+  gpsQuery_.setFuture(waitForGpsFixInBackground(gpsdHost_, gpsdPort_, gpsdWaitMs_, gpsCancel_));
+}
+
+void SiteTab::gpsAnswered() {
+  autodetecting_ = false;
+  const GpsdAnswer answer = gpsQuery_.result();
+  if (shutDown_ || answer.cancelled) {
+    emit statusPanelText(1, " ");
+    endAutodetect();
+    return;
+  }
+  if (!answer.fix) {
+    noGps_ = QString::fromStdString(answer.error);
+    askGeolocationPage();
+    return;
+  }
   const GpsFix &fix = *answer.fix;
   // The six fields and the place's zone, with one recalculation, as a city
   // pick sets them; the receiver names no country, so the zone is that of
@@ -519,37 +578,41 @@ std::optional<QString> SiteTab::siteFromGps() {
   const QString mode = fix.mode == 3 ? tr("3D fix") : tr("2D fix");
   emit statusPanelText(1, zone ? tr("Site from GPS (%1); time zone %2").arg(mode, zone->second)
                                : tr("Site from GPS (%1)").arg(mode));
-  return std::nullopt;
+  endAutodetect();
 }
 
-void SiteTab::Button2Click() {
-  // A click while the window repaints during the wait changes nothing.
-  if (autodetecting_)
-    return;
-  autodetecting_ = true;
-  const struct Done {
-    bool &flag;
-    ~Done() { flag = false; }
-  } done{autodetecting_};
-  // A GPS receiver behind gpsd first; without one, the internet address.
-  const std::optional<QString> noGps = siteFromGps();
-  if (!noGps)
-    return;
+void SiteTab::endAutodetect() {
+  delete autodetectEscape_.data();
+  Button2->setText(tr("Autodetect"));
+  Button2->setEnabled(true);
+}
+
+void SiteTab::askGeolocationPage() {
   if (!http_)
     http_ = makeHttpClient();
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &s) { emit statusPanelText(1, QString::fromStdString(s)); };
-  const HttpResult page = http_->get(geolocationAddress_, events);
+  http_->get(geolocationAddress_, events, [this](const HttpResult &page) { autodetectPage(page); });
+}
+
+void SiteTab::autodetectPage(const HttpResult &page) {
+  endAutodetect();
+  if (shutDown_)
+    return;
+  if (page.cancelled) {
+    emit statusPanelText(2, " ");
+    return;
+  }
   if (!page.ok) {
     // The message says what failed, whole; the progress is over.
     emit statusPanelText(1, " ");
     emit statusPanelText(2, tr("Failed"));
     if (context_.messages != nullptr)
-      context_.messages->error(noGps->isEmpty()
+      context_.messages->error(noGps_.isEmpty()
                                    ? page.error
-                                   : page.error + "\n\n" + tr("No site from GPS either: %1").arg(*noGps).toStdString(),
+                                   : page.error + "\n\n" + tr("No site from GPS either: %1").arg(noGps_).toStdString(),
                                tr("Error").toStdString());
     return;
   }
@@ -570,8 +633,8 @@ void SiteTab::Button2Click() {
   if (found.site) {
     applySite(siteFieldsOf(*found.site));
     // Why the site comes from the page and not from GPS.
-    if (!reason && !noGps->isEmpty())
-      emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(*noGps));
+    if (!reason && !noGps_.isEmpty())
+      emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(noGps_));
   }
   if (found.error && context_.messages != nullptr)
     context_.messages->error(found.error->message, tr("Error").toStdString());

@@ -4,10 +4,14 @@
 // UTC and the time zone.
 
 #include "app/app_context.h"
+#include "common/sntp.h"
+#include "platform/gpsd_client.h"
 #include "sun/city_table.h"
 #include "sun/site_location.h"
 #include "sun/zone_table.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -18,12 +22,14 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+class QShortcut;
 class QTimeEdit;
 
 namespace korvane {
 
 class CityBox;
 class HttpClient;
+struct HttpResult;
 class NumberEdit;
 class SettingsStore;
 class SystemClock;
@@ -83,6 +89,12 @@ public:
     gpsdWaitMs_ = waitMs;
   }
   void setHttpClient(std::unique_ptr<HttpClient> client);
+  // Autodetection is downloading its page; the time server is being asked.
+  bool autodetectRunning() const;
+  bool timeQueryRunning() const { return askingTime_; }
+  // The window closes: a download under way ends, and neither it nor the
+  // time server's answer changes anything any more.
+  void shutDown();
 
   // Handlers, by the names of their controls.
   void NxComboBox3Change(int index);
@@ -121,13 +133,21 @@ private:
   // country when empty): the zone's hours and its name.
   std::optional<std::pair<double, QString>> placeZone(const std::string &country, double latitudeNorth,
                                                       double longitudeEast);
-  // Autodetect's first try: the site and zone from a GPS fix; the reason
-  // when gpsd gave none (empty when no gpsd is asked).
-  std::optional<QString> siteFromGps();
+  // Autodetect's first try, on a thread of the pool: the site and zone from a
+  // GPS fix; without one, the reason is kept and the page is asked.
+  void askGps();
+  void gpsAnswered();
+  // Autodetect's second try: the page of the internet address.
+  void askGeolocationPage();
+  // Autodetect is over: the button is ready again.
+  void endAutodetect();
   void UtcOrZoneChange();
   double zone() const;
   // Clears the status text of the last "Get SNTP Time", if it is still shown.
   void clearTimeServerNotice();
+  // The end of autodetection's download, and the time server's answer.
+  void autodetectPage(const HttpResult &page);
+  void timeServerAnswered();
 
   AppContext &context_;
   NumberEdit *NxSpinEdit1 = nullptr;
@@ -155,9 +175,16 @@ private:
   std::string gpsdHost_;
   unsigned short gpsdPort_ = 0;
   int gpsdWaitMs_ = 10000;
-  bool autodetecting_ = false;    // Autodetect waits for gpsd or the page
+  bool autodetecting_ = false;    // Autodetect waits for gpsd
+  QString noGps_;                 // why gpsd gave no site (empty: no gpsd asked)
+  QFutureWatcher<GpsdAnswer> gpsQuery_;
+  std::shared_ptr<std::atomic<bool>> gpsCancel_;
   bool timeServerNotice_ = false; // the status bar shows what the time server said
   std::unique_ptr<HttpClient> http_;
+  QPointer<QShortcut> autodetectEscape_; // Esc while autodetection downloads
+  QFutureWatcher<SntpAnswer> timeQuery_;
+  bool askingTime_ = false; // from the request until its answer is shown
+  bool shutDown_ = false;
   // The zone in force and the zone field's last accepted value.
   double lastZone_ = 0;
   double lastZoneField_ = 0;

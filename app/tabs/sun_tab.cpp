@@ -2,8 +2,8 @@
 
 #include "app/views/picture_files.h"
 #include "app/widgets/number_edit.h"
-#include "platform/help_viewer.h"
-#include "platform/printing.h"
+#include "platform/widgets/help_viewer.h"
+#include "platform/widgets/printing.h"
 #include "printout/window_pages.h"
 #include "sun/report_file.h"
 

@@ -14,12 +14,14 @@
 #include "tuner/positioner.h"
 #include "tuner/scan.h"
 #include "tuner/signal_history.h"
+#include "tuner/signal_meter.h"
 #include "tuner/tone.h"
 #include "tuner/transponder_lists.h"
 #include "tuner/tune.h"
 #include "tuner/tuner_device.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -37,6 +39,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QShortcut;
 class QTableView;
 class QTimer;
 
@@ -72,12 +75,15 @@ public:
   // while they are the rows of this position and its file is as it was when
   // it was read or written; otherwise the file is loaded.
   void showTransponderFile(const std::string &positionCode);
-  // Asks a running scan to end at its next step, without another device call;
+  // Ends a running scan without another device call: at once between its
+  // steps, at the end of the step under way otherwise (Stop, Esc, new rows);
   // a scan waiting for the motor does not start.
   void stopScan();
   bool scanRunning() const { return scan_.running(); }
   // A scan waits for the motor to reach the satellite.
   bool scanWaitingForMotor() const { return scanAfterMotor_; }
+  // A chart page is being downloaded.
+  bool importRunning() const { return importing_; }
   // Before the device is closed: stops the scan, the signal polling and the
   // tone; afterwards the tab makes no device call.
   void shutDown();
@@ -173,6 +179,11 @@ protected:
 
 private:
   class GridScanView;
+  struct RunningScan;
+  // Defined beside RunningScan, whose type only the grid's file completes.
+  struct RunningScanDeleter {
+    void operator()(RunningScan *scan) const;
+  };
 
   // The caption of the tab's error messages.
   static std::string errorCaption();
@@ -225,11 +236,15 @@ private:
   LNBFields lnbFields() const;
   void showLnbFields(const LNBFields &fields);
   void lofTextChanged();
-  void showSignal(uint8_t level, uint8_t quality);
+  void showSignal(const SignalReading &reading);
   void ReadStatusIntoRow(size_t row);
   // Puts a shown reading into the history and redraws the chart.
   void recordSignal(int levelGauge, int qualityGauge);
   void showSoundError(const char *message);
+  // One row of a running scan, or its end.
+  void scanStep();
+  // The downloaded chart page into the grid and the satellite's file.
+  void importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation);
   // The identification line under the gauges and what drives it.
   QLabel *createIdentificationLine(QWidget *parent);
   void startIdentification();
@@ -268,6 +283,11 @@ private:
   std::optional<double> motorSeconds_;
   double motorAtMostSeconds_ = 0;
   bool scanAfterMotor_ = false; // the scan starts when the turn is done
+  std::unique_ptr<RunningScan, RunningScanDeleter> runningScan_;
+  QTimer *scanTimer_ = nullptr; // the next row of the scan
+  bool scanStepping_ = false;   // within a row of the scan
+  // Esc while they run: shortcuts of the whole window, gone with it.
+  QPointer<QShortcut> scanEscape_, importEscape_;
   // The position whose rows the grid holds, and the stamp of its file when
   // it was read or written (none when there was no file).
   std::optional<std::string> shownPosition_;
@@ -357,6 +377,7 @@ private:
   QTableView *NextGrid1 = nullptr;
   TransponderModel *model_ = nullptr;
   QPushButton *Button16 = nullptr;
+  QPushButton *StopScan = nullptr;
   QPushButton *Button17 = nullptr;
   QPushButton *importFromFile_ = nullptr;
   QPushButton *importFromSystemTables_ = nullptr;

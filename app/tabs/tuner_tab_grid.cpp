@@ -55,11 +55,10 @@ public:
   GridScanView(TunerTab &tab, TuneSettings &settings, std::vector<TTransponder> &rows)
       : tab_(tab), settings_(settings), rows_(rows), generation_(tab.model_->generation()) {}
 
-  void processEvents() override {
-    // The controls show the row being tuned; what the user changes meanwhile
-    // takes part in the next tune.
+  void checkpoint() override {
+    // The controls show the row being tuned; what the user changes between
+    // the steps takes part in the next tune.
     tab_.writeSettings(settings_);
-    QCoreApplication::processEvents();
     settings_ = tab_.settings();
   }
   void setSignalTimer(bool enabled) override {
@@ -90,6 +89,20 @@ private:
   std::vector<TTransponder> &rows_;
   unsigned generation_;
 };
+
+// A scan under way: its copy of the rows, the settings it tunes with, and
+// its steps, one row per step of the tab's scan timer.
+struct TunerTab::RunningScan {
+  RunningScan(TunerTab &tab, std::vector<TTransponder> scanRows, TuneSettings scanSettings)
+      : rows(std::move(scanRows)), settings(std::move(scanSettings)), view(tab, settings, rows),
+        steps(rows, settings, tab.device_, view, tab.scan_) {}
+  std::vector<TTransponder> rows;
+  TuneSettings settings;
+  GridScanView view;
+  ScanSteps steps;
+};
+
+void TunerTab::RunningScanDeleter::operator()(RunningScan *scan) const { delete scan; }
 
 QWidget *TunerTab::createGrid() {
   GroupBox4 = new QGroupBox(tr("Transponders"), this);
@@ -127,6 +140,11 @@ QWidget *TunerTab::createGrid() {
   auto *buttons = new QHBoxLayout;
   Button16 = new QPushButton(tr("Scan"), GroupBox4);
   Button16->setObjectName("Button16");
+  // Ends a scan under way, as Esc does; only while one runs.
+  StopScan = new QPushButton(tr("Stop"), GroupBox4);
+  StopScan->setObjectName("StopScan");
+  StopScan->setToolTip(tr("End the scan (Esc); the rows measured so far keep their readings"));
+  StopScan->setEnabled(false);
   Button17 = new QPushButton(tr("%1 transponders").arg(kChartSiteName), GroupBox4);
   Button17->setObjectName("Button17");
   importFromFile_ = new QPushButton(tr("Import from file..."), GroupBox4);
@@ -137,6 +155,7 @@ QWidget *TunerTab::createGrid() {
   importFromSystemTables_->setObjectName("ImportFromSystemTables");
   setScanTableFolder(kSystemScanTableFolder);
   buttons->addWidget(Button16);
+  buttons->addWidget(StopScan);
   buttons->addStretch();
   buttons->addWidget(importFromSystemTables_);
   buttons->addWidget(importFromFile_);
@@ -149,6 +168,12 @@ QWidget *TunerTab::createGrid() {
           [this](const QModelIndex &index) { NextGrid1CellDblClick(index.column(), index.row()); });
   connect(header, &QHeaderView::sectionClicked, this, &TunerTab::NextGrid1HeaderClick);
   connect(Button16, &QPushButton::clicked, this, &TunerTab::Button16Click);
+  connect(StopScan, &QPushButton::clicked, this, &TunerTab::stopScan);
+  scanTimer_ = new QTimer(this);
+  scanTimer_->setObjectName("ScanTimer");
+  scanTimer_->setSingleShot(true);
+  scanTimer_->setInterval(0);
+  connect(scanTimer_, &QTimer::timeout, this, &TunerTab::scanStep);
   connect(Button17, &QPushButton::clicked, this, &TunerTab::Button17Click);
   connect(importFromFile_, &QPushButton::clicked, this, &TunerTab::importFromFileClicked);
   connect(importFromSystemTables_, &QPushButton::clicked, this, &TunerTab::importFromSystemTablesClicked);
@@ -183,12 +208,16 @@ void TunerTab::setSatellite(const TSatelliteEntry *row) {
 void TunerTab::stopScan() {
   scan_.requestStop();
   scanAfterMotor_ = false; // the motor turns on, the scan does not follow
+  // Between two steps the scan ends at once, without another device call;
+  // within one (a modal message of its own) it ends when that step returns.
+  if (runningScan_ && !scanStepping_)
+    scanStep();
 }
 
 void TunerTab::shutDown() {
-  stopScan();
   stopIdentification(); // the device closes after this
   shutDown_ = true;
+  stopScan();
   // A download in progress ends now; the import then writes nothing.
   if (http_)
     http_->cancel();
@@ -271,18 +300,16 @@ void TunerTab::ReadStatusIntoRow(size_t row) {
   if (shutDown_)
     return;
   const unsigned generation = model_->generation();
-  uint8_t level = 0, quality = 0;
-  device_.getTunerStatus(level, quality); // the result is not looked at
-  QCoreApplication::processEvents();
-  LevelBar->setValue(gaugeValue(level));
-  QualityBar->setValue(gaugeValue(quality));
+  const SignalReading reading = readSignal(device_);
+  LevelBar->setValue(gaugeValue(reading.level));
+  QualityBar->setValue(gaugeValue(reading.quality));
   if (model_->generation() == generation)
-    model_->setStatus(row, level, quality);
+    model_->setStatus(row, reading.level, reading.quality);
 }
 
 void TunerTab::Button16Click() {
-  // A second press while the scan runs (it processes input between rows)
-  // is ignored, as are the grid's clicks.
+  // Not a second scan while one runs (its button is off then), nor over the
+  // rows of an import.
   if (gridBusy() || shutDown_)
     return;
   // A motorised dish turns to the satellite first; the scan starts when the
@@ -313,14 +340,50 @@ void TunerTab::scanRows() {
                          .arg(import);
     context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
   }
-  TuneSettings s = settings();
-  GridScanView view(*this, s, rows);
-  const ScanResult result = runScan(rows, s, device_, view, scan_);
+  runningScan_.reset(new RunningScan(*this, std::move(rows), settings()));
+  if (!runningScan_->steps.start()) {
+    runningScan_.reset();
+    return;
+  }
+  // One row per step of the scan timer: the window repaints and takes input
+  // between the rows; Stop or Esc ends the scan.
+  Button16->setEnabled(false);
+  StopScan->setEnabled(true);
+  scanEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+  scanEscape_->setContext(Qt::WindowShortcut);
+  connect(scanEscape_, &QShortcut::activated, this, &TunerTab::stopScan);
+  scanStep();
+}
+
+void TunerTab::scanStep() {
+  if (!runningScan_)
+    return;
+  RunningScan &run = *runningScan_;
+  // The controls as the user left them between the steps.
+  run.settings = settings();
+  scanStepping_ = true;
+  bool more = run.steps.step();
+  scanStepping_ = false;
+  // A stop asked for during the step ends the scan now.
+  if (more && scan_.stopRequested())
+    more = run.steps.step();
+  if (more) {
+    scanTimer_->start();
+    return;
+  }
+  const ScanResult result = run.steps.result();
+  const TuneSettings s = run.settings;
+  runningScan_.reset();
+  delete scanEscape_.data();
+  scanTimer_->stop();
+  Button16->setEnabled(true);
+  StopScan->setEnabled(false);
   if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
     writeSettings(s);
   if (result.outcome == ScanOutcome::InvalidInput)
     context_.messages->error(result.error, errorCaption());
-  // Stopped for new rows: the polling goes on; stopped for closing: it stays off.
+  // Stopped for new rows or by the user: the polling goes on; stopped for
+  // closing: it stays off.
   if (result.outcome == ScanOutcome::Stopped && !shutDown_)
     SignalTimer->start();
 }
@@ -339,16 +402,26 @@ void TunerTab::Button17Click() {
   const TSatelliteEntry satellite = *satellite_;
   const unsigned generation = model_->generation();
   importing_ = true;
+  // Neither another import nor a scan over the rows while the page comes.
+  Button17->setEnabled(false);
+  Button16->setEnabled(false);
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
   events.status = [this](const std::string &text) { emit statusPanelText(1, QString::fromStdString(text)); };
   // Escape ends the download; the list and the file stay as they were.
-  QShortcut cancel(QKeySequence(Qt::Key_Escape), window());
-  cancel.setContext(Qt::WindowShortcut);
-  connect(&cancel, &QShortcut::activated, this, [this] { http_->cancel(); });
-  const HttpResult page = http_->get(satellite.cell(kChartPageCell), events);
+  importEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+  importEscape_->setContext(Qt::WindowShortcut);
+  connect(importEscape_, &QShortcut::activated, this, [this] { http_->cancel(); });
+  http_->get(satellite.cell(kChartPageCell), events,
+             [this, satellite, generation](const HttpResult &page) { importPage(page, satellite, generation); });
+}
+
+void TunerTab::importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation) {
   importing_ = false;
+  delete importEscape_.data();
+  Button17->setEnabled(true);
+  Button16->setEnabled(true);
   // The window closed meanwhile, or the user cancelled: nothing is shown,
   // parsed or written, and there is nothing to tell but the status.
   if (shutDown_)

@@ -5,8 +5,8 @@
 #include "app/tabs/tuner_tab.h"
 
 #include "app/views/phone_dialog.h"
-#include "device_signal_details.h"
 #include "phone/phone_server.h"
+#include "plugins/api/device_signal_details.h"
 
 #include <QLabel>
 
@@ -40,15 +40,8 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
   const auto details =
       context_.plugin->Module == nullptr
           ? nullptr
-          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, KV_SIGNAL_DETAILS_EXPORT));
-  TSignalDetails d{};
-  if (details != nullptr && details(&d) != 0) {
-    reading.locked = d.Locked != 0;
-    if (d.HasSignalDbm)
-      reading.signalDbm = d.SignalDbm;
-    if (d.HasCnrDb)
-      reading.cnrDb = d.CnrDb;
-  }
+          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
+  phone::addSignalDetails(reading, details);
   reading.transponder = tunedTransponder_;
   reading.satellite = Identification->text();
   reading.satelliteState = static_cast<phone::SatelliteState>(identificationState_);

@@ -15,17 +15,16 @@ void TunerTab::SignalTimerTimer() {
   // One reading at a time: the next tick waits until this one is shown.
   if (shutDown_ || tickPending_)
     return;
-  uint8_t level = 0, quality = 0;
-  device_.getTunerStatus(level, quality); // the result is not looked at
+  const SignalReading reading = readSignal(device_);
   // The settling pause before the gauges, without holding up the window. A
   // stop of the polling meanwhile (a scan, the window closing) drops the
   // reading: it would land on the gauges and the tone after the stop.
   tickPending_ = true;
-  QTimer::singleShot(kAfterStatusMs, this, [this, level, quality, generation = meterGeneration_] {
+  QTimer::singleShot(kAfterStatusMs, this, [this, reading, generation = meterGeneration_] {
     if (generation != meterGeneration_)
       return;
     tickPending_ = false;
-    showSignal(level, quality);
+    showSignal(reading);
   });
 }
 
@@ -35,15 +34,15 @@ void TunerTab::stopSignalTimer() {
   tickPending_ = false;
 }
 
-void TunerTab::showSignal(uint8_t level, uint8_t quality) {
+void TunerTab::showSignal(const SignalReading &reading) {
   const int soundList = ComboBox3->findText(ComboBox3->currentText()); // a typed text counts as "L"
-  const SignalMeterStep step = signalMeterStep(level, quality, CheckBox1sound->isChecked(), soundList);
+  // The chime has the tone for its notes.
+  const bool toneFollows = CheckBox1sound->isChecked() && !chimePlaying_;
+  const SignalMeterStep step = showSignalReading(reading, tone_, toneFollows, soundList);
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);
   publishToPhones(step.levelGauge, step.qualityGauge);
-  if (step.setTone && !chimePlaying_) // the chime has the tone for its notes
-    setTonePitch(tone_, step.pitchHz);
 }
 
 void TunerTab::recordSignal(int levelGauge, int qualityGauge) {

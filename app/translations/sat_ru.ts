@@ -563,6 +563,10 @@ The line holds at the date and local time above only.</source>
         <translation>Определить</translation>
     </message>
     <message>
+        <source>Detecting...</source>
+        <translation>Определение...</translation>
+    </message>
+    <message>
         <source>N</source>
         <comment>latitude: north</comment>
         <translation>С</translation>
@@ -913,6 +917,14 @@ The line holds at the date and local time above only.</source>
 </context>
 <context>
     <name>korvane::TunerTab</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>End the scan (Esc); the rows measured so far keep their readings</source>
+        <translation>Завершить сканирование (Esc); измеренные строки сохраняют свои показания</translation>
+    </message>
     <message>
         <source>Error</source>
         <translation>Ошибка</translation>

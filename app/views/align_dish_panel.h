@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "geometry/dish_panel.h"
 #include "geometry/satellite_entry.h"
+#include "jobs/site_moment.h"
 #include "printout/window_pages.h"
 #include "sun/sun_events.h"
 
@@ -30,16 +31,7 @@ inline constexpr int kMinDishMm = 1;
 inline constexpr int kMaxDishMm = 10000;
 
 // The sun as the last recalculation left it.
-struct PanelSun {
-  std::optional<long double> sunriseAzimuth, sunsetAzimuth;
-  std::optional<double> sunrise, sunset; // times of day
-  // Why a sunrise or sunset is missing: polar day or polar night.
-  SunVisibility visibility = SunVisibility::RisesAndSets;
-  long double azimuth = 0; // now
-  // The magnetic declination at the site (degrees east); none outside the
-  // magnetic model's years.
-  std::optional<double> declination;
-};
+using PanelSun = SiteSun;
 
 class AlignDishPanel : public QGroupBox {
   Q_OBJECT

@@ -55,6 +55,7 @@ struct DecodedPicture {
 };
 
 std::mutex pictureMutex;
+PictureClock pictureClock; // guarded by pictureMutex; empty: the real-time clock
 QHash<QString, DecodedPicture> &decodedPictures() {
   static QHash<QString, DecodedPicture> pictures;
   return pictures;
@@ -76,7 +77,10 @@ QImage decodedPicture(const QString &path) {
     return found->image;
 
   timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (pictureClock)
+    now = pictureClock();
+  else
+    ::clock_gettime(CLOCK_REALTIME, &now);
   DecodedPicture decoded;
   // Only a regular file within the size of a picture is read: a FIFO of that
   // name would never answer, a link to a device never end.
@@ -96,6 +100,11 @@ QImage decodedPicture(const QString &path) {
 }
 
 } // namespace
+
+void setPictureClock(PictureClock clock) {
+  std::lock_guard<std::mutex> lock(pictureMutex);
+  pictureClock = std::move(clock);
+}
 
 QImage loadPicture(const std::string &folder, const char *file, QSize size) {
   const QImage image = decodedPicture(QString::fromStdString(folder) + QString::fromLatin1(file));

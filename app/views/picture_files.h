@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <ctime>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -21,6 +23,13 @@ inline constexpr size_t kMaxPictureBytes = 4 * 1024 * 1024;
 // use. Each call gives its own image: drawing on it leaves the kept one as
 // it was.
 QImage loadPicture(const std::string &folder, const char *file, QSize size);
+
+// The clock the cache reads to decide whether a file had been left alone
+// long enough (a second) for its stamp to be trusted: the system's real-time
+// clock unless another is set; an empty function sets that back. For tests,
+// which move it on instead of waiting.
+using PictureClock = std::function<timespec()>;
+void setPictureClock(PictureClock clock);
 
 // A plain white image of the given size, framed, with `text` in its middle
 // (wrapped to fit).

@@ -2,8 +2,8 @@
 // Support for the window tests: recorded message boxes, settings in a
 // temporary folder, and a program folder copy.
 
-#include "platform/message_boxes.h"
 #include "platform/settings_store.h"
+#include "platform/widgets/message_boxes.h"
 #include "program_copy.h"
 
 #include <QString>
@@ -58,9 +58,9 @@ std::vector<long long> logTimes(const std::filesystem::path &log);
 } // namespace korvane::test
 
 #include "app/main_window.h"
-#include "platform/list_file_dialogs.h"
-#include "platform/printing.h"
-#include "platform/shell.h"
+#include "platform/widgets/list_file_dialogs.h"
+#include "platform/widgets/printing.h"
+#include "platform/widgets/shell.h"
 
 #include <functional>
 #include <optional>

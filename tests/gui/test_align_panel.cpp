@@ -10,7 +10,7 @@
 #include "app/widgets/number_edit.h"
 #include "gui_support.h"
 #include "pdf_pages.h"
-#include "platform/printing.h"
+#include "platform/widgets/printing.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "app/views/catalogue_model.h"
 #include "app/widgets/city_box.h"
 #include "gui_support.h"
-#include "platform/help_viewer.h"
+#include "platform/widgets/help_viewer.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <ctime>
+#include <sys/stat.h>
+
 using namespace korvane;
 namespace fs = std::filesystem;
 
@@ -37,6 +40,24 @@ double shareOf(const QImage &image, QRgb colour) {
   return double(n) / (double(image.width()) * image.height());
 }
 
+// Waits, a few milliseconds at most, until the file system's coarse clock
+// has moved on from the stamp of `file`, so that a file written now gets
+// another stamp.
+bool fileClockMovedOn(const fs::path &file) {
+  struct stat before {};
+  if (::stat(file.c_str(), &before) != 0)
+    return false;
+  const fs::path probe = file.parent_path() / "clock.probe";
+  return QTest::qWaitFor(
+      [&] {
+        test::writeFile(probe, "tick");
+        struct stat now {};
+        return ::stat(probe.c_str(), &now) == 0 &&
+               (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+      },
+      1000);
+}
+
 void stepLatitudeMinutes(test::WindowFixture &f) {
   auto *minutes = f.find<NumberEdit>("NxSpinEdit2");
   minutes->setFocus();
@@ -44,6 +65,24 @@ void stepLatitudeMinutes(test::WindowFixture &f) {
 }
 
 const QRgb kGreen = qRgb(10, 200, 30);
+
+// The cache's clock two seconds ahead of the real one, for as long as the
+// object lives: every file written so far has been left alone long enough to
+// be kept, without the test waiting for it.
+class ClockAhead {
+public:
+  ClockAhead() {
+    setPictureClock([] {
+      timespec now{};
+      ::clock_gettime(CLOCK_REALTIME, &now);
+      now.tv_sec += 2;
+      return now;
+    });
+  }
+  ~ClockAhead() { setPictureClock({}); }
+  ClockAhead(const ClockAhead &) = delete;
+  ClockAhead &operator=(const ClockAhead &) = delete;
+};
 
 } // namespace
 
@@ -67,11 +106,16 @@ private slots:
     auto sunShadow = [&] { return f.find<SunTab>("AdvTabSheet2")->sunShadow(); };
     QVERIFY(shareOf(compass(), kGreen) < 0.1);
     // The copy was made just now; a file is only trusted to its stamp once it
-    // has been left alone for a while before it is read, so wait, then read.
-    QTest::qWait(1500);
-    stepLatitudeMinutes(f);
+    // has been left alone for a second before it is read: read it with the
+    // cache's clock past that second, so that the pictures are kept.
+    {
+      const ClockAhead later;
+      stepLatitudeMinutes(f);
+    }
 
     const fs::path folder = f.program.path();
+    QVERIFY(fileClockMovedOn(folder / "compas.bmp"));
+    QVERIFY(fileClockMovedOn(folder / "blank.bmp"));
     for (const auto &[name, size] :
          {std::pair{"compas.bmp", QSize(201, 201)}, std::pair{"blank.bmp", QSize(409, 409)}}) {
       const fs::path file = folder / name;
@@ -117,7 +161,7 @@ private slots:
     test::TempFolder folder;
     const fs::path file = folder.path() / "blank.bmp";
     saveSolid(file, QSize(409, 409), kGreen);
-    QTest::qWait(1500); // long enough for the file to be kept, not read again
+    const ClockAhead later; // long enough for the file to be kept, not read again
     for (int i = 0; i < 3; ++i) {
       QImage first = loadPicture(folder.folder(), "blank.bmp", QSize(409, 409));
       QCOMPARE(shareOf(first, kGreen), 1.0);

@@ -2,8 +2,8 @@
 
 #include "gui_support.h"
 #include "pdf_pages.h"
-#include "platform/help_viewer.h"
-#include "platform/printing.h"
+#include "platform/widgets/help_viewer.h"
+#include "platform/widgets/printing.h"
 
 #include <QImage>
 #include <QListWidget>

@@ -62,6 +62,7 @@ void shootEveryTab(test::WindowFixture &f, const QString &folder, const QString 
   auto *tuner = f.window().findChild<TunerTab *>();
   tuner->LoadTransponderFile("0360");
   f.find<QPushButton>("Button16")->click();
+  QTest::qWaitFor([&] { return !tuner->scanRunning(); }, 10000);
   f.find<QPushButton>("SetTuner")->click();
   QTest::qWait(3000);
   shot(4, "tuner");

@@ -131,7 +131,8 @@ private slots:
     tab->LoadTransponderFile("0130");
     QCOMPARE(tab->transponders().size(), size_t(3));
     QVERIFY(!f.find<QTimer>("SignalTimer")->isActive());
-    f.find<QPushButton>("Button16")->click(); // the scan runs to its end here
+    f.find<QPushButton>("Button16")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000); // one row per step of the scan
     QVERIFY(tab->signalHistory().samples().size() >= 3);
     QCOMPARE(tab->signalHistory().peakLevel(), 100);
     QCOMPARE(tab->signalHistory().peakQuality(), 100);

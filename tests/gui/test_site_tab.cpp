@@ -10,6 +10,7 @@
 #include "app/widgets/number_edit.h"
 #include "fake_gps.h"
 #include "gui_support.h"
+#include "platform/http_client.h"
 #include "platform/sntp_client.h"
 
 #include <QAction>
@@ -604,6 +605,7 @@ private slots:
     QSignalSpy status(f.window().siteTab(), &SiteTab::statusPanelText);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
     f.window().siteTab()->Button2Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(recomputed.count(), 1); // three fields changed, one recalculation
     // The status bar: the download announced, its bytes counted, then done.
     QVERIFY(status.count() >= 3);
@@ -632,6 +634,7 @@ private slots:
       PageServer server("200 OK", "<html>\nno site here</html>");
       f.window().siteTab()->setGeolocationAddress(server.address());
       f.window().siteTab()->Button2Click();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
       QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
       QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
       QVERIFY(f.messages.shown.empty());
@@ -645,6 +648,7 @@ private slots:
     closed.close();
     f.window().siteTab()->setGeolocationAddress(address);
     f.window().siteTab()->Button2Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
@@ -672,7 +676,7 @@ private slots:
     f.window().siteTab()->setGpsd("127.0.0.1", gps.port(), 10000);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
     f.window().siteTab()->Button2Click();
-    QCOMPARE(recomputed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(recomputed.count(), 1, 15000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("33"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("52.1"));
     QCOMPARE(f.find<QComboBox>("NxComboBox1")->currentText(), QString("S"));
@@ -694,12 +698,53 @@ private slots:
     const unsigned short nobody = test::freePort();
     f.window().siteTab()->setGpsd("127.0.0.1", nobody, 10000);
     f.window().siteTab()->Button2Click();
-    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"), 15000);
     QCOMPARE(f.window().statusPanel(1)->text(),
              QString("Site from the internet address; no GPS: no connection to gpsd at 127.0.0.1:%1: Connection "
                      "refused (is gpsd running?)")
                  .arg(nobody));
     QVERIFY(f.messages.shown.empty());
+  }
+
+  // Autodetection waits on a server that never answers: the button says it
+  // is busy and takes no second press, the window stays live, and Esc or
+  // closing the window ends the download at once, long before its own limit:
+  // no message, no field changed, no page kept.
+  void autodetectIsBusyUntilEscOrCloseEndsIt_data() {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close") << true;
+  }
+  void autodetectIsBusyUntilEscOrCloseEndsIt() {
+    QFETCH(bool, closeWindow);
+    test::WindowFixture f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    QTcpServer silent; // takes the connection and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    SiteTab *site = f.window().siteTab();
+    site->setHttpClient(makeHttpClient({60000, 1024 * 1024}));
+    site->setGeolocationAddress("http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/");
+    auto *button = f.find<QPushButton>("Button2");
+    const QString idle = button->text();
+    button->click();
+    QVERIFY(site->autodetectRunning());
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->text(), QString("Detecting..."));
+    site->Button2Click(); // a second press starts nothing
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 5000);
+    if (closeWindow)
+      f.window().close();
+    else
+      QTest::keyClick(f.window().windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!site->autodetectRunning(), 5000);
+    QCOMPARE(button->text(), idle);
+    QVERIFY(button->isEnabled());
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
+    QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown[0].text.c_str());
+    QVERIFY(!std::filesystem::exists(f.program.path() / "temp.txt"));
+    QVERIFY(silent.nextPendingConnection() != nullptr);
+    QVERIFY(!silent.hasPendingConnections()); // one request, the second press made none
   }
 
   // The kept page is saved as every file is: through a link into the file it
@@ -723,6 +768,7 @@ private slots:
     PageServer server("200 OK", kGeolocationPage);
     f.window().siteTab()->setGeolocationAddress(server.address());
     f.window().siteTab()->Button2Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"));
     QVERIFY(f.messages.shown.empty());
     if (pipe) {
@@ -749,6 +795,7 @@ private slots:
     TimeResponder good(TimeResponder::Reply::Good);
     f.window().siteTab()->setTimeServer("127.0.0.1", good.port());
     f.window().siteTab()->Button5Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->timeQueryRunning(), 10000);
     QCOMPARE(clock.asked, 1);
     QVERIFY(f.window().statusPanel(1)->text().contains("left unchanged"));
     // It holds until the clock fields are changed otherwise.
@@ -769,6 +816,7 @@ private slots:
       f.window().siteTab()->setTimeServer("127.0.0.1", bad.port());
       f.window().statusPanel(1)->clear();
       f.window().siteTab()->Button5Click();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->timeQueryRunning(), 10000);
       QCOMPARE(f.find<QDateEdit>("NxDatePicker1")->date(), QDate(2011, 5, 6));
       QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(1, 2, 3));
       QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(4, 2, 3));

@@ -404,8 +404,8 @@ private slots:
       pressedWhileRunning = pressedWhileRunning && f.tab->scanRunning();
     });
     scan->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000); // the scan steps row by row
     QVERIFY(pressedWhileRunning);
-    QVERIFY(!f.tab->scanRunning());
     QCOMPARE(f.rows().size(), size_t(3));
     for (const TTransponder &r : f.rows()) {
       QCOMPARE(r.Level, 100);
@@ -460,6 +460,7 @@ private slots:
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
     f.tab->LoadTransponderFile("0130");
     f.find<QPushButton>("Button16")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     shownWithinRange();
     f.tab->NextGrid1CellDblClick(0, 1);
     shownWithinRange();
@@ -478,7 +479,7 @@ private slots:
     f.tab->LoadTransponderFile("0130");
     QTimer::singleShot(0, [&] { f.tab->LoadTransponderFile("0192"); });
     f.find<QPushButton>("Button16")->click();
-    QVERIFY(!f.tab->scanRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     // The new satellite's rows stay unmeasured.
     QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
     // A position without a file shows an empty grid.
@@ -574,6 +575,7 @@ private slots:
     QCOMPARE(f.find<QPushButton>("Button17")->text(), QString("Charts transponders"));
     // Nothing to download before a satellite is chosen.
     f.find<QPushButton>("Button17")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, std::string("Please select satellite first"));
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
@@ -584,6 +586,7 @@ private slots:
     QCOMPARE(f.find<QGroupBox>("GroupBox4")->title(), QString("Hot Bird 13B transponders"));
     QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
     f.find<QPushButton>("Button17")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown[0].text.c_str());
     QCOMPARE(server.requests, 1);
     QCOMPARE(panels.first(), (QList<QVariant>{2, QString("Downloading html")}));
@@ -640,7 +643,7 @@ private slots:
     picks.file = conf.string();
     f.find<QPushButton>("ImportFromFile")->click();
     QCOMPARE(f.rows(), std::vector<TTransponder>{row(11727, "V", 27500, "34")});
-    QCOMPARE(LoadTransponderFile(file.string()), f.rows());
+    QCOMPARE(*LoadTransponderFile(file.string()), f.rows());
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].kind, std::string("information"));
     QVERIFY2(f.messages.shown[0].text.find("line 4") != std::string::npos, f.messages.shown[0].text.c_str());
@@ -673,7 +676,7 @@ private slots:
     QVERIFY(f.messages.shown.empty());
     const std::vector<TTransponder> merged{row(10971, "H", 29700, "23"), row(12015, "H", 29900, "34,S2")};
     QCOMPARE(f.rows(), merged);
-    QCOMPARE(LoadTransponderFile(file.string()), merged);
+    QCOMPARE(*LoadTransponderFile(file.string()), merged);
 
     // Without the tables the button is off and says where they come from.
     f.tab->setScanTableFolder((f.program.path() / "none").string());
@@ -701,6 +704,7 @@ private slots:
       f.messages.shown.clear();
       QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
       f.find<QPushButton>("Button17")->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
       QCOMPARE(server.requests, 1);
       QCOMPARE(f.messages.shown.size(), size_t(1));
       QCOMPARE(f.messages.shown[0].kind, std::string("error"));
@@ -722,6 +726,7 @@ private slots:
     {
       const test::FileSizeLimit full(4); // the new file cannot be written whole
       f.find<QPushButton>("Button17")->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
     }
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string());
@@ -799,6 +804,7 @@ private slots:
     // A tick has read the device; its reading waits for the settling pause.
     f.tab->SignalTimerTimer();
     f.find<QPushButton>("Button16")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     f.find<QTimer>("SignalTimer")->stop(); // no further ticks of our own
     QTest::qWait(150);                     // past the pause of that tick
     // Only the three rows' readings reached the gauges and the history.
@@ -864,6 +870,7 @@ private slots:
     QCOMPARE(arrow(), std::pair(2, Qt::AscendingOrder));
     // The scan goes down the grid as shown: the last row is tuned last.
     f.find<QPushButton>("Button16")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971"));
     QCOMPARE(f.rows()[3], row(10971, "H", 29700, "23", 100, 100));
     // New rows come in their file's order under the grid's own mark.
@@ -889,10 +896,61 @@ private slots:
         w.window().close();
     });
     w.find<QPushButton>("Button16")->click();
-    QVERIFY(!tab->scanRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
     const std::vector<std::string> expected = {"open 0", "diseqc", "tune", "close"};
     QCOMPARE(test::logEvents(w.program.path() / "calls.log"), expected);
     QCOMPARE(tab->transponders()[1].Level, 0);
+  }
+
+  // The window stays live while a scan runs: Stop, or Esc anywhere in the
+  // window, ends it once the row under way is measured. That row keeps its
+  // reading, the others stay unmeasured with no further tune, and the meter
+  // goes on.
+  void aScanEndsAtStopOrEsc_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Stop") << false;
+    QTest::newRow("Esc") << true;
+  }
+
+  void aScanEndsAtStopOrEsc() {
+    QFETCH(bool, escape);
+    test::WindowFixture w("Test", [](const fs::path &device) {
+      fs::copy_file(test::fixturePlugin("Recording"), device / pluginFileName("Test"),
+                    fs::copy_options::overwrite_existing);
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window()));
+    test::writeFile(w.program.path() / "0130.ini",
+                    "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n3=10971,H,29700,23\r\n");
+    TunerTab *tab = w.window().tunerTab();
+    tab->LoadTransponderFile("0130");
+    auto *scan = w.find<QPushButton>("Button16");
+    auto *stop = w.find<QPushButton>("StopScan");
+    QVERIFY(!stop->isEnabled());
+    bool stopped = false;
+    QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
+      if (stopped || tab->transponders()[0].Level == 0)
+        return;
+      stopped = true;
+      QVERIFY(stop->isEnabled());
+      QVERIFY(!scan->isEnabled());
+      if (escape)
+        QTest::keyClick(w.window().windowHandle(), Qt::Key_Escape);
+      else
+        stop->click();
+    });
+    scan->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
+    QVERIFY(stopped);
+    QCOMPARE(tab->transponders()[0].Level, 50); // the recording device's level
+    QCOMPARE(tab->transponders()[1].Level, 0);
+    QCOMPARE(tab->transponders()[2].Level, 0);
+    const std::vector<std::string> oneTune = {"open 0", "diseqc", "tune"};
+    QCOMPARE(test::logEvents(w.program.path() / "calls.log"), oneTune);
+    QVERIFY(scan->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(w.find<QTimer>("SignalTimer")->isActive());
+    QVERIFY(w.messages.shown.empty());
   }
 
   // The grid of the selected satellite keeps its rows while the user types
@@ -925,6 +983,7 @@ private slots:
       scanWentOn = tab->scanRunning();
     });
     w.find<QPushButton>("Button16")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
     QVERIFY(!elevationBefore.empty());
     QVERIFY(elevation() != elevationBefore); // the window was recalculated
     QVERIFY(scanWentOn);
@@ -1001,6 +1060,7 @@ private slots:
     const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
     tab->setSatellite(&satellite);
     w.find<QPushButton>("Button17")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->importRunning(), 10000); // the page comes in the background
     QCOMPARE(tab->transponders(), (std::vector<TTransponder>{row(10971, "H", 29700, "23")}));
     openings();
     lat->setText("52");
@@ -1028,7 +1088,10 @@ private slots:
     const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
     tab->setSatellite(&satellite);
     w.messages.shown.clear();
+    auto *import = w.find<QPushButton>("Button17");
+    bool busyShown = false;
     QObject::connect(&silent.server, &QTcpServer::newConnection, tab, [&] {
+      busyShown = !import->isEnabled() && !w.find<QPushButton>("Button16")->isEnabled();
       if (closeWindow)
         w.window().close();
       else
@@ -1036,6 +1099,9 @@ private slots:
     });
     QSignalSpy panels(tab, &TunerTab::statusPanelText);
     w.find<QPushButton>("Button17")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->importRunning(), 10000); // the page comes in the background
+    QVERIFY(busyShown);
+    QVERIFY(import->isEnabled());
     QCOMPARE(w.window().isHidden(), closeWindow);
     QVERIFY(panels.contains(QList<QVariant>{1, QString("Cancelled")}));
     // Still open, the status no longer says it is downloading.

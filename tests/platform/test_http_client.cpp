@@ -6,6 +6,7 @@
 // gives the client; redirects within the limit are followed with one request
 // per address.
 
+#include "http_wait.h"
 #include "loopback_server.h"
 #include "packed_text.h"
 #include "platform/http_client.h"
@@ -226,7 +227,7 @@ private slots:
     long long largestProgress = 0;
     HttpEvents events;
     events.progress = [&](long long bytes) { largestProgress = std::max(largestProgress, bytes); };
-    const HttpResult result = client->get(site.url(path.toStdString()), events);
+    const HttpResult result = test::fetchPage(*client, site.url(path.toStdString()), events);
     site.stop();
 
     QVERIFY(!result.ok);
@@ -264,7 +265,7 @@ private slots:
       cookieCame = cookieCame && c.request().find("\r\nCookie: visit=1\r\n") != std::string::npos;
       chain(c);
     });
-    const HttpResult result = makeHttpClient(kTestLimits)->get(site.url("/r0"));
+    const HttpResult result = test::fetchPage(*makeHttpClient(kTestLimits), site.url("/r0"));
     site.stop();
     QVERIFY2(result.ok, result.error.c_str());
     QCOMPARE(result.status, 200);
@@ -286,7 +287,7 @@ private slots:
       c.send(asked ? httpAnswer("200 OK", test::packed(chartPage()), "text/html", "Content-Encoding: gzip\r\n")
                    : httpAnswer("400 Bad Request", "no packing asked for"));
     });
-    const HttpResult result = makeHttpClient(kTestLimits)->get(site.url("/chart.html"));
+    const HttpResult result = test::fetchPage(*makeHttpClient(kTestLimits), site.url("/chart.html"));
     QVERIFY2(result.ok, result.error.c_str());
     QCOMPARE(result.body, chartPage());
   }
@@ -296,7 +297,7 @@ private slots:
     // A stall limit far beyond the test: only the cancel ends the wait.
     const auto client = makeHttpClient({60000, 1024 * 1024});
     QTimer::singleShot(50, [&] { client->cancel(); });
-    const HttpResult result = client->get(site.url("/chart.html"));
+    const HttpResult result = test::fetchPage(*client, site.url("/chart.html"));
     QVERIFY(!result.ok);
     QVERIFY(result.cancelled);
     QVERIFY(result.body.empty());

@@ -31,7 +31,7 @@ protected:
 
 class NoWindow : public ScanView {
 public:
-  void processEvents() override {}
+  void checkpoint() override {}
   void setSignalTimer(bool) override {}
   void setTuneButtonEnabled(bool) override {}
   void showTuneRefused(size_t) override { ++refused; }

@@ -46,10 +46,11 @@ TEST(SelectTransponderRow, ARowOutsideTheKuRangeIsTunedAtItsNearestEnd) {
   EXPECT_EQ(+device.records.at(0).Voltage, 18); // "L" is horizontal
 }
 
-// A window that records what the scan asks of it and can run "events".
+// A window that records what the scan asks of it and can act at its
+// checkpoints ("events": the user's input taken there).
 class RecordingView : public ScanView {
 public:
-  void processEvents() override {
+  void checkpoint() override {
     log.push_back("events");
     if (onEvents)
       onEvents();

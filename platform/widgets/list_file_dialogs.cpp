@@ -1,4 +1,4 @@
-#include "platform/list_file_dialogs.h"
+#include "platform/widgets/list_file_dialogs.h"
 
 #include <QFileDialog>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/message_boxes.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

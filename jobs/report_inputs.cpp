@@ -1,0 +1,39 @@
+#include "jobs/report_inputs.h"
+
+namespace korvane {
+
+ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) {
+  ReportInputs in;
+  in.title = choice.title;
+  in.version = choice.version;
+  in.webAddress = kMakerWebSite;
+  if (const TSatelliteEntry *row = choice.satellite) {
+    ReportSatellite s;
+    s.name = row->name;
+    s.hemisphere = row->cells[kHemisphereCell];
+    s.wholeDegrees = row->cells[kDegreesCell];
+    s.tenths = row->cells[kTenthsCell];
+    s.azimuth = row->cells[kAzimuthCell];
+    s.elevation = row->cells[kElevationCell];
+    s.converterRotation = row->cells[kRotationCell];
+    s.sunAtAzimuth = row->cells[kSunTimeCell];
+    s.plumbMm = choice.plumbMm;
+    in.satellite = s;
+    in.transits = choice.transits;
+    in.satelliteBelowHorizon = choice.satelliteBelowHorizon;
+  }
+  in.dateText = choice.dateText;
+  in.date = moment.input().date;
+  in.site = moment.result().site;
+  in.zoneHours = moment.result().zone;
+  in.sunrise = moment.sunTime().Sunrise();
+  in.sunset = moment.sunTime().Sunset();
+  in.visibility = moment.sunTime().Visibility();
+  for (const TTransponder &t : choice.transponders)
+    in.transponders.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
+                               std::to_string(t.Level), std::to_string(t.Quality)});
+  in.decimalSeparator = moment.input().separator;
+  return in;
+}
+
+} // namespace korvane

@@ -1,0 +1,57 @@
+#include "tuner/device_session.h"
+
+#include <chrono>
+#include <thread>
+
+namespace korvane {
+
+void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+DeviceOpening openDevice(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
+  DeviceOpening opening;
+  if (LoadDevicePlugin(plugin, programFolder, name, &opening.reason) != 0) {
+    opening.result = DeviceOpenResult::NotLoaded;
+    return opening;
+  }
+  if (plugin.DVBOpen(0) == 0) {
+    opening.result = DeviceOpenResult::NotOpened;
+    opening.reason = DeviceOpenFailureReason(plugin);
+    return opening;
+  }
+  opening.result = DeviceOpenResult::Opened;
+  opening.reason.clear();
+  return opening;
+}
+
+void closeDevice(TDevicePlugin &plugin, const DevicePause &pause) {
+  if (plugin.DVBClose == nullptr)
+    return;
+  pause(kDevicePauseMs);
+  plugin.DVBClose();
+}
+
+void unloadDevice(TDevicePlugin &plugin, const DevicePause &pause) {
+  if (!plugin.loaded())
+    return;
+  pause(kDevicePauseMs);
+  UnloadDevicePlugin(plugin);
+}
+
+DeviceOpening DeviceSession::open(const std::string &programFolder, const std::string &name) {
+  const DeviceOpening opening = openDevice(plugin_, programFolder, name);
+  if (opening.ok())
+    device_ = std::make_unique<PluginTunerDevice>(plugin_);
+  else
+    unloadDevice(plugin_, pause_);
+  return opening;
+}
+
+DeviceSession::~DeviceSession() {
+  if (device_) {
+    device_.reset();
+    closeDevice(plugin_, pause_);
+  }
+  unloadDevice(plugin_, pause_);
+}
+
+} // namespace korvane
