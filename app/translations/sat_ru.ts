@@ -19,8 +19,8 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation>&apos;%1&apos; — неверное число</translation>
+        <source>'%1' is not a valid floating point value</source>
+        <translation>'%1' — неверное число</translation>
     </message>
     <message>
         <source>Save</source>
@@ -94,6 +94,10 @@
         <source>Transponder lists (*.xml *.conf *E *W);;All files (*)</source>
         <translation>Списки транспондеров (*.xml *.conf *E *W);;Все файлы (*)</translation>
     </message>
+    <message>
+        <source>Switches, single cable and motors</source>
+        <translation>Переключатели, единый кабель и моторы</translation>
+    </message>
 </context>
 <context>
     <name>korvane</name>
@@ -118,7 +122,7 @@
         <translation>Север внизу, восток слева: положите лист лицом вверх верхним краем к югу, и линии покажут настоящие направления.</translation>
     </message>
     <message>
-        <source>At those minutes a dish pointed at the sun points at the satellite; for some minutes around them the sun&apos;s noise can drown the signal. The sun-shadow template is on the next page.</source>
+        <source>At those minutes a dish pointed at the sun points at the satellite; for some minutes around them the sun's noise can drown the signal. The sun-shadow template is on the next page.</source>
         <translation>В эти минуты антенна, направленная на солнце, направлена на спутник; несколько минут около них шум солнца может заглушить сигнал. Шаблон тени солнца — на следующей странице.</translation>
     </message>
     <message>
@@ -132,8 +136,8 @@
     <message>
         <source>1. Lay the sheet flat and level in the sun, face up.
 2. Stand a pin upright on the mark at the centre.
-3. Turn the sheet until the pin&apos;s shadow lies along the red line.
-4. The arrow now points at the satellite&apos;s azimuth: mark that direction and turn the dish to it.
+3. Turn the sheet until the pin's shadow lies along the red line.
+4. The arrow now points at the satellite's azimuth: mark that direction and turn the dish to it.
 The line holds at the date and local time above only.</source>
         <translation>1. Положите лист ровно на солнце, лицом вверх.
 2. Поставьте булавку вертикально на метку в центре.
@@ -149,7 +153,7 @@ The line holds at the date and local time above only.</source>
 <context>
     <name>korvane::About</name>
     <message>
-        <source>Velmora TV: Installer&apos;s assistant v.</source>
+        <source>Velmora TV: Installer's assistant v.</source>
         <translation>Велмора ТВ: Помощник установщика v.</translation>
     </message>
 </context>
@@ -284,7 +288,7 @@ The line holds at the date and local time above only.</source>
         <translation>нужны Ш и В</translation>
     </message>
     <message>
-        <source>The offset needs the dish&apos;s width W and height H</source>
+        <source>The offset needs the dish's width W and height H</source>
         <translation>Для офсета нужны ширина Ш и высота В антенны</translation>
     </message>
     <message>
@@ -292,7 +296,7 @@ The line holds at the date and local time above only.</source>
         <translation>Компас: %1° (склонение %2)</translation>
     </message>
     <message>
-        <source>Compass: outside the magnetic model&apos;s years (2025-2029)</source>
+        <source>Compass: outside the magnetic model's years (2025-2029)</source>
         <translation>Компас: вне лет магнитной модели (2025-2029)</translation>
     </message>
     <message>
@@ -312,7 +316,7 @@ The line holds at the date and local time above only.</source>
         <translation>не мешает</translation>
     </message>
     <message>
-        <source>is off the dish&apos;s direction</source>
+        <source>is off the dish's direction</source>
         <translation>в стороне от направления антенны</translation>
     </message>
     <message>
@@ -473,7 +477,7 @@ The line holds at the date and local time above only.</source>
         <translation> (вне тарелки, %1 мм от центра)</translation>
     </message>
     <message>
-        <source>No room is left on the picture for the text &quot;%1&quot;: &quot;Clear&quot; makes room.</source>
+        <source>No room is left on the picture for the text "%1": "Clear" makes room.</source>
         <translation>На рисунке не осталось места для надписи «%1»: освободите его кнопкой «Очистить».</translation>
     </message>
     <message>
@@ -496,7 +500,7 @@ The line holds at the date and local time above only.</source>
         <translation>Измеритель сигнала на телефоне</translation>
     </message>
     <message>
-        <source>Show the signal level and quality, their chart and the tone on a phone on the same network: start, then scan the code with the phone&apos;s camera or type the address.</source>
+        <source>Show the signal level and quality, their chart and the tone on a phone on the same network: start, then scan the code with the phone's camera or type the address.</source>
         <translation>Показывает уровень и качество сигнала, их график и тон на телефоне в той же сети: нажмите «Запуск», затем отсканируйте код камерой телефона или введите адрес.</translation>
     </message>
     <message>
@@ -539,7 +543,7 @@ The line holds at the date and local time above only.</source>
 <context>
     <name>korvane::SiteTab</name>
     <message>
-        <source>Type part of a city&apos;s name or its country, then pick the city from the list</source>
+        <source>Type part of a city's name or its country, then pick the city from the list</source>
         <translation>Введите часть названия города или страны, затем выберите город из списка</translation>
     </message>
     <message>
@@ -623,11 +627,11 @@ The line holds at the date and local time above only.</source>
         <translation>Нет времени от %1: %2</translation>
     </message>
     <message>
-        <source>The computer&apos;s clock was set from %1</source>
+        <source>The computer's clock was set from %1</source>
         <translation>Часы компьютера выставлены по %1</translation>
     </message>
     <message>
-        <source>Time taken from %1; the computer&apos;s clock was left unchanged</source>
+        <source>Time taken from %1; the computer's clock was left unchanged</source>
         <translation>Время взято с %1; часы компьютера не изменены</translation>
     </message>
     <message>
@@ -655,7 +659,7 @@ The line holds at the date and local time above only.</source>
         <translation>Готово</translation>
     </message>
     <message>
-        <source>The page did not tell this computer&apos;s site</source>
+        <source>The page did not tell this computer's site</source>
         <translation>Страница не сообщила место этого компьютера</translation>
     </message>
     <message>
@@ -667,11 +671,11 @@ The line holds at the date and local time above only.</source>
         <translation>Взять место из широты и долготы, скопированных с карты (Ctrl+V)</translation>
     </message>
     <message>
-        <source>The latitude&apos;s degrees must lie from 0 to 90 (a minus sign switches between N and S).</source>
+        <source>The latitude's degrees must lie from 0 to 90 (a minus sign switches between N and S).</source>
         <translation>Градусы широты должны быть от 0 до 90 (знак минус переключает N и S).</translation>
     </message>
     <message>
-        <source>The longitude&apos;s degrees must lie from 0 to 180 (a minus sign switches between E and W).</source>
+        <source>The longitude's degrees must lie from 0 to 180 (a minus sign switches between E and W).</source>
         <translation>Градусы долготы должны быть от 0 до 180 (знак минус переключает E и W).</translation>
     </message>
     <message>
@@ -703,8 +707,8 @@ The line holds at the date and local time above only.</source>
         <translation>В буфере обмена нет текста.</translation>
     </message>
     <message>
-        <source>The clipboard holds no coordinates: &quot;%1&quot;</source>
-        <translation>В буфере обмена нет координат: &quot;%1&quot;</translation>
+        <source>The clipboard holds no coordinates: "%1"</source>
+        <translation>В буфере обмена нет координат: "%1"</translation>
     </message>
     <message>
         <source>A latitude and a longitude are read in these forms:</source>
@@ -719,7 +723,7 @@ The line holds at the date and local time above only.</source>
         <translation>Место взято из буфера обмена</translation>
     </message>
     <message>
-        <source>Take the site from a GPS receiver (through gpsd), or else from this computer&apos;s internet address</source>
+        <source>Take the site from a GPS receiver (through gpsd), or else from this computer's internet address</source>
         <translation>Взять место из приёмника GPS (через gpsd), иначе по интернет-адресу этого компьютера</translation>
     </message>
     <message>
@@ -992,10 +996,6 @@ The line holds at the date and local time above only.</source>
         <translation>Тип:</translation>
     </message>
     <message>
-        <source>DiSEqC Settings</source>
-        <translation>Настройки DiSEqC</translation>
-    </message>
-    <message>
         <source>None</source>
         <translation>Нет</translation>
     </message>
@@ -1052,7 +1052,7 @@ The line holds at the date and local time above only.</source>
         <translation>Загружена неверная версия BASS.DLL</translation>
     </message>
     <message>
-        <source>The device &quot;%1&quot; is used from the next start. The program closes now; please start it again.</source>
+        <source>The device "%1" is used from the next start. The program closes now; please start it again.</source>
         <translation>Устройство «%1» будет использоваться со следующего запуска. Программа сейчас закроется; запустите её снова.</translation>
     </message>
     <message>
@@ -1060,11 +1060,11 @@ The line holds at the date and local time above only.</source>
         <translation>Программа сейчас закроется; запустите её снова.</translation>
     </message>
     <message>
-        <source>There is nothing to scan: the list of %1 holds no transponders. Import them with &quot;%2&quot; below the list, which reads the satellite&apos;s chart page.</source>
+        <source>There is nothing to scan: the list of %1 holds no transponders. Import them with "%2" below the list, which reads the satellite's chart page.</source>
         <translation>Сканировать нечего: в списке %1 нет транспондеров. Загрузите их кнопкой «%2» под списком: она читает страницу спутника на сайте карт.</translation>
     </message>
     <message>
-        <source>There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then import its transponders with &quot;%1&quot; below the list.</source>
+        <source>There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then import its transponders with "%1" below the list.</source>
         <translation>Сканировать нечего: спутник не выбран. Выберите его на вкладке «Спутники», затем загрузите его транспондеры кнопкой «%1» под списком.</translation>
     </message>
     <message>
@@ -1140,15 +1140,15 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Импорт из файла...</translation>
     </message>
     <message>
-        <source>Read the satellite&apos;s transponders from a DVB scan table, a receiver&apos;s satellites.xml or a VDR channels.conf</source>
+        <source>Read the satellite's transponders from a DVB scan table, a receiver's satellites.xml or a VDR channels.conf</source>
         <translation>Прочитать транспондеры спутника из таблицы сканирования DVB, файла satellites.xml ресивера или channels.conf VDR</translation>
     </message>
     <message>
-        <source>From the system&apos;s tables</source>
+        <source>From the system's tables</source>
         <translation>Из таблиц системы</translation>
     </message>
     <message>
-        <source>Read the satellite&apos;s transponders from the DVB scan tables in %1</source>
+        <source>Read the satellite's transponders from the DVB scan tables in %1</source>
         <translation>Прочитать транспондеры спутника из таблиц сканирования DVB в %1</translation>
     </message>
     <message>
@@ -1156,11 +1156,11 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Таблицы сканирования DVB не установлены (%1); их устанавливает пакет dtv-scan-tables</translation>
     </message>
     <message>
-        <source>%1 is no transponder list the program reads: a DVB scan table (dvbv5), a receiver&apos;s satellites.xml or a VDR channels.conf.</source>
+        <source>%1 is no transponder list the program reads: a DVB scan table (dvbv5), a receiver's satellites.xml or a VDR channels.conf.</source>
         <translation>%1 не является списком транспондеров, который читает программа: таблицей сканирования DVB (dvbv5), файлом satellites.xml ресивера или channels.conf VDR.</translation>
     </message>
     <message>
-        <source>the system&apos;s scan tables</source>
+        <source>the system's scan tables</source>
         <translation>таблиц сканирования системы</translation>
     </message>
     <message>
@@ -1172,8 +1172,6 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Транспондеры %1 взяты из %2: %3</translation>
     </message>
     <message>
-        <source>Entries of the list that made no sense were left out (%1):</source>
-        <translation>Бессмысленные записи списка пропущены (%1):</translation>
         <source>The dish probably sees %1, not %2</source>
         <translation>Антенна, вероятно, видит %1, а не %2</translation>
     </message>
@@ -1198,7 +1196,7 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Позиция по идентификатору исходной сети %1; дескриптора спутниковой доставки нет</translation>
     </message>
     <message>
-        <source>The network&apos;s transport streams name several positions</source>
+        <source>The network's transport streams name several positions</source>
         <translation>Транспортные потоки сети указывают разные позиции</translation>
     </message>
     <message>
@@ -1214,7 +1212,7 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>На этом транспондере нет информации о сети</translation>
     </message>
     <message>
-        <source>The transponder&apos;s tables name no orbital position</source>
+        <source>The transponder's tables name no orbital position</source>
         <translation>Таблицы транспондера не указывают орбитальную позицию</translation>
     </message>
     <message>
@@ -1249,16 +1247,333 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <source>%1 MHz %2 %3 ks/s</source>
         <translation>%1 МГц %2 %3 кСимв/с</translation>
     </message>
-</context>
-<context>
-    <name>korvane::phone::PhoneServer</name>
     <message>
-        <source>Cannot listen on %1 port %2: %3</source>
-        <translation>Не удаётся открыть %1, порт %2: %3</translation>
+        <source>Entries of the list that made no sense were left out (%1):</source>
+        <translation>Записи списка, не имеющие смысла, пропущены (%1):</translation>
     </message>
     <message>
-        <source>all addresses</source>
-        <translation>все адреса</translation>
+        <source>west</source>
+        <translation>на запад</translation>
+    </message>
+    <message>
+        <source>east</source>
+        <translation>на восток</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>Мотор</translation>
+    </message>
+    <message>
+        <source>Go to</source>
+        <translation>Перейти</translation>
+    </message>
+    <message>
+        <source>position </source>
+        <translation>позиция </translation>
+    </message>
+    <message>
+        <source>The stored position that Go to (DiSEqC 1.2) and Store use; 0 is the motor's reference</source>
+        <translation>Сохранённая позиция, которую используют «Перейти» (DiSEqC 1.2) и «Запомнить»; 0 — опорная позиция мотора</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Запомнить</translation>
+    </message>
+    <message>
+        <source>Store where the dish stands as this position</source>
+        <translation>Запомнить текущее положение антенны как эту позицию</translation>
+    </message>
+    <message>
+        <source>Halt</source>
+        <translation>Стоп мотора</translation>
+    </message>
+    <message>
+        <source>Stop the motor at once</source>
+        <translation>Немедленно остановить мотор</translation>
+    </message>
+    <message>
+        <source>◀ West</source>
+        <translation>◀ Запад</translation>
+    </message>
+    <message>
+        <source>Turn west until Halt</source>
+        <translation>Поворачивать на запад до остановки</translation>
+    </message>
+    <message>
+        <source>East ▶</source>
+        <translation>Восток ▶</translation>
+    </message>
+    <message>
+        <source>Turn east until Halt</source>
+        <translation>Поворачивать на восток до остановки</translation>
+    </message>
+    <message>
+        <source> step</source>
+        <translation> шаг</translation>
+    </message>
+    <message>
+        <source> steps</source>
+        <translation> шагов</translation>
+    </message>
+    <message>
+        <source>Step west</source>
+        <translation>Шаги на запад</translation>
+    </message>
+    <message>
+        <source>Turn west by the steps given</source>
+        <translation>Повернуть на запад на заданное число шагов</translation>
+    </message>
+    <message>
+        <source>Step east</source>
+        <translation>Шаги на восток</translation>
+    </message>
+    <message>
+        <source>Turn east by the steps given</source>
+        <translation>Повернуть на восток на заданное число шагов</translation>
+    </message>
+    <message>
+        <source>Set west limit</source>
+        <translation>Западный предел</translation>
+    </message>
+    <message>
+        <source>The motor goes no further west than where the dish stands now</source>
+        <translation>Мотор не пойдёт западнее текущего положения антенны</translation>
+    </message>
+    <message>
+        <source>Set east limit</source>
+        <translation>Восточный предел</translation>
+    </message>
+    <message>
+        <source>The motor goes no further east than where the dish stands now</source>
+        <translation>Мотор не пойдёт восточнее текущего положения антенны</translation>
+    </message>
+    <message>
+        <source>Limits on</source>
+        <translation>Пределы вкл.</translation>
+    </message>
+    <message>
+        <source>The motor keeps within its limits</source>
+        <translation>Мотор остаётся в своих пределах</translation>
+    </message>
+    <message>
+        <source>Limits off</source>
+        <translation>Пределы выкл.</translation>
+    </message>
+    <message>
+        <source>The motor may turn past its limits (to set new ones)</source>
+        <translation>Мотор может выйти за пределы (чтобы задать новые)</translation>
+    </message>
+    <message>
+        <source>The largest USALS angle either way; a satellite beyond it is refused</source>
+        <translation>Наибольший угол USALS в каждую сторону; спутник за ним отклоняется</translation>
+    </message>
+    <message>
+        <source> °/s</source>
+        <translation> °/с</translation>
+    </message>
+    <message>
+        <source>How fast the motor turns with this supply, for the time a turn takes</source>
+        <translation>Скорость поворота мотора при этом питании, для оценки времени поворота</translation>
+    </message>
+    <message>
+        <source>Limit:</source>
+        <translation>Предел:</translation>
+    </message>
+    <message>
+        <source>Rate at 13 V:</source>
+        <translation>Скорость при 13 В:</translation>
+    </message>
+    <message>
+        <source>at 18 V:</source>
+        <translation>при 18 В:</translation>
+    </message>
+    <message>
+        <source>Go to satellite</source>
+        <translation>К спутнику</translation>
+    </message>
+    <message>
+        <source>Go to position</source>
+        <translation>К позиции</translation>
+    </message>
+    <message>
+        <source>Turn the dish to the satellite chosen on the Satellites tab</source>
+        <translation>Повернуть антенну к спутнику, выбранному на вкладке «Спутники»</translation>
+    </message>
+    <message>
+        <source>Turn the dish to the stored position given beside</source>
+        <translation>Повернуть антенну к сохранённой позиции, указанной рядом</translation>
+    </message>
+    <message>
+        <source>%1 lies below the horizon here (elevation %2°): no motor can turn the dish to it.</source>
+        <translation>%1 здесь ниже горизонта (угол места %2°): никакой мотор не повернёт к нему антенну.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>to %1, %2</source>
+        <translation>к %1, %2</translation>
+    </message>
+    <message>
+        <source>to the reference</source>
+        <translation>к опорной позиции</translation>
+    </message>
+    <message>
+        <source>to position %1</source>
+        <translation>к позиции %1</translation>
+    </message>
+    <message>
+        <source>Turning %1</source>
+        <translation>Поворот %1</translation>
+    </message>
+    <message>
+        <source>Stored as position %1</source>
+        <translation>Запомнено как позиция %1</translation>
+    </message>
+    <message>
+        <source>Halted</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n step(s) %1</source>
+        <translation><numerusform>%n шаг %1</numerusform><numerusform>%n шага %1</numerusform><numerusform>%n шагов %1</numerusform></translation>
+    </message>
+    <message>
+        <source>Turning %1 until Halt</source>
+        <translation>Поворот %1 до остановки</translation>
+    </message>
+    <message>
+        <source>West limit set</source>
+        <translation>Западный предел задан</translation>
+    </message>
+    <message>
+        <source>East limit set</source>
+        <translation>Восточный предел задан</translation>
+    </message>
+    <message>
+        <source>%1: about %2 s</source>
+        <translation>%1: около %2 с</translation>
+    </message>
+    <message>
+        <source>Arrived (estimated)</source>
+        <translation>На месте (по оценке)</translation>
+    </message>
+    <message>
+        <source>Arrived (no turn takes longer)</source>
+        <translation>На месте (дольше поворот не длится)</translation>
+    </message>
+    <message>
+        <source>Dish wiring</source>
+        <translation>Подключение антенны</translation>
+    </message>
+    <message>
+        <source>Version 1.1</source>
+        <translation>Версия 1.1</translation>
+    </message>
+    <message>
+        <source>An uncommitted switch with up to 16 ports</source>
+        <translation>Некоммутируемый переключатель до 16 входов</translation>
+    </message>
+    <message>
+        <source>1.0 + 1.1</source>
+        <translation>1.0 + 1.1</translation>
+    </message>
+    <message>
+        <source>A DiSEqC 1.0 switch and a DiSEqC 1.1 switch, one behind the other</source>
+        <translation>Переключатель DiSEqC 1.0 и переключатель DiSEqC 1.1, один за другим</translation>
+    </message>
+    <message>
+        <source>Switch:</source>
+        <translation>Переключатель:</translation>
+    </message>
+    <message>
+        <source>DiSEqC 1.0 port %1</source>
+        <translation>Вход DiSEqC 1.0 %1</translation>
+    </message>
+    <message>
+        <source>Port 1.0:</source>
+        <translation>Вход 1.0:</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>A two-way switch worked by the 22 kHz tone burst, after any DiSEqC message</source>
+        <translation>Двухвходовой переключатель, управляемый тональной посылкой 22 кГц после сообщений DiSEqC</translation>
+    </message>
+    <message>
+        <source>Port 1.1:</source>
+        <translation>Вход 1.1:</translation>
+    </message>
+    <message>
+        <source>Tone burst:</source>
+        <translation>Тон. посылка:</translation>
+    </message>
+    <message>
+        <source>Single cable:</source>
+        <translation>Единый кабель:</translation>
+    </message>
+    <message>
+        <source>DiSEqC 1.2</source>
+        <translation>DiSEqC 1.2</translation>
+    </message>
+    <message>
+        <source>USALS</source>
+        <translation>USALS</translation>
+    </message>
+    <message>
+        <source>A motorised dish: a DiSEqC 1.2 positioner turns to the positions stored in it, a USALS motor to the angle worked out from the site and the satellite</source>
+        <translation>Моторизованная антенна: позиционер DiSEqC 1.2 поворачивается к сохранённым в нём позициям, мотор USALS — на угол, рассчитанный по месту установки и спутнику</translation>
+    </message>
+    <message>
+        <source>Motor:</source>
+        <translation>Мотор:</translation>
+    </message>
+    <message>
+        <source>EN 50494 (Unicable I)</source>
+        <translation>EN 50494 (Unicable I)</translation>
+    </message>
+    <message>
+        <source>EN 50607 (Unicable II)</source>
+        <translation>EN 50607 (Unicable II)</translation>
+    </message>
+    <message>
+        <source> MHz</source>
+        <translation> МГц</translation>
+    </message>
+    <message>
+        <source>The user band's frequency on the cable, as the network's label or manual gives it</source>
+        <translation>Частота пользовательского канала в кабеле, как указано на этикетке или в инструкции сети</translation>
+    </message>
+    <message>
+        <source>The satellite position on the network: A or B (EN 50494), 1 to 64 (EN 50607)</source>
+        <translation>Позиция спутника в сети: A или B (EN 50494), от 1 до 64 (EN 50607)</translation>
+    </message>
+    <message>
+        <source>The PIN of a network whose user bands are locked, 0 to 255</source>
+        <translation>PIN сети с закрытыми пользовательскими каналами, от 0 до 255</translation>
+    </message>
+    <message>
+        <source>User band:</source>
+        <translation>Польз. канал:</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>Позиция:</translation>
+    </message>
+    <message>
+        <source>PIN:</source>
+        <translation>PIN:</translation>
     </message>
 </context>
 </TS>
