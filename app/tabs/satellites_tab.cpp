@@ -58,7 +58,7 @@ SatellitesTab::SatellitesTab(AppContext &context, SatelliteCatalogue &catalogue,
 
   showSortIndicator();
   connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    model_->headerClick(column);
+    model_->sortByHeader(column);
     showSortIndicator();
   });
   connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SatellitesTab::ListView1Change);

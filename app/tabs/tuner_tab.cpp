@@ -187,8 +187,8 @@ QWidget *TunerTab::createLnbSettings() {
   for (QLineEdit *field : {Lof1, Lof2, Switch})
     field->installEventFilter(this);
   connect(LNBType, &QComboBox::activated, this, &TunerTab::LNBTypeChange);
-  connect(Lof1, &QLineEdit::textChanged, this, &TunerTab::Lof1Change);
-  connect(Lof2, &QLineEdit::textChanged, this, &TunerTab::Lof2Change);
+  connect(Lof1, &QLineEdit::textChanged, this, &TunerTab::lofTextChanged);
+  connect(Lof2, &QLineEdit::textChanged, this, &TunerTab::lofTextChanged);
   return box;
 }
 
@@ -315,15 +315,12 @@ void TunerTab::showLnbFields(const LNBFields &f) {
 }
 
 void TunerTab::LNBTypeChange() {
-  showLnbFields(korvane::LNBTypeChange(LNBType->currentText().toStdString(), lnbFields()));
+  showLnbFields(korvane::fieldsForChosenLnbType(LNBType->currentText().toStdString(), lnbFields()));
 }
 
-void TunerTab::Lof1Change() { lofTextChanged(); }
-void TunerTab::Lof2Change() { lofTextChanged(); }
-
 void TunerTab::lofTextChanged() {
-  const Result<SpinRange> range = korvane::Lof1Change(LNBType->currentText().toStdString(), Lof1->text().toStdString(),
-                                                      Lof2->text().toStdString(), freqRange_);
+  const Result<SpinRange> range = korvane::frequencyRangeForOscillators(
+      LNBType->currentText().toStdString(), Lof1->text().toStdString(), Lof2->text().toStdString(), freqRange_);
   if (!range) {
     context_.messages->error(range.error, errorCaption());
     return;
@@ -344,10 +341,6 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
-void TunerTab::DiSEqNoneClick() { switchChosen(); }
-
-void TunerTab::DiSEq10Click() { switchChosen(); }
 
 bool TunerTab::SetTunerClick() {
   if (shutDown_)

@@ -124,10 +124,6 @@ public:
   // device call (the message has been shown) or the tab is shut down.
   bool SetTunerClick();
   void LNBTypeChange();
-  void Lof1Change();
-  void Lof2Change();
-  void DiSEqNoneClick();
-  void DiSEq10Click();
   // Any switch choice: opens the ports the choice uses.
   void switchChosen();
   // The single-cable standard chosen: its ranges, and the switch closed
@@ -235,6 +231,7 @@ private:
   void showSortIndicator();
   LNBFields lnbFields() const;
   void showLnbFields(const LNBFields &fields);
+  // A text change of Lof1 or Lof2: the frequency range they set.
   void lofTextChanged();
   void showSignal(const SignalReading &reading);
   void ReadStatusIntoRow(size_t row);
