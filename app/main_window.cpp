@@ -93,9 +93,9 @@ void TForm1::createFrame() {
   // it; the size and place of the last run where they were kept.
   setMinimumSize(kLeastWindowSize);
   restoreWindowPlace(*this, context_.siteSettings);
-  AdvPageControl1 = new QTabWidget(this);
-  AdvPageControl1->setObjectName("AdvPageControl1");
-  setCentralWidget(AdvPageControl1);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName("AdvPageControl1");
+  setCentralWidget(pages_);
   createStatusBar();
   createMenus();
 }
@@ -109,24 +109,24 @@ void TForm1::raiseProcessPriority() {
 void TForm1::createTunerTab() {
   // The tab fills its converter-type list: the types, then "Other"; "Other"
   // is selected, then the first type.
-  tunerTab_ = new TunerTab(context_, AdvPageControl1);
+  tunerTab_ = new TunerTab(context_, pages_);
 }
 
 void TForm1::createSiteTab() {
-  siteTab_ = new SiteTab(context_, AdvPageControl1);
+  siteTab_ = new SiteTab(context_, pages_);
   siteTab_->readCityTable();
 }
 
 void TForm1::createSatellitesTab() {
   // The list is read-only, with no hot tracking, and shows the selection in
   // its name column only.
-  satellitesTab_ = new SatellitesTab(context_, moment_.catalogue(), AdvPageControl1);
+  satellitesTab_ = new SatellitesTab(context_, moment_.catalogue(), pages_);
 }
 
 void TForm1::createMultiFeedTab() {
   // Both satellite lists take every catalogue row's display label, so that a
   // list index is a row identity.
-  multiFeedTab_ = new MultiFeedTab(context_, moment_.catalogue(), AdvPageControl1);
+  multiFeedTab_ = new MultiFeedTab(context_, moment_.catalogue(), pages_);
 }
 
 void TForm1::openHelpFolder() {
@@ -136,17 +136,17 @@ void TForm1::openHelpFolder() {
   }
 }
 
-void TForm1::createSunTab() { sunTab_ = new SunTab(context_, AdvPageControl1); }
+void TForm1::createSunTab() { sunTab_ = new SunTab(context_, pages_); }
 
 void TForm1::addTabs() {
-  AdvPageControl1->addTab(siteTab_, tr("Site"));
-  AdvPageControl1->addTab(satellitesTab_, tr("Satellites"));
-  AdvPageControl1->addTab(sunTab_, tr("Sun"));
-  AdvPageControl1->addTab(multiFeedTab_, tr("MultiFeed"));
-  AdvPageControl1->addTab(tunerTab_, tr("Tuner"));
+  pages_->addTab(siteTab_, tr("Site"));
+  pages_->addTab(satellitesTab_, tr("Satellites"));
+  pages_->addTab(sunTab_, tr("Sun"));
+  pages_->addTab(multiFeedTab_, tr("MultiFeed"));
+  pages_->addTab(tunerTab_, tr("Tuner"));
   // On a netbook or a screen at 200 % a tab's contents scroll.
-  for (int i = 0; i < AdvPageControl1->count(); ++i)
-    makeScrollable(AdvPageControl1->widget(i));
+  for (int i = 0; i < pages_->count(); ++i)
+    makeScrollable(pages_->widget(i));
 }
 
 void TForm1::connectTabs() {
@@ -242,7 +242,7 @@ QLabel *TForm1::statusPanel(int index) const { return index >= 0 && index < 3 ? 
 void TForm1::createMenus() {
   QMenu *file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("File1");
-  QAction *sheet = file->addAction(tr("Installation sheet..."), this, &TForm1::InstallationSheet1Click);
+  QAction *sheet = file->addAction(tr("Installation sheet..."), this, &TForm1::onInstallationSheetTriggered);
   sheet->setObjectName("InstallationSheet1");
   sheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   file->addSeparator();
@@ -255,32 +255,32 @@ void TForm1::createMenus() {
   const char *tabs[] = {QT_TR_NOOP("Site"), QT_TR_NOOP("Satellites"), QT_TR_NOOP("Sun"), QT_TR_NOOP("Multifeed"),
                         QT_TR_NOOP("Tuner")};
   for (int i = 0; i < 5; ++i) {
-    QAction *a = view->addAction(tr(tabs[i]), this, [this, i] { AdvPageControl1->setCurrentIndex(i); });
+    QAction *a = view->addAction(tr(tabs[i]), this, [this, i] { pages_->setCurrentIndex(i); });
     a->setObjectName(QString("View%1").arg(tabs[i]));
     a->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
   }
 
   QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
   helpMenu->setObjectName("Help2");
-  helpMenu->addAction(tr("WWW"), this, &TForm1::WWW1Click)->setObjectName("WWW1");
-  helpMenu->addAction(tr("Email"), this, &TForm1::Email1Click)->setObjectName("Email1");
-  QAction *helpAction = helpMenu->addAction(tr("Help"), this, &TForm1::Help1Click);
+  helpMenu->addAction(tr("WWW"), this, &TForm1::onWebSiteTriggered)->setObjectName("WWW1");
+  helpMenu->addAction(tr("Email"), this, &TForm1::onEmailTriggered)->setObjectName("Email1");
+  QAction *helpAction = helpMenu->addAction(tr("Help"), this, &TForm1::onHelpTriggered);
   helpAction->setObjectName("Help1");
   helpAction->setShortcut(QKeySequence::HelpContents);
-  helpMenu->addAction(tr("About"), this, &TForm1::About1Click)->setObjectName("About1");
+  helpMenu->addAction(tr("About"), this, &TForm1::onAboutTriggered)->setObjectName("About1");
 }
 
 Shell &TForm1::shell() const { return *context_.shell; }
 
 HelpViewer &TForm1::help() { return *context_.help; }
 
-void TForm1::WWW1Click() { shell().open(kMakerWebSite); }
+void TForm1::onWebSiteTriggered() { shell().open(kMakerWebSite); }
 
-void TForm1::Email1Click() { shell().open(supportMailAddress(FileVersionString())); }
+void TForm1::onEmailTriggered() { shell().open(supportMailAddress(FileVersionString())); }
 
-void TForm1::Help1Click() { help().showContents(); }
+void TForm1::onHelpTriggered() { help().showContents(); }
 
-void TForm1::About1Click() {
+void TForm1::onAboutTriggered() {
   if (context_.messages != nullptr)
     context_.messages->information(aboutText(FileVersionString()).toStdString(),
                                    QApplication::applicationName().toStdString());
@@ -305,7 +305,7 @@ void TForm1::firstActivation() {
   if (activated_)
     return;
   activated_ = true;
-  FormActivate();
+  restoreShownTab();
 }
 
 void TForm1::restoreSettings() {
@@ -333,13 +333,13 @@ void TForm1::restoreSettings() {
 
 int TForm1::storedTab() const {
   const auto tab = context_.siteSettings != nullptr ? context_.siteSettings->readInt("tab") : std::nullopt;
-  return tab && *tab >= 0 && *tab < AdvPageControl1->count() ? *tab : 0;
+  return tab && *tab >= 0 && *tab < pages_->count() ? *tab : 0;
 }
 
-void TForm1::FormActivate() {
-  AdvPageControl1->setCurrentIndex(storedTab()); // 1. the tab of the last run
+void TForm1::restoreShownTab() {
+  pages_->setCurrentIndex(storedTab()); // 1. the tab of the last run
   if (context_.siteSettings != nullptr)
-    connect(AdvPageControl1, &QTabWidget::currentChanged, this,
+    connect(pages_, &QTabWidget::currentChanged, this,
             [store = context_.siteSettings](int tab) { store->writeInt("tab", tab); });
   restoreSettings();                    // 2. and 3.
   siteTab_->setClockFromComputer();     // 4. and 5. the date, the zone and the clock
@@ -349,7 +349,7 @@ void TForm1::FormActivate() {
   //    whose panel is shown.
   satellitesTab_->selectRow(stored);
   multiFeedTab_->drawCentreMark(); // 9.
-  InitialisedFlag = true;          // 10.
+  initialised_ = true;             // 10.
   Recalculate();                   // 11.
   SelectSatellite(stored);         // 12.
   reportStartProblems();
@@ -369,7 +369,7 @@ int TForm1::storedSatellite() {
 }
 
 void TForm1::Recalculate() {
-  if (!InitialisedFlag)
+  if (!initialised_)
     return;
   RecalculationInput in;
   in.site = siteTab_->siteFields();
@@ -458,7 +458,7 @@ std::optional<SheetInputs> TForm1::sheetInputs() {
   return korvane::sheetInputs(moment_, *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
 }
 
-void TForm1::InstallationSheet1Click() {
+void TForm1::onInstallationSheetTriggered() {
   const std::optional<SheetInputs> inputs = sheetInputs();
   if (!inputs) {
     if (context_.messages != nullptr)
@@ -481,7 +481,7 @@ void TForm1::InstallationSheet1Click() {
 }
 
 void TForm1::SelectSatellite(int id) {
-  if (!InitialisedFlag)
+  if (!initialised_)
     return;
   const TSatelliteEntry *row = moment_.catalogue().find(id);
   if (row == nullptr)

@@ -37,13 +37,13 @@ public:
   explicit TForm1(AppContext context, QWidget *parent = nullptr);
   ~TForm1() override;
 
-  QTabWidget *pages() const { return AdvPageControl1; }
+  QTabWidget *pages() const { return pages_; }
   SiteTab *siteTab() const { return siteTab_; }
   SatellitesTab *satellitesTab() const { return satellitesTab_; }
   TunerTab *tunerTab() const { return tunerTab_; }
   // A status bar panel, 0 to 2.
   QLabel *statusPanel(int index) const;
-  bool initialised() const { return InitialisedFlag; }
+  bool initialised() const { return initialised_; }
   const AppContext &context() const { return context_; }
   SatelliteCatalogue &catalogue() { return moment_.catalogue(); }
 
@@ -67,13 +67,13 @@ public:
   std::optional<SheetInputs> sheetInputs();
 
   // The menu actions, for the tests and the keyboard.
-  void WWW1Click();
-  void Email1Click();
-  void Help1Click();
-  void About1Click();
+  void onWebSiteTriggered();
+  void onEmailTriggered();
+  void onHelpTriggered();
+  void onAboutTriggered();
   // File, "Installation sheet...": the sheet of the selected satellite as a
   // PDF file of A4 pages.
-  void InstallationSheet1Click();
+  void onInstallationSheetTriggered();
 
 signals:
   // The window was closed and the device with it.
@@ -104,7 +104,7 @@ private:
   void reportStartProblems();
   // First activation.
   void firstActivation();
-  void FormActivate();
+  void restoreShownTab();
   void restoreSettings();
   int storedSatellite();
   // The tab shown at the last close, 0 when none or an unknown one is stored.
@@ -134,7 +134,7 @@ private:
   std::string languageProblem_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<HelpViewer> ownHelp_;
-  QTabWidget *AdvPageControl1 = nullptr;
+  QTabWidget *pages_ = nullptr;
   SiteTab *siteTab_ = nullptr;
   SatellitesTab *satellitesTab_ = nullptr;
   SunTab *sunTab_ = nullptr;
@@ -142,7 +142,7 @@ private:
   TunerTab *tunerTab_ = nullptr;
   StatusPanel *panels_[3] = {};
   bool activated_ = false;
-  bool InitialisedFlag = false;
+  bool initialised_ = false;
   bool closed_ = false;
 };
 

@@ -320,7 +320,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     if (!name)
       return "--lnb wants Ku-Band, Circular, C-Band or Other, not " + shown(text(kLnb));
     t.lnbType = *name;
-    lnb = LNBTypeChange(*name, lnb);
+    lnb = fieldsForChosenLnbType(*name, lnb);
   }
   const bool other = t.lnbType == kOtherLNBType;
   const std::pair<Opt, std::string *> oscillators[] = {
@@ -337,7 +337,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     *field = std::to_string(*khz);
   }
   if (other) {
-    const auto range = Lof1Change(t.lnbType, lnb.lof1Text, lnb.lof2Text, lnb.freqRange);
+    const auto range = frequencyRangeForOscillators(t.lnbType, lnb.lof1Text, lnb.lof2Text, lnb.freqRange);
     if (range)
       lnb.freqRange = *range;
   }

@@ -66,7 +66,7 @@ int SatelliteCatalogue::displayRowOf(int id) const {
   return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
 }
 
-void SatelliteCatalogue::headerClick(int column, char separator) {
+void SatelliteCatalogue::sortByHeader(int column, char separator) {
   if (column < 0 || column > kCatalogueCellCount)
     return;
   if (column == sortColumn_)

@@ -47,7 +47,7 @@ public:
   // A click on the header of list column `column` (0 the name, otherwise cell
   // column - 1): the sort column again reverses the direction, another column
   // sorts by it in the current direction. Stable. Unknown columns are ignored.
-  void headerClick(int column, char separator);
+  void sortByHeader(int column, char separator);
   int sortColumn() const { return sortColumn_; }
   bool sortAscending() const { return ascending_; }
 

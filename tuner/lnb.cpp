@@ -38,19 +38,19 @@ LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
   return fields;
 }
 
-LNBFields LNBTypeChange(const std::string &name, LNBFields fields) {
+LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields) {
   if (name == kOtherLNBType) {
     fields.lof1Text = "9750000";
     fields.lof2Text = "10600000";
     fields.switchText = "11700000";
-    if (auto range = Lof1Change(name, fields.lof1Text, fields.lof2Text, fields.freqRange))
+    if (auto range = frequencyRangeForOscillators(name, fields.lof1Text, fields.lof2Text, fields.freqRange))
       fields.freqRange = *range;
   }
   return ApplyLNBType(name, fields);
 }
 
-Result<SpinRange> Lof1Change(const std::string &lnbType, const std::string &lof1Text, const std::string &lof2Text,
-                             SpinRange current) {
+Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1Text,
+                                               const std::string &lof2Text, SpinRange current) {
   if (lnbType != kOtherLNBType)
     return Result<SpinRange>::ok(current);
   auto a = readInteger(lof1Text);

@@ -67,19 +67,16 @@ LNBFields ApplyLNBType(const std::string &name, LNBFields fields);
 
 // The user picked `name` in the type list. "Other" first resets the three
 // texts to the Ku-Band values, which (as a text change of Lof1 and Lof2 does)
-// sets the frequency range by the Lof1Change rule; then ApplyLNBType.
-LNBFields LNBTypeChange(const std::string &name, LNBFields fields);
+// sets the frequency range by frequencyRangeForOscillators; then ApplyLNBType.
+LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields);
 
-// The Lof1Change/Lof2Change rule: with type "Other", the frequency range that
-// the receiver's 950 to 2150 MHz input covers above the oscillators, in MHz.
-// Any other type leaves `current` as it is. A text in Lof1 or Lof2 that is not
-// an integer fails with the conversion message (the range then stays).
-Result<SpinRange> Lof1Change(const std::string &lnbType, const std::string &lof1Text, const std::string &lof2Text,
-                             SpinRange current);
-inline Result<SpinRange> Lof2Change(const std::string &lnbType, const std::string &lof1Text,
-                                    const std::string &lof2Text, SpinRange current) {
-  return Lof1Change(lnbType, lof1Text, lof2Text, current);
-}
+// The frequency range a text change of Lof1 or Lof2 sets: with type "Other",
+// the range that the receiver's 950 to 2150 MHz input covers above the
+// oscillators, in MHz. Any other type leaves `current` as it is. A text in
+// Lof1 or Lof2 that is not an integer fails with the conversion message (the
+// range then stays).
+Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1Text,
+                                               const std::string &lof2Text, SpinRange current);
 
 // The key filter of Lof1, Lof2 and Switch: digits, backspace (8) and carriage
 // return (13) pass; any other key is dropped (and the window beeps).

@@ -47,41 +47,41 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
     : QWidget(parent), context_(context), catalogue_(catalogue) {
   setObjectName("AdvTabSheet4");
 
-  NxSpinEdit8 = new NumberEdit("NxSpinEdit8", 560, this);
-  NxComboBox4 = new QComboBox(this);
-  NxComboBox4->setObjectName("NxComboBox4");
-  NxComboBox5 = new QComboBox(this);
-  NxComboBox5->setObjectName("NxComboBox5");
-  NxSpinEdit9 = new NumberEdit("NxSpinEdit9", 60, this);
-  Button12 = new QPushButton(tr("Calculate"), this);
-  Button12->setObjectName("Button12");
-  Label28 = new QLabel("0", this);
-  Label28->setObjectName("Label28");
-  Label44 = new QLabel("0", this);
-  Label44->setObjectName("Label44");
-  Button13 = new QPushButton(tr("Print"), this);
-  Button13->setObjectName("Button13");
-  Button14 = new QPushButton(tr("Clear"), this);
-  Button14->setObjectName("Button14");
-  Image5 = new QLabel(this);
-  Image5->setObjectName("Image5");
-  Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image5->setFixedSize(kPictureWidth, kPictureHeight);
+  focusEdit_ = new NumberEdit("NxSpinEdit8", 560, this);
+  centreList_ = new QComboBox(this);
+  centreList_->setObjectName("NxComboBox4");
+  feedList_ = new QComboBox(this);
+  feedList_->setObjectName("NxComboBox5");
+  converterEdit_ = new NumberEdit("NxSpinEdit9", 60, this);
+  calculateButton_ = new QPushButton(tr("Calculate"), this);
+  calculateButton_->setObjectName("Button12");
+  horizontalOffsetLabel_ = new QLabel("0", this);
+  horizontalOffsetLabel_->setObjectName("Label28");
+  verticalOffsetLabel_ = new QLabel("0", this);
+  verticalOffsetLabel_->setObjectName("Label44");
+  printButton_ = new QPushButton(tr("Print"), this);
+  printButton_->setObjectName("Button13");
+  clearButton_ = new QPushButton(tr("Clear"), this);
+  clearButton_->setObjectName("Button14");
+  pictureLabel_ = new QLabel(this);
+  pictureLabel_->setObjectName("Image5");
+  pictureLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pictureLabel_->setFixedSize(kPictureWidth, kPictureHeight);
 
   // One entry per row in identity order: the list index is the row.
   for (const TSatelliteEntry &row : catalogue_.rows()) {
     const QString label = QString::fromStdString(displayLabel(row));
-    NxComboBox4->addItem(label, row.id);
-    NxComboBox5->addItem(label, row.id);
+    centreList_->addItem(label, row.id);
+    feedList_->addItem(label, row.id);
   }
   // A narrow list cuts a long name: its tip holds the whole label.
-  for (QComboBox *list : {NxComboBox4, NxComboBox5}) {
+  for (QComboBox *list : {centreList_, feedList_}) {
     for (int i = 0; i < list->count(); ++i)
       list->setItemData(i, list->itemText(i), Qt::ToolTipRole);
     connect(list, &QComboBox::currentIndexChanged, list, [list] { list->setToolTip(list->currentText()); });
   }
-  NxComboBox4->setCurrentIndex(-1);
-  NxComboBox5->setCurrentIndex(-1);
+  centreList_->setCurrentIndex(-1);
+  feedList_->setCurrentIndex(-1);
 
   auto *fields = new QGridLayout;
   int line = 0;
@@ -90,15 +90,15 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
     fields->addWidget(field, line, 1);
     ++line;
   };
-  addRow(tr("Focus (mm):"), NxSpinEdit8);
-  addRow(tr("Center:"), NxComboBox4);
-  addRow(tr("Feed:"), NxComboBox5);
-  addRow(tr("Converter (mm):"), NxSpinEdit9);
-  fields->addWidget(Button12, line++, 0, 1, 2);
-  addRow(tr("X (mm):"), Label28);
-  addRow(tr("Y (mm):"), Label44);
-  fields->addWidget(Button13, line++, 0, 1, 2);
-  fields->addWidget(Button14, line++, 0, 1, 2);
+  addRow(tr("Focus (mm):"), focusEdit_);
+  addRow(tr("Center:"), centreList_);
+  addRow(tr("Feed:"), feedList_);
+  addRow(tr("Converter (mm):"), converterEdit_);
+  fields->addWidget(calculateButton_, line++, 0, 1, 2);
+  addRow(tr("X (mm):"), horizontalOffsetLabel_);
+  addRow(tr("Y (mm):"), verticalOffsetLabel_);
+  fields->addWidget(printButton_, line++, 0, 1, 2);
+  fields->addWidget(clearButton_, line++, 0, 1, 2);
 
   auto *panel = new QVBoxLayout;
   panel->addLayout(fields);
@@ -116,7 +116,7 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   note_->setMaximumWidth(kPictureWidth);
   note_->hide();
   auto *pictureColumn = new QVBoxLayout;
-  pictureColumn->addWidget(Image5);
+  pictureColumn->addWidget(pictureLabel_);
   pictureColumn->addWidget(note_);
   pictureColumn->addWidget(viewpoint);
   pictureColumn->addStretch();
@@ -124,16 +124,16 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   layout->addLayout(panel);
   layout->addLayout(pictureColumn, 1);
 
-  connect(Button12, &QPushButton::clicked, this, &MultiFeedTab::Button12Click);
-  connect(Button13, &QPushButton::clicked, this, &MultiFeedTab::Button13Click);
-  connect(Button14, &QPushButton::clicked, this, &MultiFeedTab::Button14Click);
+  connect(calculateButton_, &QPushButton::clicked, this, &MultiFeedTab::onCalculateClicked);
+  connect(printButton_, &QPushButton::clicked, this, &MultiFeedTab::onPrintClicked);
+  connect(clearButton_, &QPushButton::clicked, this, &MultiFeedTab::onClearClicked);
 
   image_ = loadDishPicture();
   showPicture();
 }
 
 void MultiFeedTab::selectCentre(int rowId) {
-  NxComboBox4->setCurrentIndex(catalogue_.contains(rowId) && rowId < NxComboBox4->count() ? rowId : -1);
+  centreList_->setCurrentIndex(catalogue_.contains(rowId) && rowId < centreList_->count() ? rowId : -1);
 }
 
 void MultiFeedTab::drawCentreMark() {
@@ -144,9 +144,9 @@ void MultiFeedTab::drawCentreMark() {
   showPicture();
 }
 
-void MultiFeedTab::Button12Click() {
-  const std::optional<int> centre = chosenRow(NxComboBox4);
-  const std::optional<int> feed = chosenRow(NxComboBox5);
+void MultiFeedTab::onCalculateClicked() {
+  const std::optional<int> centre = chosenRow(centreList_);
+  const std::optional<int> feed = chosenRow(feedList_);
   if (!centre || !feed || !catalogue_.contains(*centre) || !catalogue_.contains(*feed)) {
     context_.messages->error(tr("Please select satellite first").toStdString(), tr("Error").toStdString());
     return;
@@ -155,12 +155,12 @@ void MultiFeedTab::Button12Click() {
     return;
   // A focus of 0 puts every converter on the centre, a negative one mirrors
   // the offsets: neither is a dish.
-  if (!(roundHalfEven(NxSpinEdit8->value()) >= 1)) {
+  if (!(roundHalfEven(focusEdit_->value()) >= 1)) {
     context_.messages->error(tr("The focus must be at least 1 mm").toStdString(), tr("Error").toStdString());
     return;
   }
   // The converter's circle, drawn on the central converter, stays on the dish.
-  const long double converter = roundHalfEven(NxSpinEdit9->value());
+  const long double converter = roundHalfEven(converterEdit_->value());
   if (!(converter >= 1 && converter <= kMaxConverterMm)) {
     context_.messages->error(
         tr("The converter size must be from 1 to %1 mm: a larger converter would not fit on the dish.")
@@ -170,7 +170,7 @@ void MultiFeedTab::Button12Click() {
     return;
   }
   const std::optional<TMultiFeedResult> result =
-      multiFeed(catalogue_, centre, feed, NxSpinEdit8->value(), NxSpinEdit9->value(), NumberEdit::decimalSeparator());
+      multiFeed(catalogue_, centre, feed, focusEdit_->value(), converterEdit_->value(), NumberEdit::decimalSeparator());
   if (!result)
     return; // every number was checked above
 
@@ -179,12 +179,12 @@ void MultiFeedTab::Button12Click() {
   drawConverter(painter, result->centreMark);
   const QString centreLabel = QString::fromStdString(result->centreLabel);
   const bool centreWritten = drawLabel(painter, result->centreLabelAt, centreLabel);
-  Label28->setText(QString::fromStdString(result->hText));
-  Label44->setText(QString::fromStdString(result->vText));
-  const std::string printedFeed =
-      tr("Feed %1: X %2 mm, Y %3 mm")
-          .arg(QString::fromStdString(displayLabel(catalogue_.row(*feed))), Label28->text(), Label44->text())
-          .toStdString();
+  horizontalOffsetLabel_->setText(QString::fromStdString(result->hText));
+  verticalOffsetLabel_->setText(QString::fromStdString(result->vText));
+  const std::string printedFeed = tr("Feed %1: X %2 mm, Y %3 mm")
+                                      .arg(QString::fromStdString(displayLabel(catalogue_.row(*feed))),
+                                           horizontalOffsetLabel_->text(), verticalOffsetLabel_->text())
+                                      .toStdString();
   if (std::find(printedFeeds_.begin(), printedFeeds_.end(), printedFeed) == printedFeeds_.end())
     printedFeeds_.push_back(printedFeed);
   // A feed whose place lies off the dish is drawn on the rim, and its text
@@ -206,12 +206,12 @@ void MultiFeedTab::Button12Click() {
     showNote({});
 }
 
-void MultiFeedTab::Button13Click() {
+void MultiFeedTab::onPrintClicked() {
   PrintDialogs &dialogs = context_.printDialogs ? *context_.printDialogs : systemPrintDialogs();
   // The caption names the centre chosen here and the feeds drawn.
   PageCaption caption = context_.pageCaption ? context_.pageCaption() : PageCaption{};
   caption.title = tr("Multi-feed dish").toStdString();
-  const std::optional<int> centre = chosenRow(NxComboBox4);
+  const std::optional<int> centre = chosenRow(centreList_);
   caption.satellite =
       centre && catalogue_.contains(*centre)
           ? tr("centre %1").arg(QString::fromStdString(displayLabel(catalogue_.row(*centre)))).toStdString()
@@ -225,8 +225,8 @@ void MultiFeedTab::Button13Click() {
                              tr("Error").toStdString());
 }
 
-void MultiFeedTab::Button14Click() {
-  const TMultiFeedClear clear = multiFeedClear(catalogue_, chosenRow(NxComboBox4));
+void MultiFeedTab::onClearClicked() {
+  const TMultiFeedClear clear = multiFeedClear(catalogue_, chosenRow(centreList_));
   image_ = loadDishPicture();
   texts_.clear();
   printedFeeds_.clear();
@@ -245,7 +245,7 @@ QImage MultiFeedTab::loadDishPicture() const {
   return loadPicture(context_.programFolder, kDishPictureFile, QSize(kPictureWidth, kPictureHeight));
 }
 
-void MultiFeedTab::showPicture() { Image5->setPixmap(QPixmap::fromImage(image_)); }
+void MultiFeedTab::showPicture() { pictureLabel_->setPixmap(QPixmap::fromImage(image_)); }
 
 void MultiFeedTab::drawConverter(QPainter &painter, const TConverterMark &mark) {
   const int x = mark.centre.x;
@@ -300,7 +300,7 @@ std::optional<int> MultiFeedTab::chosenRow(const QComboBox *list) {
 }
 
 bool MultiFeedTab::checkNumbers(std::optional<int> centre, std::optional<int> feed) {
-  for (const NumberEdit *field : {NxSpinEdit8, NxSpinEdit9})
+  for (const NumberEdit *field : {focusEdit_, converterEdit_})
     if (!field->hasNumber()) {
       context_.messages->error(notANumber(field->text().toStdString()).toStdString(), tr("Error").toStdString());
       return false;

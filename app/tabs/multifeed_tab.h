@@ -48,15 +48,15 @@ public:
   };
   std::vector<WrittenText> writtenTexts() const;
 
-  QComboBox *centreList() const { return NxComboBox4; }
-  QComboBox *feedList() const { return NxComboBox5; }
-  NumberEdit *focusField() const { return NxSpinEdit8; }
-  NumberEdit *converterField() const { return NxSpinEdit9; }
+  QComboBox *centreList() const { return centreList_; }
+  QComboBox *feedList() const { return feedList_; }
+  NumberEdit *focusField() const { return focusEdit_; }
+  NumberEdit *converterField() const { return converterEdit_; }
 
 public slots:
-  void Button12Click(); // "Calculate"
-  void Button13Click(); // "Print"
-  void Button14Click(); // "Clear"
+  void onCalculateClicked(); // "Calculate"
+  void onPrintClicked();     // "Print"
+  void onClearClicked();     // "Clear"
 
 private:
   // The dish picture from its file; a plain sheet naming the file when it
@@ -92,16 +92,16 @@ private:
   // for the print's caption.
   std::vector<std::string> printedFeeds_;
 
-  NumberEdit *NxSpinEdit8 = nullptr; // focus, mm
-  QComboBox *NxComboBox4 = nullptr;  // centre satellite
-  QComboBox *NxComboBox5 = nullptr;  // feed satellite
-  NumberEdit *NxSpinEdit9 = nullptr; // converter size, mm
-  QPushButton *Button12 = nullptr;
-  QLabel *Label28 = nullptr; // horizontal offset
-  QLabel *Label44 = nullptr; // vertical offset
-  QPushButton *Button13 = nullptr;
-  QPushButton *Button14 = nullptr;
-  QLabel *Image5 = nullptr;
+  NumberEdit *focusEdit_ = nullptr;     // focus, mm
+  QComboBox *centreList_ = nullptr;     // centre satellite
+  QComboBox *feedList_ = nullptr;       // feed satellite
+  NumberEdit *converterEdit_ = nullptr; // converter size, mm
+  QPushButton *calculateButton_ = nullptr;
+  QLabel *horizontalOffsetLabel_ = nullptr; // horizontal offset
+  QLabel *verticalOffsetLabel_ = nullptr;   // vertical offset
+  QPushButton *printButton_ = nullptr;
+  QPushButton *clearButton_ = nullptr;
+  QLabel *pictureLabel_ = nullptr;
   QLabel *note_ = nullptr;
 };
 

@@ -21,8 +21,8 @@ public:
 
   NumberEdit *dishWidth() const;
   NumberEdit *dishHeight() const;
-  AlignDishPanel *alignPanel() const { return GroupBox3; }
-  QTableView *list() const { return ListView1; }
+  AlignDishPanel *alignPanel() const { return alignPanel_; }
+  QTableView *list() const { return listView_; }
   CatalogueModel *model() const { return model_; }
 
   // The identity of the selected row, -1 when none is.
@@ -38,14 +38,14 @@ signals:
 
 private:
   void showSortIndicator();
-  void ListView1Change();
-  void ListView1LeftClickCell(const QModelIndex &index);
+  void onCurrentRowChanged();
+  void onCellClicked(const QModelIndex &index);
 
   AppContext &context_;
   SatelliteCatalogue &catalogue_;
   CatalogueModel *model_ = nullptr;
-  QTableView *ListView1 = nullptr;
-  AlignDishPanel *GroupBox3 = nullptr;
+  QTableView *listView_ = nullptr;
+  AlignDishPanel *alignPanel_ = nullptr;
 };
 
 } // namespace korvane

@@ -59,42 +59,42 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
 
   auto *site = new QGroupBox(tr("Site"), this);
   auto *grid = new QGridLayout(site);
-  NxSpinEdit1 = new NumberEdit("NxSpinEdit1", settingDefault("lat"), site);
-  NxSpinEdit2 = new NumberEdit("NxSpinEdit2", settingDefault("latm"), site);
-  NxSpinEdit4 = new NumberEdit("NxSpinEdit4", settingDefault("lon"), site);
-  NxSpinEdit5 = new NumberEdit("NxSpinEdit5", settingDefault("lonm"), site);
-  NxComboBox1 = new QComboBox(site);
-  NxComboBox1->setObjectName("NxComboBox1");
-  NxComboBox1->addItems({tr("N", "latitude: north"), tr("S", "latitude: south")});
-  NxComboBox2 = new QComboBox(site);
-  NxComboBox2->setObjectName("NxComboBox2");
-  NxComboBox2->addItems({tr("E", "longitude: east"), tr("W", "longitude: west")});
-  for (auto *edit : {NxSpinEdit1, NxSpinEdit2, NxSpinEdit4, NxSpinEdit5})
+  latitudeDegreesEdit_ = new NumberEdit("NxSpinEdit1", settingDefault("lat"), site);
+  latitudeMinutesEdit_ = new NumberEdit("NxSpinEdit2", settingDefault("latm"), site);
+  longitudeDegreesEdit_ = new NumberEdit("NxSpinEdit4", settingDefault("lon"), site);
+  longitudeMinutesEdit_ = new NumberEdit("NxSpinEdit5", settingDefault("lonm"), site);
+  latitudeHemisphereList_ = new QComboBox(site);
+  latitudeHemisphereList_->setObjectName("NxComboBox1");
+  latitudeHemisphereList_->addItems({tr("N", "latitude: north"), tr("S", "latitude: south")});
+  longitudeHemisphereList_ = new QComboBox(site);
+  longitudeHemisphereList_->setObjectName("NxComboBox2");
+  longitudeHemisphereList_->addItems({tr("E", "longitude: east"), tr("W", "longitude: west")});
+  for (auto *edit : {latitudeDegreesEdit_, latitudeMinutesEdit_, longitudeDegreesEdit_, longitudeMinutesEdit_})
     edit->setMaximumWidth(70);
   grid->addWidget(new QLabel(tr("Latitude:"), site), 0, 0);
-  grid->addWidget(NxSpinEdit1, 0, 1);
+  grid->addWidget(latitudeDegreesEdit_, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("\u00b0"), site), 0, 2);
-  grid->addWidget(NxSpinEdit2, 0, 3);
+  grid->addWidget(latitudeMinutesEdit_, 0, 3);
   grid->addWidget(new QLabel(QStringLiteral("'"), site), 0, 4);
-  grid->addWidget(NxComboBox1, 0, 5);
+  grid->addWidget(latitudeHemisphereList_, 0, 5);
   grid->addWidget(new QLabel(tr("Longitude:"), site), 1, 0);
-  grid->addWidget(NxSpinEdit4, 1, 1);
+  grid->addWidget(longitudeDegreesEdit_, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("\u00b0"), site), 1, 2);
-  grid->addWidget(NxSpinEdit5, 1, 3);
+  grid->addWidget(longitudeMinutesEdit_, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("'"), site), 1, 4);
-  grid->addWidget(NxComboBox2, 1, 5);
-  NxComboBox3 = new CityBox(site);
-  NxComboBox3->setObjectName("NxComboBox3");
-  NxComboBox3->setToolTip(tr("Type part of a city's name or its country, then pick the city from the list"));
-  NxComboBox3->setMinimumWidth(320);
-  NxComboBox3->setMaxVisibleItems(20);
+  grid->addWidget(longitudeHemisphereList_, 1, 5);
+  cityBox_ = new CityBox(site);
+  cityBox_->setObjectName("NxComboBox3");
+  cityBox_->setToolTip(tr("Type part of a city's name or its country, then pick the city from the list"));
+  cityBox_->setMinimumWidth(320);
+  cityBox_->setMaxVisibleItems(20);
   grid->addWidget(new QLabel(tr("City:"), site), 2, 0);
-  grid->addWidget(NxComboBox3, 2, 1, 1, 6);
-  Button2 = new QPushButton(tr("Autodetect"), site);
-  Button2->setObjectName("Button2");
-  Button2->setToolTip(
+  grid->addWidget(cityBox_, 2, 1, 1, 6);
+  autodetectButton_ = new QPushButton(tr("Autodetect"), site);
+  autodetectButton_->setObjectName("Button2");
+  autodetectButton_->setToolTip(
       tr("Take the site from a GPS receiver (through gpsd), or else from this computer's internet address"));
-  grid->addWidget(Button2, 3, 1, 1, 3);
+  grid->addWidget(autodetectButton_, 3, 1, 1, 3);
   // A pair of coordinates from a map or a GPS receiver: Ctrl+V anywhere on
   // the tab (the number fields pass the key on), the tab's context menu, or
   // the button.
@@ -115,72 +115,86 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
 
   auto *time = new QGroupBox(tr("Date and time"), this);
   auto *tgrid = new QGridLayout(time);
-  NxDatePicker1 = new QDateEdit(QDate(2009, 3, 17), time);
-  NxDatePicker1->setObjectName("NxDatePicker1");
-  NxDatePicker1->setCalendarPopup(true);
-  NxDatePicker1->setDisplayFormat("dd.MM.yyyy");
-  NxTimeEdit1 = new QTimeEdit(QTime(12, 43, 30), time);
-  NxTimeEdit1->setObjectName("NxTimeEdit1");
-  NxTimeEdit2 = new QTimeEdit(QTime(12, 43, 30), time);
-  NxTimeEdit2->setObjectName("NxTimeEdit2");
-  for (QTimeEdit *t : {NxTimeEdit1, NxTimeEdit2}) {
+  dateEdit_ = new QDateEdit(QDate(2009, 3, 17), time);
+  dateEdit_->setObjectName("NxDatePicker1");
+  dateEdit_->setCalendarPopup(true);
+  dateEdit_->setDisplayFormat("dd.MM.yyyy");
+  localTimeEdit_ = new QTimeEdit(QTime(12, 43, 30), time);
+  localTimeEdit_->setObjectName("NxTimeEdit1");
+  utcTimeEdit_ = new QTimeEdit(QTime(12, 43, 30), time);
+  utcTimeEdit_->setObjectName("NxTimeEdit2");
+  for (QTimeEdit *t : {localTimeEdit_, utcTimeEdit_}) {
     t->setDisplayFormat(kTimeFormat);
     t->setButtonSymbols(QAbstractSpinBox::NoButtons);
     t->setWrapping(true);
   }
-  NxSpinEdit3 = new NumberEdit("NxSpinEdit3", 0, time);
-  NxSpinEdit3->setMaximumWidth(70);
-  Button3 = new QPushButton(tr("Get local time"), time);
-  Button3->setObjectName("Button3");
-  Button5 = new QPushButton(tr("Get SNTP Time"), time);
-  Button5->setObjectName("Button5");
+  zoneEdit_ = new NumberEdit("NxSpinEdit3", 0, time);
+  zoneEdit_->setMaximumWidth(70);
+  localTimeButton_ = new QPushButton(tr("Get local time"), time);
+  localTimeButton_->setObjectName("Button3");
+  sntpTimeButton_ = new QPushButton(tr("Get SNTP Time"), time);
+  sntpTimeButton_->setObjectName("Button5");
   tgrid->addWidget(new QLabel(tr("Date:"), time), 0, 0);
-  tgrid->addWidget(NxDatePicker1, 0, 1);
+  tgrid->addWidget(dateEdit_, 0, 1);
   tgrid->addWidget(new QLabel(tr("Local Time:"), time), 1, 0);
-  tgrid->addWidget(NxTimeEdit1, 1, 1);
+  tgrid->addWidget(localTimeEdit_, 1, 1);
   tgrid->addWidget(new QLabel(tr("UTC:"), time), 2, 0);
-  tgrid->addWidget(NxTimeEdit2, 2, 1);
+  tgrid->addWidget(utcTimeEdit_, 2, 1);
   tgrid->addWidget(new QLabel(tr("TimeZone:"), time), 3, 0);
-  tgrid->addWidget(NxSpinEdit3, 3, 1);
-  tgrid->addWidget(Button3, 4, 0);
-  tgrid->addWidget(Button5, 4, 1);
+  tgrid->addWidget(zoneEdit_, 3, 1);
+  tgrid->addWidget(localTimeButton_, 4, 0);
+  tgrid->addWidget(sntpTimeButton_, 4, 1);
   tgrid->setColumnStretch(2, 1);
   outer->addWidget(time);
   outer->addStretch();
 
   // Tab goes through the fields as they are read: each row from left to
   // right, the rows from the top.
-  QWidget *readingOrder[] = {NxSpinEdit1, NxSpinEdit2, NxComboBox1, NxSpinEdit4, NxSpinEdit5,
-                             NxComboBox2, NxComboBox3, Button2,     pasteButton, NxDatePicker1,
-                             NxTimeEdit1, NxTimeEdit2, NxSpinEdit3, Button3,     Button5};
+  QWidget *readingOrder[] = {latitudeDegreesEdit_,
+                             latitudeMinutesEdit_,
+                             latitudeHemisphereList_,
+                             longitudeDegreesEdit_,
+                             longitudeMinutesEdit_,
+                             longitudeHemisphereList_,
+                             cityBox_,
+                             autodetectButton_,
+                             pasteButton,
+                             dateEdit_,
+                             localTimeEdit_,
+                             utcTimeEdit_,
+                             zoneEdit_,
+                             localTimeButton_,
+                             sntpTimeButton_};
   for (std::size_t i = 1; i < std::size(readingOrder); ++i)
     setTabOrder(readingOrder[i - 1], readingOrder[i]);
 
   // Each site field stores itself at once, then everything is recomputed.
-  const std::pair<NumberEdit *, const char *> siteFields[] = {
-      {NxSpinEdit1, "lat"}, {NxSpinEdit2, "latm"}, {NxSpinEdit4, "lon"}, {NxSpinEdit5, "lonm"}};
+  const std::pair<NumberEdit *, const char *> siteFields[] = {{latitudeDegreesEdit_, "lat"},
+                                                              {latitudeMinutesEdit_, "latm"},
+                                                              {longitudeDegreesEdit_, "lon"},
+                                                              {longitudeMinutesEdit_, "lonm"}};
   for (const auto &[field, name] : siteFields)
     connect(field, &NumberEdit::valueChanged, this,
             [this, field = field, name = name] { siteFieldEdited(field, name); });
-  connect(NxComboBox1, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(latitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     store("n", index);
     requestRecalculation();
   });
-  connect(NxComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(longitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     store("e", index);
     requestRecalculation();
   });
-  connect(NxComboBox3, &CityBox::cityChosen, this, &SiteTab::NxComboBox3Change);
-  connect(Button2, &QPushButton::clicked, this, &SiteTab::Button2Click);
+  connect(cityBox_, &CityBox::cityChosen, this, &SiteTab::onCityChosen);
+  connect(autodetectButton_, &QPushButton::clicked, this, &SiteTab::onAutodetectClicked);
 
   // The clock chain: UTC or zone rewrite the local time, which (like the
   // date) recomputes everything.
-  connect(NxTimeEdit2, &QTimeEdit::timeChanged, this, &SiteTab::UtcOrZoneChange);
-  connect(NxSpinEdit3, &NumberEdit::valueChanged, this, &SiteTab::zoneFieldEdited);
-  connect(NxTimeEdit1, &QTimeEdit::timeChanged, this, &SiteTab::requestRecalculation);
-  connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
-  connect(Button3, &QPushButton::clicked, this, &SiteTab::Button3Click);
-  connect(Button5, &QPushButton::clicked, this, &SiteTab::Button5Click);
+  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::UtcOrZoneChange);
+  connect(zoneEdit_, &NumberEdit::valueChanged, this, &SiteTab::zoneFieldEdited);
+  connect(localTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::requestRecalculation);
+  connect(dateEdit_, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
+  connect(localTimeButton_, &QPushButton::clicked, this, &SiteTab::onLocalTimeClicked);
+  connect(sntpTimeButton_, &QPushButton::clicked, this, &SiteTab::onSntpTimeClicked);
   connect(&timeQuery_, &QFutureWatcher<SntpAnswer>::finished, this, &SiteTab::timeServerAnswered);
   connect(&gpsQuery_, &QFutureWatcher<GpsdAnswer>::finished, this, &SiteTab::gpsAnswered);
 
@@ -190,10 +204,10 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
     if (panel == 1)
       timeServerNotice_ = false;
   });
-  connect(NxDatePicker1, &QDateEdit::dateChanged, this, &SiteTab::clearTimeServerNotice);
-  connect(NxTimeEdit1, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
-  connect(NxTimeEdit2, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
-  connect(NxSpinEdit3, &NumberEdit::valueChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(dateEdit_, &QDateEdit::dateChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(localTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::clearTimeServerNotice);
+  connect(zoneEdit_, &NumberEdit::valueChanged, this, &SiteTab::clearTimeServerNotice);
 }
 
 void SiteTab::clearTimeServerNotice() {
@@ -245,18 +259,18 @@ void SiteTab::refuse(NumberEdit *field, double lastGood, const QString &message)
 }
 
 void SiteTab::siteFieldEdited(NumberEdit *field, const char *name) {
-  const bool latitude = field == NxSpinEdit1 || field == NxSpinEdit2;
-  const bool degrees = field == NxSpinEdit1 || field == NxSpinEdit4;
-  double &lastGood = field == NxSpinEdit1   ? lastLatitudeDegrees_
-                     : field == NxSpinEdit2 ? lastLatitudeMinutes_
-                     : field == NxSpinEdit4 ? lastLongitudeDegrees_
-                                            : lastLongitudeMinutes_;
+  const bool latitude = field == latitudeDegreesEdit_ || field == latitudeMinutesEdit_;
+  const bool degrees = field == latitudeDegreesEdit_ || field == longitudeDegreesEdit_;
+  double &lastGood = field == latitudeDegreesEdit_    ? lastLatitudeDegrees_
+                     : field == latitudeMinutesEdit_  ? lastLatitudeMinutes_
+                     : field == longitudeDegreesEdit_ ? lastLongitudeDegrees_
+                                                      : lastLongitudeMinutes_;
   const double v = field->value();
   if (changeDepth_ == 0) {
     if (v == lastGood)
       return; // the last good value shown again, or the same number written otherwise
-    NumberEdit *degreeField = latitude ? NxSpinEdit1 : NxSpinEdit4;
-    NumberEdit *minuteField = latitude ? NxSpinEdit2 : NxSpinEdit5;
+    NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
+    NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
     const double magnitude = degrees ? std::fabs(v) : degreeField->value();
     const double minutes = degrees ? minuteField->value() : v;
     const double limit = latitude ? kLatitudeLimit : kLongitudeLimit;
@@ -281,7 +295,7 @@ void SiteTab::siteFieldEdited(NumberEdit *field, const char *name) {
     if (degrees && v < 0) {
       // "-52" means 52 in the other hemisphere: the selector turns and the
       // field shows the magnitude, with one recalculation for both.
-      QComboBox *hemisphere = latitude ? NxComboBox1 : NxComboBox2;
+      QComboBox *hemisphere = latitude ? latitudeHemisphereList_ : longitudeHemisphereList_;
       inOneChange([&] {
         hemisphere->setCurrentIndex(1 - hemisphere->currentIndex());
         field->setValue(-v);
@@ -295,49 +309,49 @@ void SiteTab::siteFieldEdited(NumberEdit *field, const char *name) {
 }
 
 void SiteTab::zoneFieldEdited() {
-  const double z = zoneFromField(NxSpinEdit3->value());
+  const double z = zoneFromField(zoneEdit_->value());
   if (!zoneInRange(z)) {
-    refuse(NxSpinEdit3, lastZoneField_,
+    refuse(zoneEdit_, lastZoneField_,
            tr("The time zone must lie from -12 to +14 hours; it counts in quarter hours (5.5 is UTC+5:30)."));
     return;
   }
-  lastZoneField_ = NxSpinEdit3->value();
+  lastZoneField_ = zoneEdit_->value();
   if (z != lastZone_)
     UtcOrZoneChange();
 }
 
 SiteFields SiteTab::siteFields() const {
   SiteFields f;
-  f.latitudeDegrees = NxSpinEdit1->value();
-  f.latitudeMinutes = NxSpinEdit2->value();
-  f.south = NxComboBox1->currentIndex() == 1;
-  f.longitudeDegrees = NxSpinEdit4->value();
-  f.longitudeMinutes = NxSpinEdit5->value();
-  f.west = NxComboBox2->currentIndex() == 1;
+  f.latitudeDegrees = latitudeDegreesEdit_->value();
+  f.latitudeMinutes = latitudeMinutesEdit_->value();
+  f.south = latitudeHemisphereList_->currentIndex() == 1;
+  f.longitudeDegrees = longitudeDegreesEdit_->value();
+  f.longitudeMinutes = longitudeMinutesEdit_->value();
+  f.west = longitudeHemisphereList_->currentIndex() == 1;
   return f;
 }
 
 double SiteTab::date() const {
-  const QDate d = NxDatePicker1->date();
+  const QDate d = dateEdit_->date();
   return dateValue(d.year(), d.month(), d.day());
 }
 
-double SiteTab::localTimeOfDay() const { return fromQTime(NxTimeEdit1->time()); }
-long double SiteTab::zoneField() const { return NxSpinEdit3->value(); }
-QString SiteTab::dateText() const { return NxDatePicker1->text(); }
-QString SiteTab::localTimeText() const { return NxTimeEdit1->text(); }
-double SiteTab::zone() const { return zoneFromField(NxSpinEdit3->value()); }
+double SiteTab::localTimeOfDay() const { return fromQTime(localTimeEdit_->time()); }
+long double SiteTab::zoneField() const { return zoneEdit_->value(); }
+QString SiteTab::dateText() const { return dateEdit_->text(); }
+QString SiteTab::localTimeText() const { return localTimeEdit_->text(); }
+double SiteTab::zone() const { return zoneFromField(zoneEdit_->value()); }
 
 void SiteTab::UtcOrZoneChange() {
   lastZone_ = zone();
-  NxTimeEdit1->setTime(toQTime(localTimeFromUtc(fromQTime(NxTimeEdit2->time()), lastZone_)));
+  localTimeEdit_->setTime(toQTime(localTimeFromUtc(fromQTime(utcTimeEdit_->time()), lastZone_)));
 }
 
 void SiteTab::showSiteClock(double utc) {
   const SiteClock c = siteClockAt(utc, zone());
   const CivilDate d = civilDate(c.date);
-  NxDatePicker1->setDate(QDate(d.year, d.month, d.day));
-  NxTimeEdit2->setTime(toQTime(c.utcTimeOfDay));
+  dateEdit_->setDate(QDate(d.year, d.month, d.day));
+  utcTimeEdit_->setTime(toQTime(c.utcTimeOfDay));
   UtcOrZoneChange(); // local follows UTC, also when UTC kept its text
 }
 
@@ -348,31 +362,31 @@ void SiteTab::setClockFromComputer() {
     // stays out.
     const double systemZone = zoneFromOffsetSeconds(now.zoneOffsetSeconds);
     if (zoneInRange(systemZone))
-      NxSpinEdit3->setValue(systemZone);
+      zoneEdit_->setValue(systemZone);
     showSiteClock(now.nowUtc);
   });
 }
 
-void SiteTab::Button3Click() {
+void SiteTab::onLocalTimeClicked() {
   const SystemClockReading now = readSystemClock();
   inOneChange([&] { showSiteClock(now.nowUtc); });
   clearTimeServerNotice(); // also where the fields kept their texts
 }
 
-void SiteTab::Button5Click() {
+void SiteTab::onSntpTimeClicked() {
   if (shutDown_ || askingTime_)
     return;
   // The window goes on while the server is asked (3 s at most); the button
   // waits for the answer.
   emit statusPanelText(1, tr("Asking %1 for the time").arg(QString::fromStdString(timeServer_)));
-  Button5->setEnabled(false);
+  sntpTimeButton_->setEnabled(false);
   askingTime_ = true;
   timeQuery_.setFuture(querySntpInBackground(timeServer_, timePort_, 3000));
 }
 
 void SiteTab::timeServerAnswered() {
   askingTime_ = false;
-  Button5->setEnabled(true);
+  sntpTimeButton_->setEnabled(true);
   const SntpAnswer answer = timeQuery_.result();
   if (!answer.ok) {
     emit statusPanelText(
@@ -403,11 +417,11 @@ void SiteTab::readCityTable() {
 
 void SiteTab::loadCityList() {
   const std::string file = context_.programFolder + CityTableFileName;
-  const QSignalBlocker block(NxComboBox3);
-  NxComboBox3->clear();
+  const QSignalBlocker block(cityBox_);
+  cityBox_->clear();
   for (const std::string &text : cityListTexts(cities_))
-    NxComboBox3->addItem(QString::fromStdString(text));
-  NxComboBox3->setCurrentIndex(-1);
+    cityBox_->addItem(QString::fromStdString(text));
+  cityBox_->setCurrentIndex(-1);
   if (cities_.empty()) {
     QString text = tr("The city list %1 could not be read").arg(QString::fromStdString(file));
     if (!cityTableProblem_.empty())
@@ -422,8 +436,9 @@ void SiteTab::restoreSite(SettingsStore &settings) {
     int StoredSite::*field;
   } const values[] = {{"lat", &StoredSite::lat},   {"latm", &StoredSite::latm}, {"lon", &StoredSite::lon},
                       {"lonm", &StoredSite::lonm}, {"n", &StoredSite::n},       {"e", &StoredSite::e}};
-  StoredSite read{NxSpinEdit1->intValue(), NxSpinEdit2->intValue(), NxComboBox1->currentIndex(),
-                  NxSpinEdit4->intValue(), NxSpinEdit5->intValue(), NxComboBox2->currentIndex()};
+  StoredSite read{latitudeDegreesEdit_->intValue(),        latitudeMinutesEdit_->intValue(),
+                  latitudeHemisphereList_->currentIndex(), longitudeDegreesEdit_->intValue(),
+                  longitudeMinutesEdit_->intValue(),       longitudeHemisphereList_->currentIndex()};
   for (const Value &v : values)
     if (auto stored = settings.readInt(v.name))
       read.*v.field = *stored;
@@ -447,12 +462,12 @@ void SiteTab::applySite(const SiteFields &f) {
   // In the fields' order; each changed field stores itself. The values come
   // checked, so a field between two values of a pair is not refused.
   inOneChange([&] {
-    NxSpinEdit1->setValue(f.latitudeDegrees);
-    NxComboBox1->setCurrentIndex(f.south ? 1 : 0);
-    NxSpinEdit2->setValue(f.latitudeMinutes);
-    NxSpinEdit4->setValue(f.longitudeDegrees);
-    NxComboBox2->setCurrentIndex(f.west ? 1 : 0);
-    NxSpinEdit5->setValue(f.longitudeMinutes);
+    latitudeDegreesEdit_->setValue(f.latitudeDegrees);
+    latitudeHemisphereList_->setCurrentIndex(f.south ? 1 : 0);
+    latitudeMinutesEdit_->setValue(f.latitudeMinutes);
+    longitudeDegreesEdit_->setValue(f.longitudeDegrees);
+    longitudeHemisphereList_->setCurrentIndex(f.west ? 1 : 0);
+    longitudeMinutesEdit_->setValue(f.longitudeMinutes);
   });
 }
 
@@ -488,7 +503,7 @@ std::optional<double> SiteTab::cityZone(const TCityEntry &row) {
   return zone->first;
 }
 
-void SiteTab::NxComboBox3Change(int index) {
+void SiteTab::onCityChosen(int index) {
   const auto v = cityPick(cities_, index);
   if (!v)
     return;
@@ -498,7 +513,7 @@ void SiteTab::NxComboBox3Change(int index) {
   inOneChange([&] {
     applySite(siteFieldsOf(*v));
     if (z)
-      NxSpinEdit3->setValue(*z);
+      zoneEdit_->setValue(*z);
   });
 }
 
@@ -522,13 +537,13 @@ void SiteTab::pasteCoordinates() {
   emit statusPanelText(1, tr("Site taken from the clipboard"));
 }
 
-void SiteTab::Button2Click() {
+void SiteTab::onAutodetectClicked() {
   if (shutDown_ || autodetectRunning())
     return;
   // Busy until the site is in: the button says so and waits; Esc or closing
   // the window ends the wait.
-  Button2->setEnabled(false);
-  Button2->setText(tr("Detecting..."));
+  autodetectButton_->setEnabled(false);
+  autodetectButton_->setText(tr("Detecting..."));
   autodetectEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
   autodetectEscape_->setContext(Qt::WindowShortcut);
   connect(autodetectEscape_, &QShortcut::activated, this, [this] {
@@ -573,7 +588,7 @@ void SiteTab::gpsAnswered() {
   inOneChange([&] {
     applySite(siteFieldsFromDegrees(fix.latitudeNorth, fix.longitudeEast));
     if (zone)
-      NxSpinEdit3->setValue(zone->first);
+      zoneEdit_->setValue(zone->first);
   });
   const QString mode = fix.mode == 3 ? tr("3D fix") : tr("2D fix");
   emit statusPanelText(1, zone ? tr("Site from GPS (%1); time zone %2").arg(mode, zone->second)
@@ -583,8 +598,8 @@ void SiteTab::gpsAnswered() {
 
 void SiteTab::endAutodetect() {
   delete autodetectEscape_.data();
-  Button2->setText(tr("Autodetect"));
-  Button2->setEnabled(true);
+  autodetectButton_->setText(tr("Autodetect"));
+  autodetectButton_->setEnabled(true);
 }
 
 void SiteTab::askGeolocationPage() {

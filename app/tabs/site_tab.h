@@ -40,13 +40,13 @@ public:
   explicit SiteTab(AppContext &context, QWidget *parent = nullptr);
   ~SiteTab() override;
 
-  NumberEdit *latitudeDegrees() const { return NxSpinEdit1; }
-  NumberEdit *latitudeMinutes() const { return NxSpinEdit2; }
-  NumberEdit *longitudeDegrees() const { return NxSpinEdit4; }
-  NumberEdit *longitudeMinutes() const { return NxSpinEdit5; }
-  QComboBox *latitudeHemisphere() const { return NxComboBox1; }
-  QComboBox *longitudeHemisphere() const { return NxComboBox2; }
-  QTimeEdit *localTime() const { return NxTimeEdit1; }
+  NumberEdit *latitudeDegrees() const { return latitudeDegreesEdit_; }
+  NumberEdit *latitudeMinutes() const { return latitudeMinutesEdit_; }
+  NumberEdit *longitudeDegrees() const { return longitudeDegreesEdit_; }
+  NumberEdit *longitudeMinutes() const { return longitudeMinutesEdit_; }
+  QComboBox *latitudeHemisphere() const { return latitudeHemisphereList_; }
+  QComboBox *longitudeHemisphere() const { return longitudeHemisphereList_; }
+  QTimeEdit *localTime() const { return localTimeEdit_; }
   QAction *pasteCoordinatesAction() const { return pasteAction_; }
 
   // The site fields as typed.
@@ -97,10 +97,10 @@ public:
   void shutDown();
 
   // Handlers, by the names of their controls.
-  void NxComboBox3Change(int index);
-  void Button2Click();
-  void Button3Click();
-  void Button5Click();
+  void onCityChosen(int index);
+  void onAutodetectClicked();
+  void onLocalTimeClicked();
+  void onSntpTimeClicked();
   // Ctrl+V and "Paste coordinates": the site from a pair on the clipboard.
   void pasteCoordinates();
 
@@ -150,20 +150,20 @@ private:
   void timeServerAnswered();
 
   AppContext &context_;
-  NumberEdit *NxSpinEdit1 = nullptr;
-  NumberEdit *NxSpinEdit2 = nullptr;
-  NumberEdit *NxSpinEdit4 = nullptr;
-  NumberEdit *NxSpinEdit5 = nullptr;
-  QComboBox *NxComboBox1 = nullptr;
-  QComboBox *NxComboBox2 = nullptr;
-  CityBox *NxComboBox3 = nullptr;
-  QPushButton *Button2 = nullptr;
-  QDateEdit *NxDatePicker1 = nullptr;
-  QTimeEdit *NxTimeEdit1 = nullptr;  // local
-  QTimeEdit *NxTimeEdit2 = nullptr;  // UTC
-  NumberEdit *NxSpinEdit3 = nullptr; // zone
-  QPushButton *Button3 = nullptr;
-  QPushButton *Button5 = nullptr;
+  NumberEdit *latitudeDegreesEdit_ = nullptr;
+  NumberEdit *latitudeMinutesEdit_ = nullptr;
+  NumberEdit *longitudeDegreesEdit_ = nullptr;
+  NumberEdit *longitudeMinutesEdit_ = nullptr;
+  QComboBox *latitudeHemisphereList_ = nullptr;
+  QComboBox *longitudeHemisphereList_ = nullptr;
+  CityBox *cityBox_ = nullptr;
+  QPushButton *autodetectButton_ = nullptr;
+  QDateEdit *dateEdit_ = nullptr;
+  QTimeEdit *localTimeEdit_ = nullptr; // local
+  QTimeEdit *utcTimeEdit_ = nullptr;   // UTC
+  NumberEdit *zoneEdit_ = nullptr;     // zone
+  QPushButton *localTimeButton_ = nullptr;
+  QPushButton *sntpTimeButton_ = nullptr;
   QAction *pasteAction_ = nullptr;
 
   std::vector<TCityEntry> cities_;
@@ -175,8 +175,8 @@ private:
   std::string gpsdHost_;
   unsigned short gpsdPort_ = 0;
   int gpsdWaitMs_ = 10000;
-  bool autodetecting_ = false;    // Autodetect waits for gpsd
-  QString noGps_;                 // why gpsd gave no site (empty: no gpsd asked)
+  bool autodetecting_ = false; // Autodetect waits for gpsd
+  QString noGps_;              // why gpsd gave no site (empty: no gpsd asked)
   QFutureWatcher<GpsdAnswer> gpsQuery_;
   std::shared_ptr<std::atomic<bool>> gpsCancel_;
   bool timeServerNotice_ = false; // the status bar shows what the time server said

@@ -42,10 +42,10 @@ SaveDialogs &systemSaveDialogs() {
 SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_(context) {
   setObjectName("AdvTabSheet2");
 
-  Image3 = new QLabel(this);
-  Image3->setObjectName("Image3");
-  Image3->setFixedSize(kPictureSize, kPictureSize);
-  Image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pictureLabel_ = new QLabel(this);
+  pictureLabel_->setObjectName("Image3");
+  pictureLabel_->setFixedSize(kPictureSize, kPictureSize);
+  pictureLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   TransitCaption = new QLabel(tr("The sun behind the satellite (next 12 months):"), this);
   TransitCaption->setObjectName("TransitCaption");
@@ -58,35 +58,35 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   TransitCaption->setBuddy(TransitList);
 
   // The report stays editable: what the box holds is what "Save" writes.
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName("Memo1");
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportEdit_ = new QPlainTextEdit(this);
+  reportEdit_->setObjectName("Memo1");
+  reportEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reportEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  Button7 = new QPushButton(tr("Generate"), this);
-  Button7->setObjectName("Button7");
-  Button6 = new QPushButton(tr("Save"), this);
-  Button6->setObjectName("Button6");
-  Button1 = new QPushButton(tr("Print"), this);
-  Button1->setObjectName("Button1");
-  Button11 = new QPushButton(tr("?"), this);
-  Button11->setObjectName("Button11");
-  Button11->setToolTip(tr("Help on the sun table"));
+  generateButton_ = new QPushButton(tr("Generate"), this);
+  generateButton_->setObjectName("Button7");
+  saveButton_ = new QPushButton(tr("Save"), this);
+  saveButton_->setObjectName("Button6");
+  printButton_ = new QPushButton(tr("Print"), this);
+  printButton_->setObjectName("Button1");
+  helpButton_ = new QPushButton(tr("?"), this);
+  helpButton_->setObjectName("Button11");
+  helpButton_->setToolTip(tr("Help on the sun table"));
 
   auto *pictureColumn = new QVBoxLayout;
-  pictureColumn->addWidget(Image3);
-  pictureColumn->addWidget(Button1, 0, Qt::AlignLeft);
+  pictureColumn->addWidget(pictureLabel_);
+  pictureColumn->addWidget(printButton_, 0, Qt::AlignLeft);
   pictureColumn->addWidget(TransitCaption);
   pictureColumn->addWidget(TransitSatellite);
   pictureColumn->addWidget(TransitList, 1);
 
   auto *buttons = new QHBoxLayout;
-  buttons->addWidget(Button7);
-  buttons->addWidget(Button6);
+  buttons->addWidget(generateButton_);
+  buttons->addWidget(saveButton_);
   buttons->addStretch(1);
-  buttons->addWidget(Button11);
+  buttons->addWidget(helpButton_);
   auto *reportColumn = new QVBoxLayout;
-  reportColumn->addWidget(Memo1, 1);
+  reportColumn->addWidget(reportEdit_, 1);
   reportColumn->addLayout(buttons);
 
   auto *layout = new QHBoxLayout(this);
@@ -97,17 +97,17 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   // the file when it is missing.
   setSunShadow(loadPicture(context_.programFolder, "blank.bmp", QSize(kPictureSize, kPictureSize)));
 
-  connect(Button7, &QPushButton::clicked, this, &SunTab::Button7Click);
-  connect(Button6, &QPushButton::clicked, this, &SunTab::Button6Click);
-  connect(Button1, &QPushButton::clicked, this, &SunTab::Button1Click);
-  connect(Button11, &QPushButton::clicked, this, &SunTab::Button11Click);
+  connect(generateButton_, &QPushButton::clicked, this, &SunTab::onGenerateClicked);
+  connect(saveButton_, &QPushButton::clicked, this, &SunTab::onSaveReportClicked);
+  connect(printButton_, &QPushButton::clicked, this, &SunTab::onPrintClicked);
+  connect(helpButton_, &QPushButton::clicked, this, &SunTab::onHelpClicked);
 }
 
 SunTab::~SunTab() = default;
 
 void SunTab::setSunShadow(const QImage &picture) {
   picture_ = picture;
-  Image3->setPixmap(QPixmap::fromImage(picture_));
+  pictureLabel_->setPixmap(QPixmap::fromImage(picture_));
 }
 
 void SunTab::setTransits(const std::vector<SunTransit> &days, const QString &satelliteName) {
@@ -138,7 +138,7 @@ void SunTab::clearTransits() {
 }
 
 std::vector<std::string> SunTab::reportLines() const {
-  const QString text = Memo1->toPlainText();
+  const QString text = reportEdit_->toPlainText();
   std::vector<std::string> lines;
   if (text.isEmpty())
     return lines;
@@ -152,19 +152,19 @@ std::vector<std::string> SunTab::reportLines() const {
   return lines;
 }
 
-void SunTab::Button7Click() {
+void SunTab::onGenerateClicked() {
   if (!source_)
     return;
   const SunReport report = buildSunReport(source_());
   QStringList lines;
   for (const std::string &line : report.lines)
     lines.push_back(QString::fromStdString(line));
-  Memo1->setPlainText(lines.join('\n'));
+  reportEdit_->setPlainText(lines.join('\n'));
   if (report.error && context_.messages != nullptr)
     context_.messages->error(*report.error, tr("Error").toStdString());
 }
 
-void SunTab::Button6Click() {
+void SunTab::onSaveReportClicked() {
   SaveDialogs &dialogs = saveDialogs_ != nullptr ? *saveDialogs_ : systemSaveDialogs();
   const auto file = dialogs.chooseFile(this, saveName_);
   if (!file)
@@ -174,7 +174,7 @@ void SunTab::Button6Click() {
     context_.messages->error(*error, tr("Error").toStdString());
 }
 
-void SunTab::Button1Click() {
+void SunTab::onPrintClicked() {
   PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
   // The template painted to its size on the page, not the picture enlarged.
   PageCaption caption = context_.pageCaption ? context_.pageCaption() : PageCaption{};
@@ -187,7 +187,7 @@ void SunTab::Button1Click() {
                              tr("Error").toStdString());
 }
 
-void SunTab::Button11Click() {
+void SunTab::onHelpClicked() {
   HelpViewer *help = context_.help;
   if (help == nullptr) {
     if (!ownHelp_)

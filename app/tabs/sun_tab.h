@@ -71,15 +71,15 @@ public:
   // The save dialog; null for the system's own.
   void setSaveDialogs(SaveDialogs *dialogs) { saveDialogs_ = dialogs; }
 
-  QPlainTextEdit *report() const { return Memo1; }
+  QPlainTextEdit *report() const { return reportEdit_; }
   // The report as the box holds it now, one entry per line.
   std::vector<std::string> reportLines() const;
 
   // The buttons' handlers.
-  void Button7Click();  // "Generate"
-  void Button6Click();  // "Save"
-  void Button1Click();  // "Print"
-  void Button11Click(); // "?"
+  void onGenerateClicked();   // "Generate"
+  void onSaveReportClicked(); // "Save"
+  void onPrintClicked();      // "Print"
+  void onHelpClicked();       // "?"
 
 private:
   AppContext &context_;
@@ -91,15 +91,15 @@ private:
   std::string saveName_ = "korvane.txt"; // the dialog offers the last chosen file again
   std::optional<std::vector<SunTransit>> transits_;
   bool belowHorizon_ = false;
-  QLabel *Image3 = nullptr;
+  QLabel *pictureLabel_ = nullptr;
   QLabel *TransitCaption = nullptr;
   QLabel *TransitSatellite = nullptr;
   QListWidget *TransitList = nullptr;
-  QPlainTextEdit *Memo1 = nullptr;
-  QPushButton *Button7 = nullptr;
-  QPushButton *Button6 = nullptr;
-  QPushButton *Button1 = nullptr;
-  QPushButton *Button11 = nullptr;
+  QPlainTextEdit *reportEdit_ = nullptr;
+  QPushButton *generateButton_ = nullptr;
+  QPushButton *saveButton_ = nullptr;
+  QPushButton *printButton_ = nullptr;
+  QPushButton *helpButton_ = nullptr;
 };
 
 } // namespace korvane

@@ -66,7 +66,7 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   SignalTimer = new QTimer(this);
   SignalTimer->setObjectName("SignalTimer");
   SignalTimer->setInterval(kSignalTimerMs);
-  connect(SignalTimer, &QTimer::timeout, this, &TunerTab::SignalTimerTimer);
+  connect(SignalTimer, &QTimer::timeout, this, &TunerTab::onSignalTimer);
   signalClock_.start();
   // A scan row's reading goes onto the gauges and then into its row (a
   // change of the row's level and quality cells together): it joins the
@@ -86,15 +86,15 @@ QWidget *TunerTab::createTunerStatus() {
   auto *form = new QFormLayout(box);
   Freq = numberField(box, "Freq", "11044");
   symbolrate2 = numberField(box, "symbolrate2", "44948");
-  ComboBox2 = new QComboBox(box);
-  ComboBox2->setObjectName("ComboBox2");
-  ComboBox2->setEditable(true);
-  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox2->addItems({tr("Vertical"), tr("Horizontal")});
-  ComboBox2->setCurrentIndex(0);
+  polarisationList_ = new QComboBox(box);
+  polarisationList_->setObjectName("ComboBox2");
+  polarisationList_->setEditable(true);
+  polarisationList_->setInsertPolicy(QComboBox::NoInsert);
+  polarisationList_->addItems({tr("Vertical"), tr("Horizontal")});
+  polarisationList_->setCurrentIndex(0);
   form->addRow(tr("Frequency (MHz):"), Freq);
   form->addRow(tr("Symbol rate (ks/s):"), symbolrate2);
-  form->addRow(tr("Polarization:"), ComboBox2);
+  form->addRow(tr("Polarization:"), polarisationList_);
 
   // A green and a blue bar on white; the percentage reads on both parts.
   LevelBar = new Gauge("LevelBar", QColor(0, 128, 0), box);
@@ -113,22 +113,22 @@ QWidget *TunerTab::createTunerStatus() {
   historyRow->addWidget(chart_, 1);
   historyRow->addWidget(ResetPeak, 0, Qt::AlignTop);
   form->addRow(historyRow);
-  connect(ResetPeak, &QPushButton::clicked, this, &TunerTab::ResetPeakClick);
+  connect(ResetPeak, &QPushButton::clicked, this, &TunerTab::onResetPeakClicked);
 
   auto *soundRow = new QHBoxLayout;
-  CheckBox1sound = new QCheckBox(tr("Sound"), box);
-  CheckBox1sound->setObjectName("CheckBox1sound");
-  ComboBox3 = new QComboBox(box);
-  ComboBox3->setObjectName("ComboBox3");
-  ComboBox3->setEditable(true);
-  ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox3->addItems({tr("L", "sound follows the signal level"), tr("Q", "sound follows the signal quality")});
-  ComboBox3->setCurrentIndex(0);
-  ComboBox3->setEnabled(false);
+  soundCheck_ = new QCheckBox(tr("Sound"), box);
+  soundCheck_->setObjectName("CheckBox1sound");
+  soundSourceList_ = new QComboBox(box);
+  soundSourceList_->setObjectName("ComboBox3");
+  soundSourceList_->setEditable(true);
+  soundSourceList_->setInsertPolicy(QComboBox::NoInsert);
+  soundSourceList_->addItems({tr("L", "sound follows the signal level"), tr("Q", "sound follows the signal quality")});
+  soundSourceList_->setCurrentIndex(0);
+  soundSourceList_->setEnabled(false);
   SetTuner = new QPushButton(tr("Set Tuner"), box);
   SetTuner->setObjectName("SetTuner");
-  soundRow->addWidget(CheckBox1sound);
-  soundRow->addWidget(ComboBox3);
+  soundRow->addWidget(soundCheck_);
+  soundRow->addWidget(soundSourceList_);
   soundRow->addStretch();
   PhoneButton = new QPushButton(tr("Phone..."), box);
   PhoneButton->setObjectName("PhoneButton");
@@ -144,9 +144,9 @@ QWidget *TunerTab::createTunerStatus() {
     connect(field, &QLineEdit::editingFinished, this, [this, field] { leaveSpinField(field); });
     field->installEventFilter(this);
   }
-  connect(SetTuner, &QPushButton::clicked, this, [this] { SetTunerClick(); });
-  connect(CheckBox1sound, &QCheckBox::clicked, this, &TunerTab::CheckBox1soundClick);
-  connect(PhoneButton, &QPushButton::clicked, this, &TunerTab::PhoneClick);
+  connect(SetTuner, &QPushButton::clicked, this, [this] { onSetTunerClicked(); });
+  connect(soundCheck_, &QCheckBox::clicked, this, &TunerTab::onSoundToggled);
+  connect(PhoneButton, &QPushButton::clicked, this, &TunerTab::onPhoneClicked);
   return box;
 }
 
@@ -164,31 +164,31 @@ QWidget *TunerTab::createLnbSettings() {
   LNBType->setCurrentIndex(LNBType->count() - 1);
   LNBType->setCurrentIndex(0);
 
-  Lof1 = numberField(box, "Lof1", "9750000");
+  lof1Edit_ = numberField(box, "Lof1", "9750000");
   Switch = numberField(box, "Switch", "11700000");
-  Lof2 = numberField(box, "Lof2", "10600000");
-  Lof1Label = new QLabel(tr("LOF 1 (kHz):"), box);
-  Lof1Label->setObjectName("Lof1Label");
+  lof2Edit_ = numberField(box, "Lof2", "10600000");
+  lof1Label_ = new QLabel(tr("LOF 1 (kHz):"), box);
+  lof1Label_->setObjectName("Lof1Label");
   SwitchLabel = new QLabel(tr("Switch (kHz):"), box);
   SwitchLabel->setObjectName("SwitchLabel");
-  Lof2Label = new QLabel(tr("LOF 2 (kHz):"), box);
-  Lof2Label->setObjectName("Lof2Label");
+  lof2Label_ = new QLabel(tr("LOF 2 (kHz):"), box);
+  lof2Label_->setObjectName("Lof2Label");
   LNBPower = new QCheckBox(tr("Power"), box);
   LNBPower->setObjectName("LNBPower");
   LNBPower->setChecked(true);
-  for (QLineEdit *field : {Lof1, Switch, Lof2})
+  for (QLineEdit *field : {lof1Edit_, Switch, lof2Edit_})
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance("00000000") + 16);
   form->addRow(tr("Type:"), LNBType);
-  form->addRow(Lof1Label, Lof1);
+  form->addRow(lof1Label_, lof1Edit_);
   form->addRow(SwitchLabel, Switch);
-  form->addRow(Lof2Label, Lof2);
+  form->addRow(lof2Label_, lof2Edit_);
   form->addRow(LNBPower);
 
-  for (QLineEdit *field : {Lof1, Lof2, Switch})
+  for (QLineEdit *field : {lof1Edit_, lof2Edit_, Switch})
     field->installEventFilter(this);
-  connect(LNBType, &QComboBox::activated, this, &TunerTab::LNBTypeChange);
-  connect(Lof1, &QLineEdit::textChanged, this, &TunerTab::Lof1Change);
-  connect(Lof2, &QLineEdit::textChanged, this, &TunerTab::Lof2Change);
+  connect(LNBType, &QComboBox::activated, this, &TunerTab::onLnbTypeChosen);
+  connect(lof1Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
+  connect(lof2Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
   return box;
 }
 
@@ -225,17 +225,17 @@ QWidget *TunerTab::createDevice() {
   column->addWidget(deviceIdentityLabel_);
   auto *layout = new QHBoxLayout;
   column->addLayout(layout);
-  ComboBox1 = new QComboBox(box);
-  ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setEditable(false); // only the list's entries can be chosen and stored
+  deviceList_ = new QComboBox(box);
+  deviceList_->setObjectName("ComboBox1");
+  deviceList_->setEditable(false); // only the list's entries can be chosen and stored
   for (const auto &choice : deviceChoices())
-    ComboBox1->addItem(QString::fromLatin1(choice.listEntry));
-  ComboBox1->setCurrentIndex(kDefaultDevice);
-  Button15 = new QPushButton(tr("Change"), box);
-  Button15->setObjectName("Button15");
-  layout->addWidget(ComboBox1, 1);
-  layout->addWidget(Button15);
-  connect(Button15, &QPushButton::clicked, this, &TunerTab::Button15Click);
+    deviceList_->addItem(QString::fromLatin1(choice.listEntry));
+  deviceList_->setCurrentIndex(kDefaultDevice);
+  changeDeviceButton_ = new QPushButton(tr("Change"), box);
+  changeDeviceButton_->setObjectName("Button15");
+  layout->addWidget(deviceList_, 1);
+  layout->addWidget(changeDeviceButton_);
+  connect(changeDeviceButton_, &QPushButton::clicked, this, &TunerTab::onChangeDeviceClicked);
   return box;
 }
 
@@ -247,15 +247,15 @@ TuneSettings TunerTab::settings() const {
   s.symbolRateRange = kSymbolRateRange;
   s.polarizationIndex = polarizationIndex();
   s.lnbType = LNBType->currentText().toStdString();
-  s.lof1Text = Lof1->text().toStdString();
+  s.lof1Text = lof1Edit_->text().toStdString();
   s.switchText = Switch->text().toStdString();
-  s.lof2Text = Lof2->text().toStdString();
+  s.lof2Text = lof2Edit_->text().toStdString();
   s.lnbPower = LNBPower->isChecked();
-  s.diseqc = DiSEqCascade->isChecked() ? DiSEqCMode::Cascaded
-             : DiSEq11->isChecked()    ? DiSEqCMode::Version11
-             : DiSEq10->isChecked()    ? DiSEqCMode::Version10
-                                       : DiSEqCMode::None;
-  s.lnbPort = LNB2->isChecked() ? 2 : LNB3->isChecked() ? 3 : LNB4->isChecked() ? 4 : 1;
+  s.diseqc = DiSEqCascade->isChecked()     ? DiSEqCMode::Cascaded
+             : diseqc11Radio_->isChecked() ? DiSEqCMode::Version11
+             : diseqc10Radio_->isChecked() ? DiSEqCMode::Version10
+                                           : DiSEqCMode::None;
+  s.lnbPort = port2Radio_->isChecked() ? 2 : port3Radio_->isChecked() ? 3 : port4Radio_->isChecked() ? 4 : 1;
   s.uncommittedPort = UncommittedPort->value();
   s.burst = static_cast<ToneBurst>(ToneBurstList->currentIndex());
   s.singleCable.standard = static_cast<SingleCable>(SingleCableList->currentIndex());
@@ -272,10 +272,12 @@ void TunerTab::writeSettings(const TuneSettings &s) {
   Freq->setText(QString::fromStdString(s.freqText));
   symbolrate2->setText(QString::fromStdString(s.symbolRateText));
   if (s.polarizationIndex >= 0 && s.polarizationIndex != polarizationIndex())
-    ComboBox2->setCurrentIndex(s.polarizationIndex);
+    polarisationList_->setCurrentIndex(s.polarizationIndex);
 }
 
-int TunerTab::polarizationIndex() const { return ComboBox2->findText(ComboBox2->currentText(), Qt::MatchFixedString); }
+int TunerTab::polarizationIndex() const {
+  return polarisationList_->findText(polarisationList_->currentText(), Qt::MatchFixedString);
+}
 
 void TunerTab::leaveSpinField(QLineEdit *field) {
   const SpinRange range = field == Freq ? freqRange_ : kSymbolRateRange;
@@ -284,13 +286,13 @@ void TunerTab::leaveSpinField(QLineEdit *field) {
 
 LNBFields TunerTab::lnbFields() const {
   LNBFields f;
-  f.lof1Text = Lof1->text().toStdString();
-  f.lof2Text = Lof2->text().toStdString();
+  f.lof1Text = lof1Edit_->text().toStdString();
+  f.lof2Text = lof2Edit_->text().toStdString();
   f.switchText = Switch->text().toStdString();
-  f.lof1Enabled = Lof1->isEnabled();
-  f.lof2Enabled = Lof2->isEnabled();
+  f.lof1Enabled = lof1Edit_->isEnabled();
+  f.lof2Enabled = lof2Edit_->isEnabled();
   f.switchEnabled = Switch->isEnabled();
-  f.lof2Shown = !Lof2->isHidden();
+  f.lof2Shown = !lof2Edit_->isHidden();
   f.switchShown = !Switch->isHidden();
   f.freqRange = freqRange_;
   return f;
@@ -299,31 +301,29 @@ LNBFields TunerTab::lnbFields() const {
 void TunerTab::showLnbFields(const LNBFields &f) {
   {
     // The core has already applied the text-change rule to the new texts.
-    const QSignalBlocker b1(Lof1), b2(Lof2);
-    Lof1->setText(QString::fromStdString(f.lof1Text));
-    Lof2->setText(QString::fromStdString(f.lof2Text));
+    const QSignalBlocker b1(lof1Edit_), b2(lof2Edit_);
+    lof1Edit_->setText(QString::fromStdString(f.lof1Text));
+    lof2Edit_->setText(QString::fromStdString(f.lof2Text));
     Switch->setText(QString::fromStdString(f.switchText));
   }
-  Lof1->setEnabled(f.lof1Enabled);
-  Lof2->setEnabled(f.lof2Enabled);
+  lof1Edit_->setEnabled(f.lof1Enabled);
+  lof2Edit_->setEnabled(f.lof2Enabled);
   Switch->setEnabled(f.switchEnabled);
-  Lof2Label->setVisible(f.lof2Shown);
-  Lof2->setVisible(f.lof2Shown);
+  lof2Label_->setVisible(f.lof2Shown);
+  lof2Edit_->setVisible(f.lof2Shown);
   SwitchLabel->setVisible(f.switchShown);
   Switch->setVisible(f.switchShown);
   freqRange_ = f.freqRange;
 }
 
-void TunerTab::LNBTypeChange() {
-  showLnbFields(korvane::LNBTypeChange(LNBType->currentText().toStdString(), lnbFields()));
+void TunerTab::onLnbTypeChosen() {
+  showLnbFields(korvane::fieldsForChosenLnbType(LNBType->currentText().toStdString(), lnbFields()));
 }
 
-void TunerTab::Lof1Change() { lofTextChanged(); }
-void TunerTab::Lof2Change() { lofTextChanged(); }
-
-void TunerTab::lofTextChanged() {
-  const Result<SpinRange> range = korvane::Lof1Change(LNBType->currentText().toStdString(), Lof1->text().toStdString(),
-                                                      Lof2->text().toStdString(), freqRange_);
+void TunerTab::onOscillatorTextChanged() {
+  const Result<SpinRange> range =
+      korvane::frequencyRangeForOscillators(LNBType->currentText().toStdString(), lof1Edit_->text().toStdString(),
+                                            lof2Edit_->text().toStdString(), freqRange_);
   if (!range) {
     context_.messages->error(range.error, errorCaption());
     return;
@@ -334,7 +334,7 @@ void TunerTab::lofTextChanged() {
 bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusOut && (watched == Freq || watched == symbolrate2))
     leaveSpinField(static_cast<QLineEdit *>(watched));
-  if (event->type() == QEvent::KeyPress && (watched == Lof1 || watched == Lof2 || watched == Switch)) {
+  if (event->type() == QEvent::KeyPress && (watched == lof1Edit_ || watched == lof2Edit_ || watched == Switch)) {
     // Only typed characters are filtered; editing and moving keys pass.
     const QString text = static_cast<QKeyEvent *>(event)->text();
     if (text.size() == 1 && text[0].isPrint() && !lnbFieldAcceptsKey(text[0].toLatin1())) {
@@ -345,18 +345,15 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TunerTab::DiSEqNoneClick() { switchChosen(); }
-
-void TunerTab::DiSEq10Click() { switchChosen(); }
-
-bool TunerTab::SetTunerClick() {
+bool TunerTab::onSetTunerClicked() {
   if (shutDown_)
     return false;
   SignalTimer->start();
   SetTuner->setEnabled(false);
   const TuneResult result = TuneDevice(settings(), device_);
   if (result.outcome != TuneOutcome::InvalidInput) {
-    tunedTransponder_ = tr("%1 MHz %2 %3 ks/s").arg(Freq->text(), ComboBox2->currentText(), symbolrate2->text());
+    tunedTransponder_ =
+        tr("%1 MHz %2 %3 ks/s").arg(Freq->text(), polarisationList_->currentText(), symbolrate2->text());
     startIdentification();
   }
   if (result.outcome == TuneOutcome::Refused)
@@ -368,15 +365,15 @@ bool TunerTab::SetTunerClick() {
   return result.outcome != TuneOutcome::InvalidInput;
 }
 
-void TunerTab::Button15Click() {
+void TunerTab::onChangeDeviceClicked() {
   // A device only takes effect at the next start: nothing went wrong, the
   // user is told what happens now.
-  const std::optional<int> device = storableDeviceIndex(ComboBox1->currentIndex());
+  const std::optional<int> device = storableDeviceIndex(deviceList_->currentIndex());
   if (device)
     context_.deviceSettings->writeInt("device", *device);
   const QString text =
       device ? tr("The device \"%1\" is used from the next start. The program closes now; please start it again.")
-                   .arg(ComboBox1->itemText(*device))
+                   .arg(deviceList_->itemText(*device))
              : tr("The program closes now; please start it again.");
   context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
   emit restartRequested();

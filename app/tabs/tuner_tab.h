@@ -60,7 +60,7 @@ public:
   ~TunerTab() override;
 
   // The device list: one entry per known device, in `device` order.
-  QComboBox *deviceList() const { return ComboBox1; }
+  QComboBox *deviceList() const { return deviceList_; }
 
   // The selected catalogue row, or null: names the grid's group and is the
   // satellite the chart import downloads and a USALS motor turns to.
@@ -122,12 +122,8 @@ public:
   // True when the tune reached the device (accepted or refused), so a status
   // read now belongs to it; false when a field text stopped it before any
   // device call (the message has been shown) or the tab is shut down.
-  bool SetTunerClick();
-  void LNBTypeChange();
-  void Lof1Change();
-  void Lof2Change();
-  void DiSEqNoneClick();
-  void DiSEq10Click();
+  bool onSetTunerClicked();
+  void onLnbTypeChosen();
   // Any switch choice: opens the ports the choice uses.
   void switchChosen();
   // The single-cable standard chosen: its ranges, and the switch closed
@@ -135,18 +131,18 @@ public:
   void singleCableChosen();
   void motorChosen();
   // The motor panel's buttons; each sends one command to the motor.
-  void MotorGotoClick();
-  void MotorStoreClick();
-  void MotorHaltClick();
-  void MotorDriveClick(MotorAction direction, bool steps);
-  void MotorCommandClick(MotorAction action);
-  void Button15Click();
-  void SignalTimerTimer();
-  void CheckBox1soundClick();
-  void NextGrid1CellClick(int column, int row);
-  void NextGrid1CellDblClick(int column, int row);
-  void Button16Click();
-  void Button17Click();
+  void onMotorGotoClicked();
+  void onMotorStoreClicked();
+  void onMotorHaltClicked();
+  void driveMotor(MotorAction direction, bool steps);
+  void sendMotorCommand(MotorAction action);
+  void onChangeDeviceClicked();
+  void onSignalTimer();
+  void onSoundToggled();
+  void onTransponderClicked(int column, int row);
+  void onTransponderDoubleClicked(int column, int row);
+  void onScanClicked();
+  void onSiteTranspondersClicked();
   // "Import from file...": a transponder list of another program, of any kind
   // the program reads; "From the system's tables": the DVB scan tables
   // installed on the system, every one of the satellite's position.
@@ -156,10 +152,10 @@ public:
   void setScanTableFolder(std::string folder);
   // A click on a column header: Freq and Symbol sort the rows by their
   // number, ascending first and then each way in turn.
-  void NextGrid1HeaderClick(int column);
-  void ResetPeakClick();
+  void onGridHeaderClicked(int column);
+  void onResetPeakClicked();
   // "Phone...": the dialog that starts the meter's page for a phone.
-  void PhoneClick();
+  void onPhoneClicked();
   // The server of that page (not running until started there).
   phone::PhoneServer &phoneServer();
 
@@ -235,7 +231,8 @@ private:
   void showSortIndicator();
   LNBFields lnbFields() const;
   void showLnbFields(const LNBFields &fields);
-  void lofTextChanged();
+  // A text change of Lof1 or Lof2: the frequency range they set.
+  void onOscillatorTextChanged();
   void showSignal(const SignalReading &reading);
   void ReadStatusIntoRow(size_t row);
   // Puts a shown reading into the history and redraws the chart.
@@ -309,11 +306,11 @@ private:
   // Tuner status
   QLineEdit *Freq = nullptr;
   QLineEdit *symbolrate2 = nullptr;
-  QComboBox *ComboBox2 = nullptr;
+  QComboBox *polarisationList_ = nullptr;
   QProgressBar *LevelBar = nullptr;
   QProgressBar *QualityBar = nullptr;
-  QCheckBox *CheckBox1sound = nullptr;
-  QComboBox *ComboBox3 = nullptr;
+  QCheckBox *soundCheck_ = nullptr;
+  QComboBox *soundSourceList_ = nullptr;
   QPushButton *SetTuner = nullptr;
   QPushButton *PhoneButton = nullptr;
   QTimer *SignalTimer = nullptr;
@@ -323,17 +320,17 @@ private:
   QPushButton *ResetPeak = nullptr;
   // LNB settings
   QComboBox *LNBType = nullptr;
-  QLabel *Lof1Label = nullptr;
-  QLineEdit *Lof1 = nullptr;
+  QLabel *lof1Label_ = nullptr;
+  QLineEdit *lof1Edit_ = nullptr;
   QLabel *SwitchLabel = nullptr;
   QLineEdit *Switch = nullptr;
-  QLabel *Lof2Label = nullptr;
-  QLineEdit *Lof2 = nullptr;
+  QLabel *lof2Label_ = nullptr;
+  QLineEdit *lof2Edit_ = nullptr;
   QCheckBox *LNBPower = nullptr;
   // Dish wiring: the switch, single cable and the motor's kind
   QRadioButton *DiSEqNone = nullptr;
-  QRadioButton *DiSEq10 = nullptr;
-  QRadioButton *DiSEq11 = nullptr;
+  QRadioButton *diseqc10Radio_ = nullptr;
+  QRadioButton *diseqc11Radio_ = nullptr;
   QRadioButton *DiSEqCascade = nullptr;
   QSpinBox *UncommittedPort = nullptr;
   QComboBox *ToneBurstList = nullptr;
@@ -359,26 +356,26 @@ private:
   QPushButton *MotorLimitsOn = nullptr;
   QPushButton *MotorLimitsOff = nullptr;
   QDoubleSpinBox *MotorLimit = nullptr;
-  QDoubleSpinBox *MotorRate13 = nullptr;
-  QDoubleSpinBox *MotorRate18 = nullptr;
+  QDoubleSpinBox *motorRate13vEdit_ = nullptr;
+  QDoubleSpinBox *motorRate18vEdit_ = nullptr;
   QProgressBar *MotorProgress = nullptr;
   QLabel *MotorStatus = nullptr;
   QTimer *motorTimer_ = nullptr;
-  QRadioButton *LNB1 = nullptr;
-  QRadioButton *LNB2 = nullptr;
-  QRadioButton *LNB3 = nullptr;
-  QRadioButton *LNB4 = nullptr;
+  QRadioButton *port1Radio_ = nullptr;
+  QRadioButton *port2Radio_ = nullptr;
+  QRadioButton *port3Radio_ = nullptr;
+  QRadioButton *port4Radio_ = nullptr;
   // Device
   QLabel *deviceIdentityLabel_ = nullptr; // "DeviceInfo"
-  QComboBox *ComboBox1 = nullptr;
-  QPushButton *Button15 = nullptr;
+  QComboBox *deviceList_ = nullptr;
+  QPushButton *changeDeviceButton_ = nullptr;
   // Transponder grid
-  QGroupBox *GroupBox4 = nullptr;
-  QTableView *NextGrid1 = nullptr;
+  QGroupBox *transponderGroup_ = nullptr;
+  QTableView *transponderGrid_ = nullptr;
   TransponderModel *model_ = nullptr;
-  QPushButton *Button16 = nullptr;
+  QPushButton *scanButton_ = nullptr;
   QPushButton *StopScan = nullptr;
-  QPushButton *Button17 = nullptr;
+  QPushButton *siteTranspondersButton_ = nullptr;
   QPushButton *importFromFile_ = nullptr;
   QPushButton *importFromSystemTables_ = nullptr;
   std::string scanTableFolder_;

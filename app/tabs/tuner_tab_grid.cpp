@@ -105,79 +105,79 @@ struct TunerTab::RunningScan {
 void TunerTab::RunningScanDeleter::operator()(RunningScan *scan) const { delete scan; }
 
 QWidget *TunerTab::createGrid() {
-  GroupBox4 = new QGroupBox(tr("Transponders"), this);
-  GroupBox4->setObjectName("GroupBox4");
-  auto *layout = new QVBoxLayout(GroupBox4);
+  transponderGroup_ = new QGroupBox(tr("Transponders"), this);
+  transponderGroup_->setObjectName("GroupBox4");
+  auto *layout = new QVBoxLayout(transponderGroup_);
 
   model_ = new TransponderModel(this);
-  NextGrid1 = new QTableView(GroupBox4);
-  NextGrid1->setObjectName("NextGrid1");
-  NextGrid1->setModel(model_);
-  NextGrid1->setShowGrid(true);
-  NextGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  NextGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  transponderGrid_ = new QTableView(transponderGroup_);
+  transponderGrid_->setObjectName("NextGrid1");
+  transponderGrid_->setModel(model_);
+  transponderGrid_->setShowGrid(true);
+  transponderGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  transponderGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   // Tab goes on to the next control; the arrows walk the cells.
-  NextGrid1->setTabKeyNavigation(false);
-  NextGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-  NextGrid1->verticalHeader()->hide();
-  NextGrid1->verticalHeader()->setDefaultSectionSize(NextGrid1->fontMetrics().height() + 6);
-  QHeaderView *header = NextGrid1->horizontalHeader();
+  transponderGrid_->setTabKeyNavigation(false);
+  transponderGrid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  transponderGrid_->verticalHeader()->hide();
+  transponderGrid_->verticalHeader()->setDefaultSectionSize(transponderGrid_->fontMetrics().height() + 6);
+  QHeaderView *header = transponderGrid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
   showSortIndicator();
   header->setStretchLastSection(true);
   const int widths[TransponderModel::kColumnCount] = {28, 56, 56, 80, 80, 80, 50};
   for (int c = 0; c < TransponderModel::kColumnCount; ++c)
-    NextGrid1->setColumnWidth(c, widths[c]);
-  NextGrid1->setItemDelegateForColumn(
+    transponderGrid_->setColumnWidth(c, widths[c]);
+  transponderGrid_->setItemDelegateForColumn(
       TransponderModel::LevelColumn,
-      new ProgressDelegate({QColor(Qt::darkGreen), QColor(0, 255, 0), QColor(Qt::darkGreen), 30}, NextGrid1));
-  NextGrid1->setItemDelegateForColumn(
+      new ProgressDelegate({QColor(Qt::darkGreen), QColor(0, 255, 0), QColor(Qt::darkGreen), 30}, transponderGrid_));
+  transponderGrid_->setItemDelegateForColumn(
       TransponderModel::QualityColumn,
-      new ProgressDelegate({QColor(0, 0, 128), QColor(Qt::blue), QColor(Qt::blue), 30}, NextGrid1));
-  layout->addWidget(NextGrid1, 1);
+      new ProgressDelegate({QColor(0, 0, 128), QColor(Qt::blue), QColor(Qt::blue), 30}, transponderGrid_));
+  layout->addWidget(transponderGrid_, 1);
 
   auto *buttons = new QHBoxLayout;
-  Button16 = new QPushButton(tr("Scan"), GroupBox4);
-  Button16->setObjectName("Button16");
+  scanButton_ = new QPushButton(tr("Scan"), transponderGroup_);
+  scanButton_->setObjectName("Button16");
   // Ends a scan under way, as Esc does; only while one runs.
-  StopScan = new QPushButton(tr("Stop"), GroupBox4);
+  StopScan = new QPushButton(tr("Stop"), transponderGroup_);
   StopScan->setObjectName("StopScan");
   StopScan->setToolTip(tr("End the scan (Esc); the rows measured so far keep their readings"));
   StopScan->setEnabled(false);
-  Button17 = new QPushButton(tr("%1 transponders").arg(kChartSiteName), GroupBox4);
-  Button17->setObjectName("Button17");
-  importFromFile_ = new QPushButton(tr("Import from file..."), GroupBox4);
+  siteTranspondersButton_ = new QPushButton(tr("%1 transponders").arg(kChartSiteName), transponderGroup_);
+  siteTranspondersButton_->setObjectName("Button17");
+  importFromFile_ = new QPushButton(tr("Import from file..."), transponderGroup_);
   importFromFile_->setObjectName("ImportFromFile");
   importFromFile_->setToolTip(tr(
       "Read the satellite's transponders from a DVB scan table, a receiver's satellites.xml or a VDR channels.conf"));
-  importFromSystemTables_ = new QPushButton(tr("From the system's tables"), GroupBox4);
+  importFromSystemTables_ = new QPushButton(tr("From the system's tables"), transponderGroup_);
   importFromSystemTables_->setObjectName("ImportFromSystemTables");
   setScanTableFolder(kSystemScanTableFolder);
-  buttons->addWidget(Button16);
+  buttons->addWidget(scanButton_);
   buttons->addWidget(StopScan);
   buttons->addStretch();
   buttons->addWidget(importFromSystemTables_);
   buttons->addWidget(importFromFile_);
-  buttons->addWidget(Button17);
+  buttons->addWidget(siteTranspondersButton_);
   layout->addLayout(buttons);
 
-  connect(NextGrid1, &QTableView::clicked, this,
-          [this](const QModelIndex &index) { NextGrid1CellClick(index.column(), index.row()); });
-  connect(NextGrid1, &QTableView::doubleClicked, this,
-          [this](const QModelIndex &index) { NextGrid1CellDblClick(index.column(), index.row()); });
-  connect(header, &QHeaderView::sectionClicked, this, &TunerTab::NextGrid1HeaderClick);
-  connect(Button16, &QPushButton::clicked, this, &TunerTab::Button16Click);
+  connect(transponderGrid_, &QTableView::clicked, this,
+          [this](const QModelIndex &index) { onTransponderClicked(index.column(), index.row()); });
+  connect(transponderGrid_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex &index) { onTransponderDoubleClicked(index.column(), index.row()); });
+  connect(header, &QHeaderView::sectionClicked, this, &TunerTab::onGridHeaderClicked);
+  connect(scanButton_, &QPushButton::clicked, this, &TunerTab::onScanClicked);
   connect(StopScan, &QPushButton::clicked, this, &TunerTab::stopScan);
   scanTimer_ = new QTimer(this);
   scanTimer_->setObjectName("ScanTimer");
   scanTimer_->setSingleShot(true);
   scanTimer_->setInterval(0);
   connect(scanTimer_, &QTimer::timeout, this, &TunerTab::scanStep);
-  connect(Button17, &QPushButton::clicked, this, &TunerTab::Button17Click);
+  connect(siteTranspondersButton_, &QPushButton::clicked, this, &TunerTab::onSiteTranspondersClicked);
   connect(importFromFile_, &QPushButton::clicked, this, &TunerTab::importFromFileClicked);
   connect(importFromSystemTables_, &QPushButton::clicked, this, &TunerTab::importFromSystemTablesClicked);
-  return GroupBox4;
+  return transponderGroup_;
 }
 
 void TunerTab::setScanTableFolder(std::string folder) {
@@ -198,11 +198,11 @@ const std::vector<TTransponder> &TunerTab::transponders() const { return model_-
 void TunerTab::setSatellite(const TSatelliteEntry *row) {
   if (row == nullptr) {
     satellite_.reset();
-    GroupBox4->setTitle(tr("Transponders"));
+    transponderGroup_->setTitle(tr("Transponders"));
     return;
   }
   satellite_ = *row;
-  GroupBox4->setTitle(tr("%1 transponders").arg(QString::fromStdString(row->name)));
+  transponderGroup_->setTitle(tr("%1 transponders").arg(QString::fromStdString(row->name)));
 }
 
 void TunerTab::stopScan() {
@@ -265,11 +265,11 @@ void TunerTab::rememberShownFile(const std::string &positionCode, const std::str
 // order of their file or page show the grid's own mark, Freq ascending.
 void TunerTab::showSortIndicator() {
   const bool sorted = model_->sortColumn() >= 0;
-  NextGrid1->horizontalHeader()->setSortIndicator(sorted ? model_->sortColumn() : TransponderModel::FreqColumn,
-                                                  sorted ? model_->sortOrder() : Qt::AscendingOrder);
+  transponderGrid_->horizontalHeader()->setSortIndicator(sorted ? model_->sortColumn() : TransponderModel::FreqColumn,
+                                                         sorted ? model_->sortOrder() : Qt::AscendingOrder);
 }
 
-void TunerTab::NextGrid1HeaderClick(int column) {
+void TunerTab::onGridHeaderClicked(int column) {
   // Not while a scan or an import works through the rows by their places.
   if (!gridBusy() && TransponderModel::sortable(column)) {
     const bool again = model_->sortColumn() == column && model_->sortOrder() == Qt::AscendingOrder;
@@ -278,7 +278,7 @@ void TunerTab::NextGrid1HeaderClick(int column) {
   showSortIndicator(); // the header may have moved the arrow on its own
 }
 
-void TunerTab::NextGrid1CellClick(int, int row) {
+void TunerTab::onTransponderClicked(int, int row) {
   if (gridBusy() || row < 0 || row >= model_->rowCount())
     return;
   TuneSettings s = settings();
@@ -286,13 +286,13 @@ void TunerTab::NextGrid1CellClick(int, int row) {
   writeSettings(s);
 }
 
-void TunerTab::NextGrid1CellDblClick(int column, int row) {
+void TunerTab::onTransponderDoubleClicked(int column, int row) {
   if (gridBusy() || row < 0 || row >= model_->rowCount())
     return;
-  NextGrid1CellClick(column, row);
+  onTransponderClicked(column, row);
   // A tune stopped by a field text reached no device: a reading now would be
   // the previous tune's. A refused tune is read and stored all the same.
-  if (SetTunerClick())
+  if (onSetTunerClicked())
     ReadStatusIntoRow(static_cast<size_t>(row));
 }
 
@@ -307,7 +307,7 @@ void TunerTab::ReadStatusIntoRow(size_t row) {
     model_->setStatus(row, reading.level, reading.quality);
 }
 
-void TunerTab::Button16Click() {
+void TunerTab::onScanClicked() {
   // Not a second scan while one runs (its button is off then), nor over the
   // rows of an import.
   if (gridBusy() || shutDown_)
@@ -330,7 +330,7 @@ void TunerTab::scanRows() {
   std::vector<TTransponder> rows = model_->rows();
   if (rows.empty()) {
     // Nothing to tune: the user is told where the rows come from.
-    const QString import = Button17->text();
+    const QString import = siteTranspondersButton_->text();
     const QString text =
         satellite_ ? tr("There is nothing to scan: the list of %1 holds no transponders. Import them with \"%2\" "
                         "below the list, which reads the satellite's chart page.")
@@ -347,7 +347,7 @@ void TunerTab::scanRows() {
   }
   // One row per step of the scan timer: the window repaints and takes input
   // between the rows; Stop or Esc ends the scan.
-  Button16->setEnabled(false);
+  scanButton_->setEnabled(false);
   StopScan->setEnabled(true);
   scanEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
   scanEscape_->setContext(Qt::WindowShortcut);
@@ -376,7 +376,7 @@ void TunerTab::scanStep() {
   runningScan_.reset();
   delete scanEscape_.data();
   scanTimer_->stop();
-  Button16->setEnabled(true);
+  scanButton_->setEnabled(true);
   StopScan->setEnabled(false);
   if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
     writeSettings(s);
@@ -390,7 +390,7 @@ void TunerTab::scanStep() {
 
 void TunerTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
 
-void TunerTab::Button17Click() {
+void TunerTab::onSiteTranspondersClicked() {
   if (gridBusy() || shutDown_)
     return;
   if (!satellite_) {
@@ -403,8 +403,8 @@ void TunerTab::Button17Click() {
   const unsigned generation = model_->generation();
   importing_ = true;
   // Neither another import nor a scan over the rows while the page comes.
-  Button17->setEnabled(false);
-  Button16->setEnabled(false);
+  siteTranspondersButton_->setEnabled(false);
+  scanButton_->setEnabled(false);
   emit statusPanelText(2, tr("Downloading html"));
   HttpEvents events;
   events.progress = [this](long long bytes) { emit statusPanelText(2, tr("%1 b.").arg(bytes)); };
@@ -420,8 +420,8 @@ void TunerTab::Button17Click() {
 void TunerTab::importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation) {
   importing_ = false;
   delete importEscape_.data();
-  Button17->setEnabled(true);
-  Button16->setEnabled(true);
+  siteTranspondersButton_->setEnabled(true);
+  scanButton_->setEnabled(true);
   // The window closed meanwhile, or the user cancelled: nothing is shown,
   // parsed or written, and there is nothing to tell but the status.
   if (shutDown_)

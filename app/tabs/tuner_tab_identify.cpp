@@ -97,7 +97,7 @@ void TunerTab::pollIdentification() {
     identifiedMarked_ = true;
     history_.mark(identify_->identifiedAt().value_or(signalClock_.nsecsElapsed() / 1e9));
     chart_->update();
-    if (satellite_ && sameSatellite(*r.positionTenthsEast, tenthsOf(*satellite_)) && CheckBox1sound->isChecked())
+    if (satellite_ && sameSatellite(*r.positionTenthsEast, tenthsOf(*satellite_)) && soundCheck_->isChecked())
       playChime();
   }
 }

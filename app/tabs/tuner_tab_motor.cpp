@@ -104,12 +104,12 @@ QWidget *TunerTab::createMotorPanel() {
   auto *settingsRow = new QHBoxLayout;
   MotorLimit = decimal(MotorPanel, "MotorLimit", 0.1, 90, kDefaultMotorLimitDeg, "°");
   MotorLimit->setToolTip(tr("The largest USALS angle either way; a satellite beyond it is refused"));
-  MotorRate13 = decimal(MotorPanel, "MotorRate13", 0.1, 100, kMotorRateAt13V, tr(" °/s"));
-  MotorRate18 = decimal(MotorPanel, "MotorRate18", 0.1, 100, kMotorRateAt18V, tr(" °/s"));
-  for (QDoubleSpinBox *rate : {MotorRate13, MotorRate18})
+  motorRate13vEdit_ = decimal(MotorPanel, "MotorRate13", 0.1, 100, kMotorRateAt13V, tr(" °/s"));
+  motorRate18vEdit_ = decimal(MotorPanel, "MotorRate18", 0.1, 100, kMotorRateAt18V, tr(" °/s"));
+  for (QDoubleSpinBox *rate : {motorRate13vEdit_, motorRate18vEdit_})
     rate->setToolTip(tr("How fast the motor turns with this supply, for the time a turn takes"));
   const std::pair<QString, QWidget *> fields[] = {
-      {tr("Limit:"), MotorLimit}, {tr("Rate at 13 V:"), MotorRate13}, {tr("at 18 V:"), MotorRate18}};
+      {tr("Limit:"), MotorLimit}, {tr("Rate at 13 V:"), motorRate13vEdit_}, {tr("at 18 V:"), motorRate18vEdit_}};
   for (const auto &[caption, field] : fields) {
     auto *label = new QLabel(caption, MotorPanel);
     label->setBuddy(field);
@@ -136,17 +136,17 @@ QWidget *TunerTab::createMotorPanel() {
   motorTimer_->setInterval(kMotorTickMs);
   connect(motorTimer_, &QTimer::timeout, this, &TunerTab::motorTick);
 
-  connect(MotorGotoButton, &QPushButton::clicked, this, &TunerTab::MotorGotoClick);
-  connect(MotorStore, &QPushButton::clicked, this, &TunerTab::MotorStoreClick);
-  connect(MotorHalt, &QPushButton::clicked, this, &TunerTab::MotorHaltClick);
-  connect(MotorWest, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveWest, false); });
-  connect(MotorEast, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveEast, false); });
-  connect(MotorStepWest, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveWest, true); });
-  connect(MotorStepEast, &QPushButton::clicked, this, [this] { MotorDriveClick(MotorAction::DriveEast, true); });
-  connect(MotorWestLimit, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::SetWestLimit); });
-  connect(MotorEastLimit, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::SetEastLimit); });
-  connect(MotorLimitsOn, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::LimitsOn); });
-  connect(MotorLimitsOff, &QPushButton::clicked, this, [this] { MotorCommandClick(MotorAction::LimitsOff); });
+  connect(MotorGotoButton, &QPushButton::clicked, this, &TunerTab::onMotorGotoClicked);
+  connect(MotorStore, &QPushButton::clicked, this, &TunerTab::onMotorStoreClicked);
+  connect(MotorHalt, &QPushButton::clicked, this, &TunerTab::onMotorHaltClicked);
+  connect(MotorWest, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, false); });
+  connect(MotorEast, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, false); });
+  connect(MotorStepWest, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, true); });
+  connect(MotorStepEast, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, true); });
+  connect(MotorWestLimit, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetWestLimit); });
+  connect(MotorEastLimit, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetEastLimit); });
+  connect(MotorLimitsOn, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOn); });
+  connect(MotorLimitsOff, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOff); });
   motorChosen();
   return MotorPanel;
 }
@@ -168,7 +168,7 @@ void TunerTab::motorChosen() {
 double TunerTab::motorRate() const {
   const TuneSettings s = settings();
   const bool at18 = s.singleCable.standard == SingleCable::Off && s.lnbPower && s.polarizationIndex != 0;
-  return at18 ? MotorRate18->value() : MotorRate13->value();
+  return at18 ? motorRate18vEdit_->value() : motorRate13vEdit_->value();
 }
 
 std::optional<double> TunerTab::motorTurnSeconds() const {
@@ -220,7 +220,7 @@ bool TunerTab::sendMotor(const DiSEqCMessage &message) {
   return true;
 }
 
-void TunerTab::MotorGotoClick() {
+void TunerTab::onMotorGotoClicked() {
   if (motorKind() != MotorKind::None && !scan_.running())
     turnMotorToTarget();
 }
@@ -242,7 +242,7 @@ bool TunerTab::turnMotorToTarget() {
   return true;
 }
 
-void TunerTab::MotorStoreClick() {
+void TunerTab::onMotorStoreClicked() {
   const auto message = motorMessage({MotorAction::Store, MotorPosition->value()});
   if (!message) {
     context_.messages->error(message.error, errorCaption());
@@ -252,7 +252,7 @@ void TunerTab::MotorStoreClick() {
     MotorStatus->setText(tr("Stored as position %1").arg(MotorPosition->value()));
 }
 
-void TunerTab::MotorHaltClick() {
+void TunerTab::onMotorHaltClicked() {
   if (!sendMotor(*motorMessage({MotorAction::Halt})))
     return;
   motorAngle_.reset();
@@ -260,7 +260,7 @@ void TunerTab::MotorHaltClick() {
   stopMotorTurn(tr("Halted"), false);
 }
 
-void TunerTab::MotorDriveClick(MotorAction direction, bool steps) {
+void TunerTab::driveMotor(MotorAction direction, bool steps) {
   if (scan_.running())
     return;
   const int n = steps ? MotorSteps->value() : 0;
@@ -275,7 +275,7 @@ void TunerTab::MotorDriveClick(MotorAction direction, bool steps) {
     startMotorTurn(std::nullopt, tr("Turning %1 until Halt").arg(way));
 }
 
-void TunerTab::MotorCommandClick(MotorAction action) {
+void TunerTab::sendMotorCommand(MotorAction action) {
   if (!sendMotor(*motorMessage({action})))
     return;
   const QString done = action == MotorAction::SetWestLimit   ? tr("West limit set")

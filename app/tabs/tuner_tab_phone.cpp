@@ -20,7 +20,7 @@ phone::PhoneServer &TunerTab::phoneServer() {
   return *phoneServer_;
 }
 
-void TunerTab::PhoneClick() {
+void TunerTab::onPhoneClicked() {
   if (phoneDialog_ == nullptr)
     phoneDialog_ = new PhoneDialog(phoneServer(), this);
   phoneDialog_->show();

@@ -81,23 +81,23 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   // Ku-Band is left as the window made it. Then the frequency is put into
   // the type's range.
   const auto showLnbTexts = [&] {
-    Lof1->setText(number(t.lof1Khz));
+    lof1Edit_->setText(number(t.lof1Khz));
     Switch->setText(number(t.switchKhz));
-    Lof2->setText(number(t.lof2Khz));
+    lof2Edit_->setText(number(t.lof2Khz));
   };
   const bool other = t.lnbType == LNBType->count() - 1;
   if (!other)
     showLnbTexts();
   if (t.lnbType != LNBType->currentIndex()) {
     LNBType->setCurrentIndex(t.lnbType);
-    LNBTypeChange();
+    onLnbTypeChosen();
   }
   if (other)
     showLnbTexts();
   Freq->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.freqMhz), freqRange_)));
   symbolrate2->setText(
       QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKs), kSymbolRateRange)));
-  ComboBox2->setCurrentIndex(t.polarization);
+  polarisationList_->setCurrentIndex(t.polarization);
   LNBPower->setChecked(t.lnbPower != 0);
   // The switch: DiSEqC 1.0 as stored, with the DiSEqC 1.1 switch of the
   // wiring beside it (cascaded when both are there).
@@ -106,9 +106,9 @@ void TunerTab::restoreSettings(SettingsStore &store) {
     if (const auto v = store.readInt(kWiringSettings[i].name))
       readWiring.*kWiringValues[i] = *v;
   const StoredWiring w = normaliseStoredWiring(readWiring);
-  QRadioButton *modes[2][2] = {{DiSEqNone, DiSEq11}, {DiSEq10, DiSEqCascade}};
+  QRadioButton *modes[2][2] = {{DiSEqNone, diseqc11Radio_}, {diseqc10Radio_, DiSEqCascade}};
   modes[t.diseqc != 0][w.diseqc11 != 0]->setChecked(true);
-  QRadioButton *ports[] = {LNB1, LNB2, LNB3, LNB4};
+  QRadioButton *ports[] = {port1Radio_, port2Radio_, port3Radio_, port4Radio_};
   ports[t.port - 1]->setChecked(true);
   UncommittedPort->setValue(w.uncommitted);
   ToneBurstList->setCurrentIndex(w.burst);
@@ -124,38 +124,38 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   MotorPosition->setValue(w.motorPosition);
   MotorSteps->setValue(w.motorSteps);
   MotorLimit->setValue(fromTenths(w.motorLimit));
-  MotorRate13->setValue(fromTenths(w.motorRate13));
-  MotorRate18->setValue(fromTenths(w.motorRate18));
-  ComboBox3->setCurrentIndex(t.soundSource);
+  motorRate13vEdit_->setValue(fromTenths(w.motorRate13));
+  motorRate18vEdit_->setValue(fromTenths(w.motorRate18));
+  soundSourceList_->setCurrentIndex(t.soundSource);
 
   // What was replaced goes back, what was missing is written with its
   // default; from now on every change is stored.
   storeSettings();
   storeWiring();
-  for (QRadioButton *mode : {DiSEqNone, DiSEq10, DiSEq11, DiSEqCascade})
+  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
     connect(mode, &QAbstractButton::toggled, this, &TunerTab::storeWiring);
   for (QComboBox *list : {ToneBurstList, SingleCableList, MotorList})
     connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeWiring);
   for (QSpinBox *field :
        {UncommittedPort, UserBand, UserBandFreq, UserBandPosition, UserBandPin, MotorPosition, MotorSteps})
     connect(field, &QSpinBox::valueChanged, this, &TunerTab::storeWiring);
-  for (QDoubleSpinBox *field : {MotorLimit, MotorRate13, MotorRate18})
+  for (QDoubleSpinBox *field : {MotorLimit, motorRate13vEdit_, motorRate18vEdit_})
     connect(field, &QDoubleSpinBox::valueChanged, this, &TunerTab::storeWiring);
-  for (QLineEdit *field : {Freq, symbolrate2, Lof1, Switch, Lof2})
+  for (QLineEdit *field : {Freq, symbolrate2, lof1Edit_, Switch, lof2Edit_})
     connect(field, &QLineEdit::textChanged, this, &TunerTab::storeSettings);
-  for (QComboBox *list : {ComboBox2, ComboBox3}) {
+  for (QComboBox *list : {polarisationList_, soundSourceList_}) {
     connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
     connect(list, &QComboBox::editTextChanged, this, &TunerTab::storeSettings);
   }
   connect(LNBType, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
-  for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{LNBPower, DiSEq10, DiSEqCascade, LNB1, LNB2,
-                                                                          LNB3, LNB4, CheckBox1sound})
+  for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+           LNBPower, diseqc10Radio_, DiSEqCascade, port1Radio_, port2Radio_, port3Radio_, port4Radio_, soundCheck_})
     connect(button, &QAbstractButton::toggled, this, &TunerTab::storeSettings);
 
   // The tone last: it opens the sound device, as a tick of "Sound" does.
   if (t.sound != 0) {
-    CheckBox1sound->setChecked(true);
-    CheckBox1soundClick();
+    soundCheck_->setChecked(true);
+    onSoundToggled();
   }
 }
 
@@ -168,15 +168,16 @@ void TunerTab::storeSettings() {
   t.polarization = polarizationIndex() == 0 ? 0 : 1; // a typed text tunes horizontal
   t.lnbType = LNBType->currentIndex();
   t.lnbPower = LNBPower->isChecked() ? 1 : 0;
-  t.diseqc = DiSEq10->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
+  t.diseqc = diseqc10Radio_->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
   t.port = settings().lnbPort;
-  t.sound = CheckBox1sound->isChecked() ? 1 : 0;
-  t.soundSource = ComboBox3->findText(ComboBox3->currentText()) == 1 ? 1 : 0; // a typed text follows the level
+  t.sound = soundCheck_->isChecked() ? 1 : 0;
+  t.soundSource =
+      soundSourceList_->findText(soundSourceList_->currentText()) == 1 ? 1 : 0; // a typed text follows the level
   // An LNB field that holds no number (emptied, or a paste) keeps the value
   // stored last.
   std::vector<int StoredTuner::*> unknown;
   const std::pair<QLineEdit *, int StoredTuner::*> lnbFields[] = {
-      {Lof1, &StoredTuner::lof1Khz}, {Switch, &StoredTuner::switchKhz}, {Lof2, &StoredTuner::lof2Khz}};
+      {lof1Edit_, &StoredTuner::lof1Khz}, {Switch, &StoredTuner::switchKhz}, {lof2Edit_, &StoredTuner::lof2Khz}};
   for (const auto &[field, member] : lnbFields) {
     const auto value = parseInteger(field->text().toStdString());
     if (value && *value >= 0 && *value <= kMaxLnbFieldKhz)
@@ -197,7 +198,7 @@ void TunerTab::storeWiring() {
   if (store_ == nullptr)
     return;
   StoredWiring w;
-  w.diseqc11 = DiSEq11->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
+  w.diseqc11 = diseqc11Radio_->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
   w.uncommitted = UncommittedPort->value();
   w.burst = ToneBurstList->currentIndex();
   w.singleCable = SingleCableList->currentIndex();
@@ -209,8 +210,8 @@ void TunerTab::storeWiring() {
   w.motorPosition = MotorPosition->value();
   w.motorSteps = MotorSteps->value();
   w.motorLimit = toTenths(MotorLimit->value());
-  w.motorRate13 = toTenths(MotorRate13->value());
-  w.motorRate18 = toTenths(MotorRate18->value());
+  w.motorRate13 = toTenths(motorRate13vEdit_->value());
+  w.motorRate18 = toTenths(motorRate18vEdit_->value());
   for (std::size_t i = 0; i < kWiringSettings.size(); ++i) {
     const int value = w.*kWiringValues[i];
     if (store_->readInt(kWiringSettings[i].name) != value)

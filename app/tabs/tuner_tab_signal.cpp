@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-void TunerTab::SignalTimerTimer() {
+void TunerTab::onSignalTimer() {
   // One reading at a time: the next tick waits until this one is shown.
   if (shutDown_ || tickPending_)
     return;
@@ -35,9 +35,9 @@ void TunerTab::stopSignalTimer() {
 }
 
 void TunerTab::showSignal(const SignalReading &reading) {
-  const int soundList = ComboBox3->findText(ComboBox3->currentText()); // a typed text counts as "L"
+  const int soundList = soundSourceList_->findText(soundSourceList_->currentText()); // a typed text counts as "L"
   // The chime has the tone for its notes.
-  const bool toneFollows = CheckBox1sound->isChecked() && !chimePlaying_;
+  const bool toneFollows = soundCheck_->isChecked() && !chimePlaying_;
   const SignalMeterStep step = showSignalReading(reading, tone_, toneFollows, soundList);
   LevelBar->setValue(step.levelGauge);
   QualityBar->setValue(step.qualityGauge);
@@ -50,7 +50,7 @@ void TunerTab::recordSignal(int levelGauge, int qualityGauge) {
   chart_->update();
 }
 
-void TunerTab::ResetPeakClick() {
+void TunerTab::onResetPeakClicked() {
   history_.resetPeaks();
   chart_->update();
 }
@@ -71,8 +71,8 @@ void TunerTab::showSoundError(const char *message) {
   // What the sound system said, in words, and what to do; Sound goes off
   // again, so the box shows what is really happening.
   audio_->release();
-  CheckBox1sound->setChecked(false);
-  ComboBox3->setEnabled(false);
+  soundCheck_->setChecked(false);
+  soundSourceList_->setEnabled(false);
   context_.messages->error(tr("%1: %2.\n\nSound is switched off. Connect speakers or headphones, or close the "
                               "program that holds the sound device, then tick Sound again.")
                                .arg(tr(message), QString::fromStdString(audio_->errorText()))
@@ -80,14 +80,14 @@ void TunerTab::showSoundError(const char *message) {
                            errorCaption());
 }
 
-void TunerTab::CheckBox1soundClick() {
+void TunerTab::onSoundToggled() {
   AudioOutput &audio = *audioOutput();
-  if (!CheckBox1sound->isChecked()) {
+  if (!soundCheck_->isChecked()) {
     audio.release();
-    ComboBox3->setEnabled(false);
+    soundSourceList_->setEnabled(false);
     return;
   }
-  ComboBox3->setEnabled(true);
+  soundSourceList_->setEnabled(true);
   if (!audio.versionAccepted()) {
     context_.messages->error(tr("An incorrect version of BASS.DLL was loaded").toStdString(), "");
     emit quitRequested();

@@ -79,15 +79,15 @@ QWidget *TunerTab::createDiseqcSettings() {
   DiSEqNone = new QRadioButton(tr("None"), modes);
   DiSEqNone->setObjectName("DiSEqNone");
   DiSEqNone->setChecked(true);
-  DiSEq10 = new QRadioButton(tr("Version 1.0"), modes);
-  DiSEq10->setObjectName("DiSEq10");
-  DiSEq11 = new QRadioButton(tr("Version 1.1"), modes);
-  DiSEq11->setObjectName("DiSEq11");
-  DiSEq11->setToolTip(tr("An uncommitted switch with up to 16 ports"));
+  diseqc10Radio_ = new QRadioButton(tr("Version 1.0"), modes);
+  diseqc10Radio_->setObjectName("DiSEq10");
+  diseqc11Radio_ = new QRadioButton(tr("Version 1.1"), modes);
+  diseqc11Radio_->setObjectName("DiSEq11");
+  diseqc11Radio_->setToolTip(tr("An uncommitted switch with up to 16 ports"));
   DiSEqCascade = new QRadioButton(tr("1.0 + 1.1"), modes);
   DiSEqCascade->setObjectName("DiSEqCascade");
   DiSEqCascade->setToolTip(tr("A DiSEqC 1.0 switch and a DiSEqC 1.1 switch, one behind the other"));
-  for (QRadioButton *mode : {DiSEqNone, DiSEq10, DiSEq11, DiSEqCascade})
+  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
     modeLayout->addWidget(mode);
   modeLayout->addStretch();
   grid->addWidget(new QLabel(tr("Switch:"), box), 0, 0);
@@ -96,7 +96,7 @@ QWidget *TunerTab::createDiseqcSettings() {
   auto *ports = new QWidget(box);
   auto *portLayout = new QHBoxLayout(ports);
   portLayout->setContentsMargins(0, 0, 0, 0);
-  QRadioButton **buttons[] = {&LNB1, &LNB2, &LNB3, &LNB4};
+  QRadioButton **buttons[] = {&port1Radio_, &port2Radio_, &port3Radio_, &port4Radio_};
   for (int i = 0; i < 4; ++i) {
     const QString name = QString("LNB%1").arg(i + 1);
     *buttons[i] = new QRadioButton(name, ports);
@@ -105,7 +105,7 @@ QWidget *TunerTab::createDiseqcSettings() {
     (*buttons[i])->setToolTip(tr("DiSEqC 1.0 port %1").arg(QChar('A' + i)));
     portLayout->addWidget(*buttons[i]);
   }
-  LNB1->setChecked(true);
+  port1Radio_->setChecked(true);
   portLayout->addStretch();
   grid->addWidget(new QLabel(tr("Port 1.0:"), box), 1, 0);
   grid->addWidget(ports, 1, 1);
@@ -140,7 +140,7 @@ QWidget *TunerTab::createDiseqcSettings() {
   grid->addLayout(motorRow, 3, 1, 1, 3);
   grid->setColumnStretch(3, 1);
 
-  for (QRadioButton *mode : {DiSEqNone, DiSEq10, DiSEq11, DiSEqCascade})
+  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
     connect(mode, &QRadioButton::clicked, this, &TunerTab::switchChosen);
   connect(SingleCableList, &QComboBox::currentIndexChanged, this, &TunerTab::singleCableChosen);
   connect(MotorList, &QComboBox::currentIndexChanged, this, &TunerTab::motorChosen);
@@ -183,10 +183,10 @@ QWidget *TunerTab::createSingleCable(QWidget *parent) {
 }
 
 void TunerTab::switchChosen() {
-  const bool committed = DiSEq10->isChecked() || DiSEqCascade->isChecked();
-  for (QRadioButton *port : {LNB1, LNB2, LNB3, LNB4})
+  const bool committed = diseqc10Radio_->isChecked() || DiSEqCascade->isChecked();
+  for (QRadioButton *port : {port1Radio_, port2Radio_, port3Radio_, port4Radio_})
     port->setEnabled(committed);
-  UncommittedPort->setEnabled(DiSEq11->isChecked() || DiSEqCascade->isChecked());
+  UncommittedPort->setEnabled(diseqc11Radio_->isChecked() || DiSEqCascade->isChecked());
 }
 
 void TunerTab::singleCableChosen() {
@@ -203,7 +203,8 @@ void TunerTab::singleCableChosen() {
     DiSEqNone->setChecked(true);
     ToneBurstList->setCurrentIndex(0);
   }
-  for (QWidget *w : std::initializer_list<QWidget *>{DiSEqNone, DiSEq10, DiSEq11, DiSEqCascade, ToneBurstList})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade, ToneBurstList})
     w->setEnabled(!on);
   switchChosen();
 }

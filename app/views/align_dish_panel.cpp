@@ -91,10 +91,10 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
 
   // The compass and its "?".
   auto *compassColumn = new QVBoxLayout;
-  Image2 = new QLabel(this);
-  Image2->setObjectName("Image2");
-  Image2->setFixedSize(201, 201);
-  compassColumn->addWidget(Image2);
+  compassLabel_ = new QLabel(this);
+  compassLabel_->setObjectName("Image2");
+  compassLabel_->setFixedSize(201, 201);
+  compassColumn->addWidget(compassLabel_);
   compassColumn->addWidget(helpButton("Button8", tr("Help on the compass picture"), kCompassHelpTopic), 0,
                            Qt::AlignLeft);
   compassColumn->addStretch();
@@ -141,20 +141,20 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   row->addLayout(sunColumn);
 
   // The converter and the offset pictures, each with its "?".
-  Image1 = new QLabel(this);
-  Image1->setObjectName("Image1");
-  Image1->setFixedSize(153, 201);
+  converterLabel_ = new QLabel(this);
+  converterLabel_->setObjectName("Image1");
+  converterLabel_->setFixedSize(153, 201);
   auto *converterColumn = new QVBoxLayout;
-  converterColumn->addWidget(Image1);
+  converterColumn->addWidget(converterLabel_);
   converterColumn->addWidget(helpButton("Button9", tr("Help on turning the converter"), kConverterHelpTopic), 0,
                              Qt::AlignLeft);
   converterColumn->addStretch();
   row->addLayout(converterColumn);
-  Image4 = new QLabel(this);
-  Image4->setObjectName("Image4");
-  Image4->setFixedSize(105, 201);
+  offsetLabel_ = new QLabel(this);
+  offsetLabel_->setObjectName("Image4");
+  offsetLabel_->setFixedSize(105, 201);
   auto *offsetColumn = new QVBoxLayout;
-  offsetColumn->addWidget(Image4);
+  offsetColumn->addWidget(offsetLabel_);
   offsetColumn->addWidget(helpButton("Button10", tr("Help on the offset dish and its plumb measure"), kOffsetHelpTopic),
                           0, Qt::AlignLeft);
   offsetColumn->addStretch();
@@ -162,16 +162,16 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
 
   // The dish size and its geometry.
   auto *dish = new QGridLayout;
-  NxSpinEdit7 = new NumberEdit("NxSpinEdit7", settingDefault("w"), this);
-  NxSpinEdit6 = new NumberEdit("NxSpinEdit6", settingDefault("h"), this);
-  NxSpinEdit7->setMaximumWidth(70);
-  NxSpinEdit6->setMaximumWidth(70);
-  NxSpinEdit7->setToolTip(tr("Width of the dish in mm"));
-  NxSpinEdit6->setToolTip(tr("Height of the dish in mm"));
+  widthEdit_ = new NumberEdit("NxSpinEdit7", settingDefault("w"), this);
+  heightEdit_ = new NumberEdit("NxSpinEdit6", settingDefault("h"), this);
+  widthEdit_->setMaximumWidth(70);
+  heightEdit_->setMaximumWidth(70);
+  widthEdit_->setToolTip(tr("Width of the dish in mm"));
+  heightEdit_->setToolTip(tr("Height of the dish in mm"));
   dish->addWidget(valueLabel("Label35", tr("W:")), 0, 0);
-  dish->addWidget(NxSpinEdit7, 0, 1);
+  dish->addWidget(widthEdit_, 0, 1);
   dish->addWidget(valueLabel("Label33", tr("H:")), 1, 0);
-  dish->addWidget(NxSpinEdit6, 1, 1);
+  dish->addWidget(heightEdit_, 1, 1);
   const char *rows[][3] = {{"Label31", QT_TR_NOOP("Elevation:"), "Label32"},
                            {"Label37", QT_TR_NOOP("Offset:"), "Label38"},
                            {"Label34", QT_TR_NOOP("R:"), "Label36"},
@@ -190,9 +190,9 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   sense->setToolTip(tr("Which way to turn the converter, seen from behind the dish facing the satellite"));
   sense->setWordWrap(true); // the viewpoint takes a second line rather than widening the panel
   dish->addWidget(sense, r++, 0, 1, 2);
-  Button4 = new QPushButton(tr("Print"), this);
-  Button4->setObjectName("Button4");
-  dish->addWidget(Button4, r, 0, 1, 2);
+  printButton_ = new QPushButton(tr("Print"), this);
+  printButton_->setObjectName("Button4");
+  dish->addWidget(printButton_, r, 0, 1, 2);
   dish->setRowStretch(r + 1, 1);
   row->addLayout(dish);
 
@@ -222,20 +222,20 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   row->addStretch();
   for (QLineEdit *e :
        {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
-    connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::checkObstacleClick);
+    connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::showObstacleVerdict);
 
   // The design pictures until the first selection.
   compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
   converter_ = loadPicture(context_.programFolder, "tarelplus.bmp", QSize(153, 201));
   offset_ = loadPicture(context_.programFolder, "ugolplus.bmp", QSize(105, 201));
-  showImage(Image2, compass_);
-  showImage(Image1, converter_);
-  showImage(Image4, offset_);
+  showImage(compassLabel_, compass_);
+  showImage(converterLabel_, converter_);
+  showImage(offsetLabel_, offset_);
 
   // A size outside kMinDishMm..kMaxDishMm is replaced at once by the nearest
   // bound (which comes back here), whether typed, stepped or restored; an
   // empty field stores nothing and the panel asks for the size.
-  const std::pair<NumberEdit *, const char *> sizes[] = {{NxSpinEdit7, "w"}, {NxSpinEdit6, "h"}};
+  const std::pair<NumberEdit *, const char *> sizes[] = {{widthEdit_, "w"}, {heightEdit_, "h"}};
   for (const auto &[field, key] : sizes)
     connect(field, &NumberEdit::valueChanged, this, [this, field = field, key = key] {
       if (field->hasNumber()) {
@@ -256,7 +256,7 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
       if (!field->hasNumber())
         emit dishSizeChanged();
     });
-  connect(Button4, &QPushButton::clicked, this, &AlignDishPanel::Button4Click);
+  connect(printButton_, &QPushButton::clicked, this, &AlignDishPanel::onPrintClicked);
 }
 
 QLabel *AlignDishPanel::valueLabel(const char *name, const QString &t) {
@@ -309,7 +309,7 @@ void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
     p.setPen(QPen(QColor(255, 255, 0), 3));
     p.drawLine(toQt(kCompassCentre), toQt(compassEndpoint(sun.azimuth, kCompassCentre, kCompassLengthFactor)));
   }
-  showImage(Image2, compass_);
+  showImage(compassLabel_, compass_);
 }
 
 long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const PanelSun &sun) {
@@ -332,7 +332,7 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
                             ? tr("R: no turn")
                             : tr("R: turn %1, seen from behind the dish")
                                   .arg(turn == SkewSense::Clockwise ? tr("clockwise") : tr("counter-clockwise")));
-  showImage(Image1, converter_);
+  showImage(converterLabel_, converter_);
 
   // The offset dish for the entered size.
   long double elevation = 0;
@@ -341,8 +341,8 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   plumbText_.reset();
   // An empty size field keeps its last number as its value; the offset asks
   // for the size instead of using it.
-  const double w = NxSpinEdit7->hasNumber() ? NxSpinEdit7->value() : 0.0;
-  const double h = NxSpinEdit6->hasNumber() ? NxSpinEdit6->value() : 0.0;
+  const double w = widthEdit_->hasNumber() ? widthEdit_->value() : 0.0;
+  const double h = heightEdit_->hasNumber() ? heightEdit_->value() : 0.0;
   if (auto dish = offsetDish(w, h, elevation)) {
     const TOffsetDishTexts t = offsetDishTexts(*dish, sep);
     set("Label38", text(t.offset));
@@ -360,7 +360,7 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
     set("Label42", QStringLiteral("-"));
     offset_ = plainSheet(QSize(105, 201), tr("The offset needs the dish's width W and height H"));
   }
-  showImage(Image4, offset_);
+  showImage(offsetLabel_, offset_);
 
   // The compass with the satellite, the sun and the arc between them.
   long double satAzimuth = 0;
@@ -375,7 +375,7 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   satAzimuth_ = static_cast<double>(satAzimuth);
   satElevation_ = static_cast<double>(elevation);
   haveSatellite_ = true;
-  checkObstacleClick();
+  showObstacleVerdict();
   compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
   const QPoint centre = toQt(kCompassCentre);
   const QPoint satEnd = toQt(compassEndpoint(satAzimuth, kCompassCentre, kCompassLengthFactor));
@@ -402,11 +402,11 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   }
   set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
   set("Label20", text(numberText(difference, sep)));
-  showImage(Image2, compass_);
+  showImage(compassLabel_, compass_);
   return difference;
 }
 
-void AlignDishPanel::checkObstacleClick() {
+void AlignDishPanel::showObstacleVerdict() {
   QLabel *verdict = findChild<QLabel *>("LabelObstacle");
   if (verdict == nullptr || !haveSatellite_)
     return;
@@ -478,8 +478,8 @@ DishPanelPrint AlignDishPanel::printContent() const {
   add(colon > 0 ? magnetic.left(colon) : QString(), magnetic.mid(colon + 1).trimmed());
   add(labelText("Label6"), (labelText("Label7") + "  " + labelText("Label8")).trimmed());
   add(labelText("Label9"), (labelText("Label10") + "  " + labelText("Label11")).trimmed());
-  add(labelText("Label35"), NxSpinEdit7->text() + tr(" mm"));
-  add(labelText("Label33"), NxSpinEdit6->text() + tr(" mm"));
+  add(labelText("Label35"), widthEdit_->text() + tr(" mm"));
+  add(labelText("Label33"), heightEdit_->text() + tr(" mm"));
   for (const auto &[name, value] :
        {std::pair{"Label31", "Label32"}, std::pair{"Label37", "Label38"}, std::pair{"Label34", "Label36"},
         std::pair{"Label39", "Label40"}, std::pair{"Label41", "Label42"}})
@@ -493,7 +493,7 @@ DishPanelPrint AlignDishPanel::printContent() const {
   return print;
 }
 
-void AlignDishPanel::Button4Click() {
+void AlignDishPanel::onPrintClicked() {
   PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
   PageCaption caption = context_.pageCaption ? context_.pageCaption() : PageCaption{};
   caption.title = tr("Dish alignment").toStdString();

@@ -38,8 +38,8 @@ class AlignDishPanel : public QGroupBox {
 public:
   AlignDishPanel(AppContext &context, QWidget *parent = nullptr);
 
-  NumberEdit *dishWidth() const { return NxSpinEdit7; }
-  NumberEdit *dishHeight() const { return NxSpinEdit6; }
+  NumberEdit *dishWidth() const { return widthEdit_; }
+  NumberEdit *dishHeight() const { return heightEdit_; }
 
   // The compass's base drawing of a recalculation: sunrise and sunset
   // directions, then the sun's current direction; and the sun labels. A
@@ -60,9 +60,9 @@ public:
   // What "Print" prints: the group's pictures and numbers as they are shown,
   // without its buttons and fields.
   DishPanelPrint printContent() const;
-  void Button4Click();
+  void onPrintClicked();
   // The obstacle check for the shown satellite, from its three fields.
-  void checkObstacleClick();
+  void showObstacleVerdict();
 
 signals:
   void dishSizeChanged();
@@ -74,12 +74,12 @@ private:
   static void drawSunriseAndSunset(QPainter &p, const PanelSun &sun, Qt::PenStyle style);
 
   AppContext &context_;
-  QLabel *Image2 = nullptr; // compass
-  QLabel *Image1 = nullptr; // converter
-  QLabel *Image4 = nullptr; // offset
-  NumberEdit *NxSpinEdit7 = nullptr;
-  NumberEdit *NxSpinEdit6 = nullptr;
-  QPushButton *Button4 = nullptr;
+  QLabel *compassLabel_ = nullptr;   // compass
+  QLabel *converterLabel_ = nullptr; // converter
+  QLabel *offsetLabel_ = nullptr;    // offset
+  NumberEdit *widthEdit_ = nullptr;
+  NumberEdit *heightEdit_ = nullptr;
+  QPushButton *printButton_ = nullptr;
   NumberEdit *ObstacleDistance = nullptr;
   NumberEdit *ObstacleHeight = nullptr;
   QLineEdit *ObstacleBearing = nullptr;

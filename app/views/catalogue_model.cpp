@@ -85,14 +85,14 @@ TCellStyle CatalogueModel::cellStyle(const QModelIndex &index) const {
   return catalogueCellStyle(index.column() - 1, rowElevation(*row, sep), timeOfDay(row->cell(kSunTimeCell)), daylight_);
 }
 
-void CatalogueModel::headerClick(int column) {
+void CatalogueModel::sortByHeader(int column) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   // Selections and current items follow their satellite, not their position.
   const QModelIndexList before = persistentIndexList();
   std::vector<std::pair<int, int>> held; // identity, column
   for (const QModelIndex &i : before)
     held.emplace_back(catalogue_.idAt(i.row()), i.column());
-  catalogue_.headerClick(column, NumberEdit::decimalSeparator());
+  catalogue_.sortByHeader(column, NumberEdit::decimalSeparator());
   QModelIndexList after;
   for (const auto &[id, col] : held)
     after << index(catalogue_.displayRowOf(id), col);

@@ -29,7 +29,7 @@ public:
   TCellStyle cellStyle(const QModelIndex &index) const;
 
   // A click on a column header: re-sorts, keeping every row's identity.
-  void headerClick(int column);
+  void sortByHeader(int column);
   // The list column the rows are sorted by, and the direction.
   int sortColumn() const { return catalogue_.sortColumn(); }
   bool sortAscending() const { return catalogue_.sortAscending(); }

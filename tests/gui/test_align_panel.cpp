@@ -281,7 +281,7 @@ private slots:
       test::writeFile(deviceFolder / settingsFile.toStdString(), settings.toStdString());
     });
     f.show();
-    f.window().tunerTab()->SetTunerClick();
+    f.window().tunerTab()->onSetTunerClicked();
     auto *levelBar = f.find<QProgressBar>("LevelBar");
     auto *qualityBar = f.find<QProgressBar>("QualityBar");
     QTRY_COMPARE_WITH_TIMEOUT(levelBar->value(), level, 5000);

@@ -177,7 +177,7 @@ private slots:
   void aTransponderTheUserBandCannotReachIsRefused() {
     WiringFixture f;
     f.find<QComboBox>("LNBType")->setCurrentText("Circular");
-    f.tab->LNBTypeChange();
+    f.tab->onLnbTypeChosen();
     f.find<QLineEdit>("Freq")->setText("11000"); // no low-band oscillator: the IF would be 11000 MHz
     f.find<QComboBox>("SingleCable")->setCurrentIndex(1);
     f.find<QPushButton>("SetTuner")->click();
@@ -277,7 +277,7 @@ private slots:
     f.find<QComboBox>("Motor")->setCurrentIndex(1);
     f.find<QComboBox>("Motor")->setCurrentIndex(2);
     f.find<QPushButton>("SetTuner")->click();
-    f.tab->NextGrid1CellClick(0, 0);
+    f.tab->onTransponderClicked(0, 0);
     for (const std::string &line : f.cable())
       QVERIFY2(line.rfind("E0 31", 0) != 0, line.c_str());
   }

@@ -93,7 +93,7 @@ private slots:
     // oscillators, a frequency inside the band they give (9 000 000 + 950 000
     // kHz to 10 000 000 + 2 150 000 kHz: 9950 to 12150 MHz), ...
     f.find<QComboBox>("LNBType")->setCurrentIndex(3);
-    f.window().tunerTab()->LNBTypeChange();
+    f.window().tunerTab()->onLnbTypeChosen();
     const std::pair<const char *, QString> texts[] = {
         {"Lof1", "9000000"}, {"Switch", "11300000"}, {"Lof2", "10000000"}, {"Freq", "12100"}, {"symbolrate2", "27500"}};
     for (const auto &[name, text] : texts)
@@ -381,7 +381,7 @@ private slots:
 
   void aboutShowsTheVersion() {
     test::WindowFixture f;
-    f.window().About1Click();
+    f.window().onAboutTriggered();
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(QString::fromStdString(f.messages.shown[0].text),
              QString("Velmora TV: Installer's assistant v.1.10.0.45"));
@@ -390,8 +390,8 @@ private slots:
 
   void wwwAndEmailOpenTheMakersAddresses() {
     test::WindowFixture f;
-    f.window().WWW1Click();
-    f.window().Email1Click();
+    f.window().onWebSiteTriggered();
+    f.window().onEmailTriggered();
     QCOMPARE(f.shell.opened.size(), size_t(2));
     QCOMPARE(f.shell.opened[0], std::string("https://www.example.org/korvane/"));
     QCOMPARE(f.shell.opened[1], std::string("mailto:support@example.org?subject=KorvaneVelmoraTV%20support&body=Hi!%0d"
@@ -430,7 +430,7 @@ private slots:
          "LOF 1 (kHz):", "LOF 1 (кГц):"},
         {"About",
          [](test::WindowFixture &f) {
-           f.window().About1Click();
+           f.window().onAboutTriggered();
            return QString::fromStdString(f.messages.shown.back().text);
          },
          "Velmora TV: Installer's assistant v.1.10.0.45", "Велмора ТВ: Помощник установщика v.1.10.0.45"},

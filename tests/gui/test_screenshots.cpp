@@ -52,9 +52,9 @@ void shootEveryTab(test::WindowFixture &f, const QString &folder, const QString 
   auto *mf = f.window().findChild<MultiFeedTab *>();
   mf->centreList()->setCurrentIndex(20);
   mf->feedList()->setCurrentIndex(15);
-  mf->Button12Click();
+  mf->onCalculateClicked();
   mf->feedList()->setCurrentIndex(24);
-  mf->Button12Click();
+  mf->onCalculateClicked();
   shot(3, "multifeed");
   // A scan of the satellite's transponders, then some seconds of the
   // meter, so the list and the strip chart show readings.

@@ -268,7 +268,7 @@ private slots:
     const int berlin = cities->findText("Germany  Berlin");
     QVERIFY(berlin >= 0);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
-    f.window().siteTab()->NxComboBox3Change(berlin);
+    f.window().siteTab()->onCityChosen(berlin);
     const std::pair<const char *, int> expected[] = {{"lat", 52}, {"latm", 31}, {"n", 0},
                                                      {"lon", 13}, {"lonm", 25}, {"e", 0}};
     for (const auto &[name, value] : expected)
@@ -304,7 +304,7 @@ private slots:
     const int index = f.find<QComboBox>("NxComboBox3")->findText(city);
     QVERIFY(index >= 0);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
-    f.window().siteTab()->NxComboBox3Change(index);
+    f.window().siteTab()->onCityChosen(index);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), zone);
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(),
              QTime(12, 0, 0).addSecs(static_cast<int>(zone.toDouble() * 3600)));
@@ -604,7 +604,7 @@ private slots:
     f.window().siteTab()->setGeolocationAddress(server.address());
     QSignalSpy status(f.window().siteTab(), &SiteTab::statusPanelText);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
-    f.window().siteTab()->Button2Click();
+    f.window().siteTab()->onAutodetectClicked();
     QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(recomputed.count(), 1); // three fields changed, one recalculation
     // The status bar: the download announced, its bytes counted, then done.
@@ -633,7 +633,7 @@ private slots:
     {
       PageServer server("200 OK", "<html>\nno site here</html>");
       f.window().siteTab()->setGeolocationAddress(server.address());
-      f.window().siteTab()->Button2Click();
+      f.window().siteTab()->onAutodetectClicked();
       QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
       QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
       QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
@@ -647,7 +647,7 @@ private slots:
     const std::string address = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
     closed.close();
     f.window().siteTab()->setGeolocationAddress(address);
-    f.window().siteTab()->Button2Click();
+    f.window().siteTab()->onAutodetectClicked();
     QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("56"));
     QCOMPARE(f.messages.shown.size(), size_t(1));
@@ -675,7 +675,7 @@ private slots:
     f.window().siteTab()->setGeolocationAddress(server.address());
     f.window().siteTab()->setGpsd("127.0.0.1", gps.port(), 10000);
     QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
-    f.window().siteTab()->Button2Click();
+    f.window().siteTab()->onAutodetectClicked();
     QTRY_COMPARE_WITH_TIMEOUT(recomputed.count(), 1, 15000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("33"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit2")->text(), QString("52.1"));
@@ -697,7 +697,7 @@ private slots:
     f.window().siteTab()->setGeolocationAddress(server.address());
     const unsigned short nobody = test::freePort();
     f.window().siteTab()->setGpsd("127.0.0.1", nobody, 10000);
-    f.window().siteTab()->Button2Click();
+    f.window().siteTab()->onAutodetectClicked();
     QTRY_COMPARE_WITH_TIMEOUT(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"), 15000);
     QCOMPARE(f.window().statusPanel(1)->text(),
              QString("Site from the internet address; no GPS: no connection to gpsd at 127.0.0.1:%1: Connection "
@@ -731,7 +731,7 @@ private slots:
     QVERIFY(site->autodetectRunning());
     QVERIFY(!button->isEnabled());
     QCOMPARE(button->text(), QString("Detecting..."));
-    site->Button2Click(); // a second press starts nothing
+    site->onAutodetectClicked(); // a second press starts nothing
     QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 5000);
     if (closeWindow)
       f.window().close();
@@ -767,7 +767,7 @@ private slots:
     }
     PageServer server("200 OK", kGeolocationPage);
     f.window().siteTab()->setGeolocationAddress(server.address());
-    f.window().siteTab()->Button2Click();
+    f.window().siteTab()->onAutodetectClicked();
     QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->autodetectRunning(), 10000);
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit1")->text(), QString("55"));
     QVERIFY(f.messages.shown.empty());
@@ -794,7 +794,7 @@ private slots:
     f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
     TimeResponder good(TimeResponder::Reply::Good);
     f.window().siteTab()->setTimeServer("127.0.0.1", good.port());
-    f.window().siteTab()->Button5Click();
+    f.window().siteTab()->onSntpTimeClicked();
     QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->timeQueryRunning(), 10000);
     QCOMPARE(clock.asked, 1);
     QVERIFY(f.window().statusPanel(1)->text().contains("left unchanged"));
@@ -815,7 +815,7 @@ private slots:
       TimeResponder bad(reply);
       f.window().siteTab()->setTimeServer("127.0.0.1", bad.port());
       f.window().statusPanel(1)->clear();
-      f.window().siteTab()->Button5Click();
+      f.window().siteTab()->onSntpTimeClicked();
       QTRY_VERIFY_WITH_TIMEOUT(!f.window().siteTab()->timeQueryRunning(), 10000);
       QCOMPARE(f.find<QDateEdit>("NxDatePicker1")->date(), QDate(2011, 5, 6));
       QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(1, 2, 3));

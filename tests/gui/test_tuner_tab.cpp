@@ -183,7 +183,7 @@ private slots:
     f.find<QProgressBar>("LevelBar")->setValue(1);
     QElapsedTimer clock;
     clock.start();
-    f.tab->SignalTimerTimer();
+    f.tab->onSignalTimer();
     QVERIFY(clock.elapsed() < 80);
     QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 1);
     QTRY_COMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
@@ -221,7 +221,7 @@ private slots:
       if (name.isEmpty())
         continue;
       list->setCurrentText(name);
-      f.tab->LNBTypeChange();
+      f.tab->onLnbTypeChosen();
     }
     QFETCH(bool, editable);
     QFETCH(QString, lof1);
@@ -259,7 +259,7 @@ private slots:
     TabFixture f;
     auto *lof1 = f.find<QLineEdit>("Lof1");
     f.find<QComboBox>("LNBType")->setCurrentText("Other");
-    f.tab->LNBTypeChange();
+    f.tab->onLnbTypeChosen();
     lof1->selectAll();
     QTest::keyClicks(lof1, "a");
     QCOMPARE(lof1->text(), QString("9750000"));
@@ -348,21 +348,21 @@ private slots:
     f.tab->LoadTransponderFile("0130");
     QCOMPARE(f.rows().size(), size_t(3));
     f.find<QComboBox>("LNBType")->setCurrentText("Ku-Band");
-    f.tab->LNBTypeChange();
+    f.tab->onLnbTypeChosen();
     auto *freq = f.find<QLineEdit>("Freq");
     auto *pol = f.find<QComboBox>("ComboBox2");
-    f.tab->NextGrid1CellClick(3, 0);
+    f.tab->onTransponderClicked(3, 0);
     QCOMPARE(freq->text(), QString("10700")); // 3840 MHz is below the Ku band
     QCOMPARE(f.find<QLineEdit>("symbolrate2")->text(), QString("27500"));
     QCOMPARE(pol->currentIndex(), 1);
     pol->setCurrentIndex(0);
-    f.tab->NextGrid1CellClick(0, 1);
+    f.tab->onTransponderClicked(0, 1);
     QCOMPARE(pol->currentIndex(), 1); // "L" is tuned as horizontal
-    f.tab->NextGrid1CellClick(0, 2);
+    f.tab->onTransponderClicked(0, 2);
     QCOMPARE(freq->text(), QString("12000"));
     QCOMPARE(pol->currentIndex(), 1); // "X" keeps the choice
     // A double-click tunes the row and measures it.
-    f.tab->NextGrid1CellDblClick(0, 0);
+    f.tab->onTransponderDoubleClicked(0, 0);
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
     QCOMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
     QCOMPARE(f.rows()[1].Level, 0);
@@ -462,7 +462,7 @@ private slots:
     f.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     shownWithinRange();
-    f.tab->NextGrid1CellDblClick(0, 1);
+    f.tab->onTransponderDoubleClicked(0, 1);
     shownWithinRange();
     // The double-click's tune started the polling: a tick's reading too.
     const size_t readings = f.tab->signalHistory().samples().size();
@@ -742,7 +742,7 @@ private slots:
     // hears of it: the row keeps its old numbers.
     f.find<QRadioButton>("DiSEq10")->click();
     f.find<QLineEdit>("Switch")->setText("1170000O");
-    f.tab->NextGrid1CellDblClick(1, 0);
+    f.tab->onTransponderDoubleClicked(1, 0);
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, std::string("'1170000O' is not a valid integer value"));
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
@@ -750,7 +750,7 @@ private slots:
     QVERIFY(f.find<QPushButton>("SetTuner")->isEnabled());
     // Once the text is a number again the same double-click measures the row.
     f.find<QLineEdit>("Switch")->setText("11700000");
-    f.tab->NextGrid1CellDblClick(1, 0);
+    f.tab->onTransponderDoubleClicked(1, 0);
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.rows()[0], row(11727, "V", 27500, "34", 100, 100));
   }
@@ -773,9 +773,9 @@ private slots:
     // A row's letter picks the entry by its place.
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
     f.tab->LoadTransponderFile("0130");
-    f.tab->NextGrid1CellClick(0, 1);
+    f.tab->onTransponderClicked(0, 1);
     QCOMPARE(pol->currentText(), QString("Waagerecht"));
-    f.tab->NextGrid1CellClick(0, 0);
+    f.tab->onTransponderClicked(0, 0);
     QCOMPARE(pol->currentText(), QString("Senkrecht"));
     QCOMPARE(f.tab->settings().polarizationIndex, 0);
   }
@@ -802,7 +802,7 @@ private slots:
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
     f.tab->LoadTransponderFile("0130");
     // A tick has read the device; its reading waits for the settling pause.
-    f.tab->SignalTimerTimer();
+    f.tab->onSignalTimer();
     f.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     f.find<QTimer>("SignalTimer")->stop(); // no further ticks of our own
@@ -820,7 +820,7 @@ private slots:
     freq->setFocus();
     QTRY_VERIFY(freq->hasFocus());
     f.find<QComboBox>("LNBType")->setCurrentText("C-Band");
-    f.tab->LNBTypeChange();
+    f.tab->onLnbTypeChosen();
     QCOMPARE(freq->text(), QString("11044")); // a new range leaves the value
     QTest::keyClick(freq, Qt::Key_Tab);
     QTRY_VERIFY(!freq->hasFocus());
@@ -965,7 +965,7 @@ private slots:
     w.window().satellitesTab()->selectRow(5); // "Hot Bird 6,8,9" at 13.0 E: 0130.ini
     TunerTab *tab = w.window().tunerTab();
     QCOMPARE(tab->transponders().size(), size_t(3));
-    tab->NextGrid1HeaderClick(TransponderModel::FreqColumn);
+    tab->onGridHeaderClicked(TransponderModel::FreqColumn);
     auto *lat = w.find<NumberEdit>("NxSpinEdit1");
     const auto elevation = [&] { return w.window().catalogue().row(5).cells[kElevationCell]; };
     const auto type = [&](const char *text) {

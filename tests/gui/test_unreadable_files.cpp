@@ -81,7 +81,7 @@ private slots:
                                            "keeps its English texts.");
     QCOMPARE(f.window().pages()->tabText(4), QString("Tuner"));
 
-    f.window().Help1Click();
+    f.window().onHelpTriggered();
     QTextBrowser *browser = helpBrowser();
     QVERIFY(browser != nullptr);
     auto *contents = browser->window()->findChild<QListWidget *>("HelpContents");
@@ -97,7 +97,7 @@ private slots:
     fs::remove(page);
     QVERIFY(mkfifo(page.c_str(), 0644) == 0);
     f.show();
-    f.window().Help1Click();
+    f.window().onHelpTriggered();
     QTextBrowser *browser = helpBrowser();
     QVERIFY(browser != nullptr);
     QVERIFY2(browser->toPlainText().contains(

@@ -159,7 +159,7 @@ TEST(Catalogue, ViewLinksFollowTheRowNotItsListPosition) {
   // Co-located satellites share one chart page.
   EXPECT_EQ(viewLinkAddress(catalogue.row(18)), viewLinkAddress(catalogue.row(19)));
 
-  catalogue.headerClick(0, '.'); // by name: ABS 1 moves to the top
+  catalogue.sortByHeader(0, '.'); // by name: ABS 1 moves to the top
   EXPECT_EQ(catalogue.idAt(0), 41);
   EXPECT_EQ(catalogue.displayRowOf(41), 0);
   EXPECT_EQ(catalogue.row(41).name, "ABS 1");

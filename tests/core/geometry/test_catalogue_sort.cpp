@@ -50,7 +50,7 @@ TEST(CatalogueSort, EachColumnComparesInItsOwnWay) {
 
 TEST(CatalogueSort, NameSortsIgnoringCase) {
   SatelliteCatalogue catalogue;
-  catalogue.headerClick(0, '.');
+  catalogue.sortByHeader(0, '.');
   std::vector<std::string> names;
   for (int id : firstIds(catalogue, 4))
     names.push_back(catalogue.row(id).name);
@@ -59,17 +59,17 @@ TEST(CatalogueSort, NameSortsIgnoringCase) {
 
 TEST(CatalogueSort, NumericColumnSortsStablyAndReversesOnASecondClick) {
   SatelliteCatalogue catalogue;
-  catalogue.headerClick(2, '.'); // whole degrees; E and W positions of equal degrees keep their order
+  catalogue.sortByHeader(2, '.'); // whole degrees; E and W positions of equal degrees keep their order
   EXPECT_EQ(firstIds(catalogue, 8), (std::vector<int>{93, 94, 0, 1, 95, 96, 2, 97}));
   EXPECT_TRUE(catalogue.sortAscending());
 
-  catalogue.headerClick(2, '.');
+  catalogue.sortByHeader(2, '.');
   EXPECT_FALSE(catalogue.sortAscending());
   // Descending, ties still keep their order: 148.0 E (81) before 148.0 W (178).
   EXPECT_EQ(firstIds(catalogue, 14), (std::vector<int>{92, 179, 91, 90, 89, 88, 87, 86, 85, 84, 83, 82, 81, 178}));
 
   // Another column sorts in the current direction.
-  catalogue.headerClick(1, '.');
+  catalogue.sortByHeader(1, '.');
   EXPECT_EQ(catalogue.sortColumn(), 1);
   EXPECT_FALSE(catalogue.sortAscending());
   EXPECT_EQ(firstIds(catalogue, 2), (std::vector<int>{179, 178}));
@@ -82,7 +82,7 @@ TEST(CatalogueSort, NumbersReadWithTheUsersSeparator) {
   catalogue.setComputedCell(10, kAzimuthCell, "10,5");
   catalogue.setComputedCell(20, kAzimuthCell, "9,75");
   catalogue.setComputedCell(30, kAzimuthCell, "-19,56");
-  catalogue.headerClick(4, ',');
+  catalogue.sortByHeader(4, ',');
   EXPECT_EQ(firstIds(catalogue, 5), (std::vector<int>{30, 20, 10, 0, 1}));
 }
 
@@ -91,7 +91,7 @@ TEST(CatalogueSort, RotationAndSunTimeSortAsTextAndViewAsAllEqual) {
   catalogue.setComputedCell(5, kRotationCell, "21.91");
   catalogue.setComputedCell(6, kRotationCell, "-0.74");
   catalogue.setComputedCell(7, kRotationCell, "100");
-  catalogue.headerClick(8, '.');
+  catalogue.sortByHeader(8, '.');
   const std::vector<int> &order = catalogue.displayOrder();
   EXPECT_EQ(order.front(), 6);
   EXPECT_EQ(order[1], 0);
@@ -101,17 +101,17 @@ TEST(CatalogueSort, RotationAndSunTimeSortAsTextAndViewAsAllEqual) {
   SatelliteCatalogue times;
   times.setComputedCell(3, kSunTimeCell, "9:30");
   times.setComputedCell(4, kSunTimeCell, "10:05");
-  times.headerClick(10, '.');
+  times.sortByHeader(10, '.');
   EXPECT_EQ(firstIds(times, 3), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(times.displayRowOf(4), 178); // "0:00" < "10:05" < "9:30"
   EXPECT_EQ(times.displayRowOf(3), 179);
 
   SatelliteCatalogue links;
   const std::vector<int> before = links.displayOrder();
-  links.headerClick(9, '.');
+  links.sortByHeader(9, '.');
   EXPECT_EQ(links.displayOrder(), before);
-  links.headerClick(11, '.'); // no such column
-  links.headerClick(-1, '.');
+  links.sortByHeader(11, '.'); // no such column
+  links.sortByHeader(-1, '.');
   EXPECT_EQ(links.displayOrder(), before);
   EXPECT_EQ(links.sortColumn(), 9);
 }

@@ -155,7 +155,7 @@ TEST(LookAngles, RowsAndCellTexts) {
 
 TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
   SatelliteCatalogue catalogue;
-  catalogue.headerClick(0, '.'); // re-sorted by name: cells must still land on their own rows
+  catalogue.sortByHeader(0, '.'); // re-sorted by name: cells must still land on their own rows
   const std::vector<TLookAngles> angles = applyLookAngles(catalogue, kDefaultSite, ',');
   ASSERT_EQ(angles.size(), 180u);
   EXPECT_EQ(angles[41].rotation, 21.91);

@@ -50,10 +50,10 @@ TEST(ApplyLNBType, EachTypeSetsItsFieldsAndRange) {
   }
 }
 
-TEST(LNBTypeChange, OtherAfterCBandResetsEnablesShowsAndSetsTheKuRange) {
-  LNBFields f = LNBTypeChange("C-Band", LNBFields{});
+TEST(fieldsForChosenLnbType, OtherAfterCBandResetsEnablesShowsAndSetsTheKuRange) {
+  LNBFields f = fieldsForChosenLnbType("C-Band", LNBFields{});
   ASSERT_FALSE(f.switchShown);
-  f = LNBTypeChange("Other", f);
+  f = fieldsForChosenLnbType("Other", f);
   EXPECT_EQ(f.lof1Text, "9750000");
   EXPECT_EQ(f.lof2Text, "10600000");
   EXPECT_EQ(f.switchText, "11700000");
@@ -61,7 +61,7 @@ TEST(LNBTypeChange, OtherAfterCBandResetsEnablesShowsAndSetsTheKuRange) {
   EXPECT_EQ(f.freqRange, (SpinRange{10700, 12750}));
 }
 
-TEST(Lof1Change, OtherCoversTheReceiverInputAboveTheOscillators) {
+TEST(frequencyRangeForOscillators, OtherCoversTheReceiverInputAboveTheOscillators) {
   struct Case {
     const char *lof1, *lof2;
     SpinRange range;
@@ -72,14 +72,13 @@ TEST(Lof1Change, OtherCoversTheReceiverInputAboveTheOscillators) {
       {"-2000500", "-3000500", {-2050, 149}},                                  // truncation toward zero below 0
   };
   for (const Case &c : cases) {
-    auto r = Lof1Change("Other", c.lof1, c.lof2, SpinRange{1, 2});
+    auto r = frequencyRangeForOscillators("Other", c.lof1, c.lof2, SpinRange{1, 2});
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(*r, c.range) << c.lof1 << " " << c.lof2;
-    EXPECT_EQ(*Lof2Change("Other", c.lof1, c.lof2, SpinRange{1, 2}), c.range);
   }
   // Other types keep their range, whatever the texts.
-  EXPECT_EQ(*Lof1Change("Ku-Band", "x", "y", SpinRange{10700, 12750}), (SpinRange{10700, 12750}));
-  auto bad = Lof1Change("Other", "9750000", "", SpinRange{1, 2});
+  EXPECT_EQ(*frequencyRangeForOscillators("Ku-Band", "x", "y", SpinRange{10700, 12750}), (SpinRange{10700, 12750}));
+  auto bad = frequencyRangeForOscillators("Other", "9750000", "", SpinRange{1, 2});
   EXPECT_FALSE(bad);
   EXPECT_EQ(bad.error, "'' is not a valid integer value");
 }

@@ -73,7 +73,7 @@ TEST_F(PluginTuning, AScanWithTheSimulatedDeviceMeasuresEveryRowAtFull) {
   std::vector<TTransponder> rows = {
       {11727, 27500, "V", 0, 0, "34"}, {12188, 27500, "H", 0, 0, "78"}, {3840, 22000, "L", 0, 0, "auto"}};
   TuneSettings s;
-  s.freqRange = LNBTypeChange("Ku-Band", LNBFields{}).freqRange;
+  s.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
   NoWindow view;
   ScanControl control;
   EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);

@@ -14,7 +14,7 @@ namespace {
 
 TuneSettings kuBand() {
   TuneSettings s;
-  s.freqRange = LNBTypeChange("Ku-Band", LNBFields{}).freqRange;
+  s.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
   return s;
 }
 

@@ -43,7 +43,7 @@ struct TuneCase {
 // Settings as the tab holds them after the LNB type `type` was chosen.
 TuneSettings withType(const char *type, const char *freq, int polarization = 0) {
   TuneSettings s;
-  LNBFields fields = LNBTypeChange(type, LNBFields{});
+  LNBFields fields = fieldsForChosenLnbType(type, LNBFields{});
   s.lnbType = type;
   s.lof1Text = fields.lof1Text;
   s.lof2Text = fields.lof2Text;
