@@ -40,8 +40,7 @@ constexpr CommandName kCommands[] = {
     {"transit", Command::Transit}, {"obstacle", Command::Obstacle},
     {"report", Command::Report},   {"identify", Command::Identify},
     {"sheet", Command::Sheet},     {"serve", Command::Serve},
-    {"motor", Command::Motor},
-    {"sheet", Command::Sheet},     {"export", Command::Export},
+    {"motor", Command::Motor},     {"export", Command::Export},
     {"site", Command::Site},
 };
 
