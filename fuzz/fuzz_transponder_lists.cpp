@@ -6,11 +6,14 @@
 // Properties: every row kept is a satellite transponder (2 to 23 GHz, 100 to
 // 70000 ks/s, polarization V, H, L or R), no two share frequency and
 // polarization, the rows come by frequency; and the rows written as each
-// kind of list read back as the same rows, with nothing left out.
+// kind of list read back as the same rows, with nothing left out (a
+// satellites.xml has no code for the code rates 1/4, 1/3 and 2/5: those rows
+// come back with an automatic FEC, each one said in a warning).
 
 #include "fuzz_target.h"
 #include "tuner/dvbv5_table.h"
 #include "tuner/satellites_xml.h"
+#include "tuner/transponder_lists.h"
 #include "tuner/vdr_channels.h"
 
 #include <set>
@@ -44,14 +47,24 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
   const ExportedList table = dvbv5TableText(read.rows, "list");
   const ExportedList xml = satellitesXmlText(read.rows, "list", kPosition);
   const ExportedList vdr = vdrChannelsText(read.rows, kPosition);
-  FUZZ_CHECK(table.warnings.empty() && xml.warnings.empty() && vdr.warnings.empty());
+  FUZZ_CHECK(table.warnings.empty() && vdr.warnings.empty());
+  std::vector<TTransponder> fromXmlExpected = read.rows;
+  size_t withoutXmlCode = 0;
+  for (TTransponder &row : fromXmlExpected) {
+    const FecParts fec = fecParts(row.FecText);
+    if (fec.codeRate == "1/4" || fec.codeRate == "1/3" || fec.codeRate == "2/5") {
+      row.FecText = *fecTextOfCodeRate("AUTO", fec.dvbS2);
+      ++withoutXmlCode;
+    }
+  }
+  FUZZ_CHECK(xml.warnings.size() == withoutXmlCode);
   TransponderSet fromTable, fromXml, fromVdr;
   readDvbv5Table(table.text, "table", fromTable);
   FUZZ_CHECK(readSatellitesXml(xml.text, "xml", kPosition, fromXml));
   readVdrChannels(vdr.text, "vdr", kPosition, fromVdr);
   for (TransponderSet *back : {&fromTable, &fromXml, &fromVdr}) {
     const ImportedRows again = back->take();
-    FUZZ_CHECK(again.rows == read.rows);
+    FUZZ_CHECK(again.rows == (back == &fromXml ? fromXmlExpected : read.rows));
     FUZZ_CHECK(again.warnings.empty());
   }
   return 0;

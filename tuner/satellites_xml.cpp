@@ -319,6 +319,12 @@ ExportedList satellitesXmlText(const std::vector<TTransponder> &rows, const std:
     for (size_t i = 1; i < std::size(kFecOfIndex); ++i)
       if (fec.codeRate == kFecOfIndex[i])
         fecIndex = static_cast<int>(i);
+    // The list has no number for the code rates 1/4, 1/3 and 2/5: such a row
+    // is written with an automatic FEC, and the user is told.
+    if (!fec.codeRate.empty() && fecIndex == 0)
+      out.warnings.push_back(std::to_string(row.FreqMHz) + " MHz " + row.Polarization +
+                             ": a satellites.xml has no code for the code rate " + fec.codeRate +
+                             "; written as automatic");
     int polarization = 0;
     for (int i = 0; i < 4; ++i)
       if (row.Polarization == kPolarizationOfIndex[i])

@@ -258,6 +258,22 @@ TEST(TransponderListFiles, AnExportLeavesOutRowsItCannotWrite) {
   }
 }
 
+// A satellites.xml numbers the code rates from 1/2 up: a row of 1/3 (DVB-S2,
+// QPSK) is written with an automatic FEC and the user is told; the other two
+// kinds keep it.
+TEST(TransponderListFiles, ACodeRateASatellitesXmlCannotNameIsSaid) {
+  const std::vector<TTransponder> rows = {row(11362, "H", 22000, "13,S2"), row(11727, "V", 27500, "34")};
+  const ExportedList xml = exportTransponderList(TransponderListFormat::SatellitesXml, rows, "Test", 192);
+  ASSERT_EQ(xml.warnings.size(), 1u) << joined(xml.warnings);
+  EXPECT_TRUE(warned(xml.warnings, {"11362 MHz H", "1/3", "automatic"})) << joined(xml.warnings);
+  EXPECT_NE(xml.text.find("frequency=\"11362000\" symbol_rate=\"22000000\" polarization=\"0\" fec_inner=\"0\" "
+                          "system=\"1\""),
+            std::string::npos)
+      << xml.text;
+  for (const TransponderListFormat format : {TransponderListFormat::ScanTable, TransponderListFormat::VdrChannels})
+    EXPECT_TRUE(exportTransponderList(format, rows, "Test", 192).warnings.empty()) << formatName(format);
+}
+
 TEST(TransponderListFiles, AnImportThatFindsNothingFailsSoThatNoFileIsEmptied) {
   test::TempFolder folder;
   test::writeFile(folder.path() / "channels.conf", kChannels);
