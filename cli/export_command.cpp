@@ -21,25 +21,25 @@ CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx) {
   if (!std::filesystem::exists(path, ec))
     return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
                                   "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
-  const TransponderFileContents file = readTransponderFile(path);
-  if (!file.error.empty())
+  const Result<TransponderRows> file = readTransponderFile(path);
+  if (!file)
     return CommandOutcome::failed(file.error);
-  for (const std::string &warning : file.warnings)
+  for (const std::string &warning : file->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
   const auto position = positionOfCode(code);
   if (!position)
     return CommandOutcome::failed("the position code " + code + " is not one of a satellite");
-  const ExportedList list = exportTransponderList(cmd.exportFormat, file.rows, row.name, *position);
+  const ExportedList list = exportTransponderList(cmd.exportFormat, file->rows, row.name, *position);
   for (const std::string &warning : list.warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  if (list.warnings.size() == file.rows.size())
+  if (list.warnings.size() == file->rows.size())
     return CommandOutcome::failed("the transponder file " + path + " holds no transponder to export");
   if (!cmd.outputFile) {
     ctx.out << list.text;
     return CommandOutcome::done();
   }
-  if (const auto reason = replaceFileSafely(*cmd.outputFile, list.text))
-    return CommandOutcome::failed("Cannot save the list to " + *cmd.outputFile + ": " + *reason);
+  if (Status saved = replaceFileSafely(*cmd.outputFile, list.text); !saved)
+    return CommandOutcome::failed(std::move(saved).withContext("Cannot save the list to " + *cmd.outputFile).error);
   return CommandOutcome::done();
 }
 

@@ -18,13 +18,13 @@ CommandOutcome runTransponders(const ParsedCommand &cmd, CommandContext &ctx) {
   if (!std::filesystem::exists(path, ec))
     return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
                                   "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
-  const TransponderFileContents file = readTransponderFile(path);
-  if (!file.error.empty())
+  const Result<TransponderRows> file = readTransponderFile(path);
+  if (!file)
     return CommandOutcome::failed(file.error);
-  for (const std::string &warning : file.warnings)
+  for (const std::string &warning : file->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
   ctx.out << "freq,pol,symbol_rate,fec\n";
-  for (const TTransponder &t : file.rows)
+  for (const TTransponder &t : file->rows)
     ctx.out << transponderCsv(t) << '\n';
   return CommandOutcome::done();
 }
