@@ -451,8 +451,7 @@ std::optional<SheetInputs> TForm1::sheetInputs() {
   const NumberEdit *h = satellitesTab_->dishHeight();
   const double widthMm = w->hasNumber() ? w->value() : 0;
   const double heightMm = h->hasNumber() ? h->value() : 0;
-  long double elevation = 0;
-  parseNumber(row->cells[kElevationCell], elevation, moment_.input().separator);
+  const long double elevation = row->angles.elevation;
   std::optional<std::vector<SunTransit>> transits;
   if (!sunTab_->satelliteBelowHorizon())
     transits = sunTab_->transits().value_or(std::vector<SunTransit>{});

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -34,6 +35,7 @@ using namespace korvane;
 // every row (by row identity) and the day's labels.
 struct Shown {
   std::vector<std::array<std::string, 4>> cells;
+  std::vector<TRowAngles> numbers;
   std::array<std::string, 5> labels; // sunrise, sunset, their azimuths, the sun's azimuth now
 
   bool operator==(const Shown &) const = default;
@@ -67,6 +69,8 @@ Shown shownBy(const SatelliteCatalogue &catalogue, const RecalculationResult &r)
   for (const TSatelliteEntry &row : catalogue.rows())
     s.cells.push_back(
         {row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell], row.cells[kSunTimeCell]});
+  for (const TSatelliteEntry &row : catalogue.rows())
+    s.numbers.push_back(row.angles);
   s.labels = labelsOf(r);
   return s;
 }
@@ -103,13 +107,10 @@ RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, TSunTime 
   const TLookSite look = lookSite(in);
   for (int id : catalogue.displayOrder()) {
     const TLookAngles a = lookAnglesOfRow(look, catalogue.row(id));
-    TLookAngleCells cells = lookAngleCells(a, in.separator);
-    catalogue.setComputedCell(id, kAzimuthCell, std::move(cells.azimuth));
-    catalogue.setComputedCell(id, kElevationCell, std::move(cells.elevation));
-    catalogue.setComputedCell(id, kRotationCell, std::move(cells.rotation));
+    catalogue.setLookAngles(id, a, in.separator);
     r.lastSatelliteAzimuth = a.azimuth;
     const std::optional<double> at = hourThenMinuteSearch(a.azimuth, in.date, r.site, r.zone);
-    catalogue.setComputedCell(id, kSunTimeCell, at ? sunTimeCellText(*at) : std::string());
+    catalogue.setSunMinute(id, at ? std::optional<int>(static_cast<int>(std::lround(*at * 1440.0))) : std::nullopt);
   }
   driveSunTime(sunTime, {in.site.latitudeDegrees, in.site.latitudeMinutes, in.site.south, in.site.longitudeDegrees,
                          in.site.longitudeMinutes, in.site.west, in.zoneField, in.date});

@@ -27,9 +27,8 @@ CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
       continue; // --sat lists its row alone
     const TSatelliteEntry &row = site->catalogue().row(id);
     std::string bearing;
-    long double azimuth = 0;
-    if (declination && parseNumber(row.cells[kAzimuthCell], azimuth, '.'))
-      bearing = numberText(*magneticAzimuth(static_cast<double>(azimuth), declination));
+    if (declination)
+      bearing = numberText(*magneticAzimuth(static_cast<double>(row.angles.azimuth), declination));
     ctx.out << csvLine({std::to_string(row.id), row.name, positionLabel(row), PositionCode(row),
                         row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell],
                         row.cells[kSunTimeCell], declinationText, bearing})

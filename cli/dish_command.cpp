@@ -24,10 +24,7 @@ std::string withoutSuffix(std::string text, const std::string &suffix) {
 CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
-  long double elevation = 0;
-  if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
-    return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
-  const auto dish = dishWithinSizes(cmd, elevation);
+  const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
   const TOffsetDishTexts texts = offsetDishTexts(*dish, '.');
@@ -36,20 +33,16 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   ctx.out << "tilt: " << withoutSuffix(texts.tilt, kDegreeSuffix) << '\n';
   ctx.out << "plumb_mm: " << withoutSuffix(texts.plumb, kMillimetreSuffix) << '\n';
   ctx.out << "rotation: " << row.cells[kRotationCell] << '\n';
-  long double rotation = 0;
-  if (parseNumber(row.cells[kRotationCell], rotation, '.'))
-    ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(rotation))) << '\n';
+  ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(row.angles.rotation))) << '\n';
   const std::optional<double> declination = site->sun().declination;
-  long double azimuth = 0;
   if (!declination && !magneticModelCoversLatitude(site->result().site.LatitudeNorth)) {
     ctx.out << "declination: none at the pole (the magnetic model does not cover the poles)\n";
   } else if (!declination) {
     ctx.out << "declination: outside the model's years 2025-2029\n";
   } else {
     ctx.out << "declination: " << numberText(roundHundredths(*declination)) << '\n';
-    if (parseNumber(row.cells[kAzimuthCell], azimuth, '.'))
-      ctx.out << "magnetic_azimuth: " << numberText(*magneticAzimuth(static_cast<double>(azimuth), declination))
-              << '\n';
+    ctx.out << "magnetic_azimuth: "
+            << numberText(*magneticAzimuth(static_cast<double>(row.angles.azimuth), declination)) << '\n';
   }
   return CommandOutcome::done();
 }

@@ -7,17 +7,14 @@
 
 namespace korvane::cli {
 
-// The converter size only matters to the picture; the window's default.
-constexpr long double kConverterFieldMm = 60;
-
 CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx) {
   // A focus of 0 puts the feed on the centre, a negative one mirrors it.
   if (!(roundHalfEven(cmd.focusMm) >= 1))
     return CommandOutcome::usage("--focus must be at least 1 mm");
   const auto site = recalculateSite(cmd, ctx.clock);
-  const auto r = multiFeed(site->catalogue(), cmd.centre, cmd.feed, cmd.focusMm, kConverterFieldMm, '.');
+  const auto r = multiFeed(site->catalogue(), cmd.centre, cmd.feed, cmd.focusMm, '.');
   if (!r)
-    return CommandOutcome::failed("the look angles of the two rows could not be read");
+    return CommandOutcome::failed("the two rows are not both in the catalogue");
   ctx.out << "h: " << r->hText << '\n';
   ctx.out << "v: " << r->vText << '\n';
   ctx.out << "H: " << r->wholeH << '\n';

@@ -28,14 +28,11 @@ const char *verdictText(ObstacleVerdict v) {
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
-  long double azimuth = 0, elevation = 0;
-  if (!parseNumber(row.cells[kAzimuthCell], azimuth, '.') || !parseNumber(row.cells[kElevationCell], elevation, '.'))
-    return CommandOutcome::failed("the look angles of row " + std::to_string(row.id) + " are not numbers");
   std::optional<double> bearing;
   if (cmd.obstacleBearing)
     bearing = static_cast<double>(*cmd.obstacleBearing);
   const ObstacleCheck check =
-      checkObstacle(static_cast<double>(azimuth), static_cast<double>(elevation),
+      checkObstacle(static_cast<double>(row.angles.azimuth), static_cast<double>(row.angles.elevation),
                     static_cast<double>(cmd.obstacleDistanceM), static_cast<double>(cmd.obstacleHeightM), bearing);
   ctx.out << "azimuth: " << row.cells[kAzimuthCell] << '\n';
   ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';

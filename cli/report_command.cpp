@@ -5,7 +5,6 @@
 #include "cli/dish_size.h"
 #include "cli/site_moment.h"
 #include "cli/terminal_text.h"
-#include "common/numbers.h"
 #include "geometry/dish_panel.h"
 #include "jobs/report_inputs.h"
 #include "jobs/satellite_transits.h"
@@ -39,10 +38,7 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
 
   // The dish panel's X for the selected satellite.
-  long double elevation = 0;
-  if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
-    return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
-  const auto dish = dishWithinSizes(cmd, elevation);
+  const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
 

@@ -4,7 +4,6 @@
 #include "cli/command.h"
 #include "cli/dish_size.h"
 #include "cli/site_moment.h"
-#include "common/numbers.h"
 #include "jobs/satellite_transits.h"
 #include "printout/installation_sheet.h"
 
@@ -13,10 +12,7 @@ namespace korvane::cli {
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
-  long double elevation = 0;
-  if (!parseNumber(row.cells[kElevationCell], elevation, '.'))
-    return CommandOutcome::failed("the elevation of row " + std::to_string(row.id) + " is not a number");
-  const auto dish = dishWithinSizes(cmd, elevation);
+  const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
 

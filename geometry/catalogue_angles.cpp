@@ -9,13 +9,8 @@ std::vector<TLookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const TL
     positions[id] = satellitePosition(catalogue.rows()[id]);
   std::vector<TLookAngles> angles(rows);
   lookAnglesOf(site, positions, angles);
-  for (int id : catalogue.displayOrder()) {
-    const TLookAngles &a = angles[static_cast<std::size_t>(id)];
-    TLookAngleCells cells = lookAngleCells(a, separator);
-    catalogue.setComputedCell(id, kAzimuthCell, std::move(cells.azimuth));
-    catalogue.setComputedCell(id, kElevationCell, std::move(cells.elevation));
-    catalogue.setComputedCell(id, kRotationCell, std::move(cells.rotation));
-  }
+  for (int id : catalogue.displayOrder())
+    catalogue.setLookAngles(id, angles[static_cast<std::size_t>(id)], separator);
   return angles;
 }
 

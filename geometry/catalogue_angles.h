@@ -9,8 +9,8 @@
 
 namespace korvane {
 
-// Writes cells 3, 4 and 7 of every row, in list order, with the user's
-// decimal separator, and returns the rounded look angles indexed by row
+// Sets every row's azimuth, elevation and rotation, and writes cells 3, 4 and
+// 7 from them with the user's decimal separator, in list order; returns the rounded look angles indexed by row
 // identity (the sun-time search takes each row's rounded azimuth).
 std::vector<TLookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const TLookSite &site, char separator);
 

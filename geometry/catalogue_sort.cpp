@@ -59,14 +59,26 @@ int compareCells(CellComparison how, const std::string &a, const std::string &b,
 std::vector<int> sortedOrder(std::span<const TSatelliteEntry> rowsById, std::vector<int> order, int cell,
                              bool ascending, char separator) {
   const CellComparison how = comparisonForCell(cell);
-  const auto textOf = [&](int id) -> const std::string & { return rowsById[static_cast<std::size_t>(id)].cell(cell); };
+  // The azimuth and the elevation compare by the numbers their cells show.
+  const auto angleOf = [&](int id) {
+    const TRowAngles &a = rowsById[static_cast<std::size_t>(id)].angles;
+    return cell == kAzimuthCell ? a.azimuth : a.elevation;
+  };
+  const auto compare = [&](int a, int b) {
+    if (cell == kAzimuthCell || cell == kElevationCell) {
+      const long double x = angleOf(a), y = angleOf(b);
+      return (x > y) - (x < y);
+    }
+    return compareCells(how, rowsById[static_cast<std::size_t>(a)].cell(cell),
+                        rowsById[static_cast<std::size_t>(b)].cell(cell), separator);
+  };
   // Insertion sort: stable, and well defined for the numeric comparison, which
   // is not a strict ordering when a column mixes numbers and other texts.
   for (std::size_t i = 1; i < order.size(); ++i) {
     const int moving = order[i];
     std::size_t j = i;
     while (j > 0) {
-      const int c = compareCells(how, textOf(moving), textOf(order[j - 1]), separator);
+      const int c = compare(moving, order[j - 1]);
       if (!(ascending ? c < 0 : c > 0))
         break;
       order[j] = order[j - 1];

@@ -25,6 +25,8 @@ int compareCells(CellComparison how, const std::string &a, const std::string &b,
 
 // `order` (row identities, indexes into `rowsById`) stably sorted by `cell`:
 // rows that compare equal keep their relative order, also when descending.
+// The azimuth and elevation columns compare the rows' numbers (TRowAngles),
+// the others their texts.
 std::vector<int> sortedOrder(std::span<const TSatelliteEntry> rowsById, std::vector<int> order, int cell,
                              bool ascending, char separator);
 

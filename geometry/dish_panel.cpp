@@ -43,35 +43,16 @@ std::optional<TOffsetDish> offsetDish(long double widthField, long double height
   return dish;
 }
 
-TPanelPicture converterPicture(const std::string &rotationCell, char separator) {
-  long double rotation = 0;
-  const bool positive = parseNumber(rotationCell, rotation, separator) && rotation > 0;
-  const std::string text = rotationCell + kDegreeSuffix;
-  if (positive)
-    return {"tarelplus.bmp", text, 25, 187};
-  return {"tarelminus.bmp", text, 100, 187};
-}
+PanelSign converterSign(long double rotation) { return rotation > 0 ? PanelSign::Plus : PanelSign::Minus; }
 
-TPanelPicture offsetPicture(const TOffsetDish &dish) {
-  const std::string text = std::to_string(std::labs(dish.plumbWholeMm)) + kMillimetreSuffix;
-  // Chosen by the tilt as its label shows it, so that a face shown as "0°"
-  // is never drawn leaning back.
-  if (roundHundredths(dish.tilt) > 0)
-    return {"ugolplus.bmp", text, 53, 8};
-  return {"ugolminus.bmp", text, 56, 173};
+PanelSign offsetSign(const TOffsetDish &dish) {
+  return roundHundredths(dish.tilt) > 0 ? PanelSign::Plus : PanelSign::Minus;
 }
 
 TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator) {
   return {numberText(roundHundredths(dish.offsetAngle), separator) + kDegreeSuffix,
           numberText(roundHundredths(dish.tilt), separator) + kDegreeSuffix,
           std::to_string(dish.plumbWholeMm) + kMillimetreSuffix};
-}
-
-TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor) {
-  const long double length = factor * (180.0L / std::numbers::pi_v<long double>);
-  const long double angle = (azimuth + 90.0L) * kRadiansPerDegree;
-  return {centre.x + static_cast<int>(wholeNumber(length * std::cos(angle))),
-          centre.y + static_cast<int>(wholeNumber(length * std::sin(angle)))};
 }
 
 long double satSunDifference(long double sunAzimuth, long double satelliteAzimuth) {

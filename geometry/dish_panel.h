@@ -1,8 +1,8 @@
 #pragma once
 // The numbers of the "Align dish" panel: the offset dish geometry for the
-// entered width and height, the converter and offset pictures to show, the
-// compass directions and the angle between the satellite and the sun. The
-// view only loads the named pictures and draws what these functions give.
+// entered width and height, which way the converter and offset pictures show
+// it, and the angle between the satellite and the sun. The pictures and where
+// things are drawn on them are the view's.
 
 #include "geometry/satellite_entry.h"
 
@@ -47,24 +47,18 @@ struct TOffsetDish {
 //   is offset = acos(1 / k).
 std::optional<TOffsetDish> offsetDish(long double widthField, long double heightField, long double elevation);
 
-// A panel picture with the red text written on it.
-struct TPanelPicture {
-  std::string file; // in the program folder
-  std::string text;
-  int x = 0;
-  int y = 0;
-};
+// Which of its two pictures the panel shows for a value: the plus picture or
+// the minus one.
+enum class PanelSign { Plus, Minus };
 
-// Converter picture for the rotation cell's text: "tarelplus.bmp" when the
-// rotation reads as a number above 0, otherwise "tarelminus.bmp"; the text is
-// the cell followed by the degree sign.
-TPanelPicture converterPicture(const std::string &rotationCell, char separator);
+// The converter picture's: plus for a rotation above 0, otherwise minus.
+PanelSign converterSign(long double rotation);
 
-// Offset picture: "ugolplus.bmp" (the face leaning back) when the face tilt,
-// rounded to hundredths as shown, is above 0, otherwise "ugolminus.bmp"
-// (leaning forward or upright); the text is the plumb measure's magnitude in
-// whole mm.
-TPanelPicture offsetPicture(const TOffsetDish &dish);
+// The offset picture's: plus (the face leaning back) when the face tilt,
+// rounded to hundredths as shown, is above 0, otherwise minus (leaning
+// forward or upright), so that a face shown as "0°" is never drawn leaning
+// back.
+PanelSign offsetSign(const TOffsetDish &dish);
 
 // The panel's value labels (offset, tilt, plumb measure) as they are shown.
 struct TOffsetDishTexts {
@@ -73,22 +67,6 @@ struct TOffsetDishTexts {
   std::string plumb;  // "31 mm"
 };
 TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator);
-
-struct TPoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(TPoint, TPoint) = default;
-};
-
-inline constexpr TPoint kCompassCentre{100, 100};
-inline constexpr long double kCompassLengthFactor = 2;
-inline constexpr TPoint kSunShadowCentre{200, 200};
-inline constexpr long double kSunShadowLengthFactor = 3;
-
-// The end of a direction line for an azimuth (degrees) from `centre`, its
-// length `factor` x 180/pi pixels, in screen coordinates (y down): north
-// points down, east to the left, south up, west to the right.
-TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor);
 
 // "Sun - Sat": the sun's azimuth rounded to hundredths less the satellite's
 // azimuth, reduced into [0, 360). Worked in whole hundredths, so two equal

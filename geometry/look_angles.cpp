@@ -105,6 +105,8 @@ double rotation(const Trig &e, const Trig &lat) {
   return hundredths(r);
 }
 
+} // namespace
+
 // The text numberText gives a number that is a whole number of hundredths
 // (as the look angles are), without the general formatting's cost: "137.09",
 // "-0.74", "180". Any other number goes to numberText.
@@ -138,8 +140,6 @@ std::string hundredthsText(double x, char separator) {
     *--p = '-';
   return std::string(p, end);
 }
-
-} // namespace
 
 double SatAzimuth(const TLookSite &site, long double satelliteLongitude) {
   return azimuth(trig(site.longitudeEast - satelliteLongitude), trig(site.latitudeNorth), site.southSelector);

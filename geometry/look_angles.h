@@ -74,4 +74,9 @@ struct TLookAngleCells {
 };
 TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator);
 
+// The text numberText gives a number that is a whole number of hundredths
+// (as the look angles are), without the general formatting's cost: "137.09",
+// "-0.74", "180". Any other number is written as numberText writes it.
+std::string hundredthsText(double x, char separator);
+
 } // namespace korvane

@@ -2,7 +2,6 @@
 
 #include "common/numbers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,131 +12,31 @@ constexpr long double kRadiansPerDegree = std::numbers::pi_v<long double> / 180.
 
 long wholeNumber(long double x) { return static_cast<long>(roundHalfEven(x)); }
 
-bool cellNumber(const TSatelliteEntry &row, int cell, char separator, long double &value) {
-  return parseNumber(row.cells[static_cast<std::size_t>(cell)], value, separator);
-}
-
 } // namespace
 
-std::optional<TMultiFeedResult> multiFeed(const TSatelliteEntry &centre, const TSatelliteEntry &feed,
-                                          long double focusField, long double converterField, char separator) {
-  long double centreAzimuth = 0, centreElevation = 0, feedAzimuth = 0, feedElevation = 0;
-  if (!cellNumber(centre, kAzimuthCell, separator, centreAzimuth) ||
-      !cellNumber(centre, kElevationCell, separator, centreElevation) ||
-      !cellNumber(feed, kAzimuthCell, separator, feedAzimuth) ||
-      !cellNumber(feed, kElevationCell, separator, feedElevation))
-    return std::nullopt;
-
-  const long converter = wholeNumber(converterField);
-  const int arm = static_cast<int>(converter);
-  const int radius = static_cast<int>(converter / 2); // truncated toward zero
+TMultiFeedResult multiFeed(const TSatelliteEntry &centre, const TSatelliteEntry &feed, long double focusField,
+                           char separator) {
   const long focus = wholeNumber(focusField);
-
   TMultiFeedResult result;
-  const long double h = std::sin((centreAzimuth - feedAzimuth) * kRadiansPerDegree) * focus;
-  const long double v = std::sin((centreElevation - feedElevation) * kRadiansPerDegree) * focus;
+  const long double h = std::sin((centre.angles.azimuth - feed.angles.azimuth) * kRadiansPerDegree) * focus;
+  const long double v = std::sin((centre.angles.elevation - feed.angles.elevation) * kRadiansPerDegree) * focus;
   result.h = roundHundredths(h);
   result.v = roundHundredths(v);
   result.hText = numberText(result.h, separator);
   result.vText = numberText(result.v, separator);
   result.wholeH = wholeNumber(h);
   result.wholeV = wholeNumber(v);
-
-  result.centreMark = {kCentreConverter, radius, arm};
-  result.centreLabel = positionLabel(centre);
-  result.centreLabelAt = {kCentreConverter.x + 2, kCentreConverter.y - 40};
-
-  const TPoint place{kCentreConverter.x - static_cast<int>(result.wholeH),
-                     kCentreConverter.y - static_cast<int>(result.wholeV)};
-  result.offDish = !onDish(place);
   result.distanceMm = wholeNumber(std::hypot(static_cast<long double>(result.wholeH), result.wholeV));
-  const TPoint at = result.offDish ? rimPointTowards(place) : place;
-  result.feedMark = {at, radius, arm};
-  result.feedText = positionLabel(feed) + " Hor.: " + std::to_string(result.wholeH) + " mm " +
-                    "Vert.: " + std::to_string(result.wholeV) + " mm";
-  result.feedTextAt = {at.x + 2, at.y - 40};
   return result;
 }
 
 std::optional<TMultiFeedResult> multiFeed(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
-                                          std::optional<int> feedId, long double focusField, long double converterField,
-                                          char separator) {
+                                          std::optional<int> feedId, long double focusField, char separator) {
   const TSatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr;
   const TSatelliteEntry *feed = feedId ? catalogue.find(*feedId) : nullptr;
   if (!centre || !feed)
     return std::nullopt;
-  return multiFeed(*centre, *feed, focusField, converterField, separator);
-}
-
-TMultiFeedClear multiFeedClear(const SatelliteCatalogue &catalogue, std::optional<int> centreId) {
-  TMultiFeedClear clear{{kCentreConverter, 20, 40}, std::nullopt, {302, 232}};
-  if (const TSatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr)
-    clear.label = displayLabel(*centre);
-  return clear;
-}
-
-bool onDish(TPoint p) {
-  const long double x = static_cast<long double>(p.x - kDishMiddle.x) / kDishHalfWidth;
-  const long double y = static_cast<long double>(p.y - kDishMiddle.y) / kDishHalfHeight;
-  return x * x + y * y <= 1.0L;
-}
-
-TPoint rimPointTowards(TPoint p) {
-  // The line c + t d from the central converter c towards p meets the rim
-  // ((x - mx) / a)^2 + ((y - my) / b)^2 = 1 where A t^2 + B t + C = 0; c lies
-  // inside the rim (C < 0), so the positive root is the crossing towards p.
-  const long double dx = p.x - kCentreConverter.x;
-  const long double dy = p.y - kCentreConverter.y;
-  if (dx == 0 && dy == 0)
-    return kCentreConverter;
-  const long double a2 = static_cast<long double>(kDishHalfWidth) * kDishHalfWidth;
-  const long double b2 = static_cast<long double>(kDishHalfHeight) * kDishHalfHeight;
-  const long double ox = kCentreConverter.x - kDishMiddle.x;
-  const long double oy = kCentreConverter.y - kDishMiddle.y;
-  const long double A = dx * dx / a2 + dy * dy / b2;
-  const long double B = 2 * (ox * dx / a2 + oy * dy / b2);
-  const long double C = ox * ox / a2 + oy * oy / b2 - 1;
-  const long double t = (-B + std::sqrt(B * B - 4 * A * C)) / (2 * A);
-  return {kCentreConverter.x + static_cast<int>(wholeNumber(t * dx)),
-          kCentreConverter.y + static_cast<int>(wholeNumber(t * dy))};
-}
-
-std::optional<TRect> placeLabel(TPoint wanted, int width, int height, int pictureWidth, int pictureHeight,
-                                const std::vector<TRect> &taken) {
-  constexpr int kSideStep = 8;
-  const int lastLeft = std::max(0, pictureWidth - width - 1);
-  const int lastTop = std::max(0, pictureHeight - height);
-  const int left0 = std::clamp(wanted.x, 0, lastLeft);
-  const int top0 = std::clamp(wanted.y, 0, lastTop);
-  const int line = std::max(1, height);
-  // Whole lines above and below the first place, and the sideways steps,
-  // each with the picture's last place on that side.
-  std::vector<int> tops, lefts;
-  for (int top = top0 - ((top0) / line) * line; top <= lastTop; top += line)
-    tops.push_back(top);
-  tops.push_back(lastTop);
-  for (int left = left0 - (left0 / kSideStep) * kSideStep; left <= lastLeft; left += kSideStep)
-    lefts.push_back(left);
-  lefts.push_back(lastLeft);
-
-  std::optional<TRect> best;
-  long long bestDistance = 0;
-  for (const int top : tops)
-    for (const int left : lefts) {
-      // A place below counts twice as far: the converter a text names lies
-      // below it.
-      const long long dx = left - left0, dy = (top - top0) * (top > top0 ? 2 : 1);
-      const long long distance = dx * dx + dy * dy;
-      // Nearer first; equally near, the higher place.
-      if (best && (distance > bestDistance || (distance == bestDistance && top >= best->y)))
-        continue;
-      const TRect box{left, top, width, height};
-      if (std::none_of(taken.begin(), taken.end(), [&](const TRect &t) { return t.intersects(box); })) {
-        best = box;
-        bestDistance = distance;
-      }
-    }
-  return best;
+  return multiFeed(*centre, *feed, focusField, separator);
 }
 
 } // namespace korvane

@@ -11,15 +11,9 @@
 namespace korvane {
 
 std::string sunTimeCellText(double timeOfDay) {
-  // The search gives whole minutes; a time read back from its text may sit a
-  // hair below one.
-  long minutes = static_cast<long>(std::floor(timeOfDay * 1440.0 + 1e-6));
-  minutes = ((minutes % 1440) + 1440) % 1440;
-  std::string text = std::to_string(minutes / 60);
-  text += ':';
-  text += static_cast<char>('0' + minutes % 60 / 10);
-  text += static_cast<char>('0' + minutes % 10);
-  return text;
+  // A whole minute's time of day, summed from other fractions of a day, may
+  // sit a hair below the minute.
+  return sunMinuteText(static_cast<int>(std::floor(timeOfDay * 1440.0 + 1e-6)));
 }
 
 TLookSite lookSite(const RecalculationInput &input) {
@@ -42,7 +36,8 @@ RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime
     const double azimuth = angles[static_cast<size_t>(id)].azimuth;
     r.lastSatelliteAzimuth = azimuth;
     const std::optional<double> at = SunAzimuthTime(day, azimuth);
-    catalogue.setComputedCell(id, kSunTimeCell, at ? sunTimeCellText(*at) : std::string());
+    // The search answers the start of a whole minute.
+    catalogue.setSunMinute(id, at ? std::optional<int>(static_cast<int>(std::lround(*at * 1440.0))) : std::nullopt);
   }
 
   // Sunrise and sunset from the sun-time component, driven by the same fields.

@@ -38,7 +38,8 @@ struct RecalculationResult {
 // A time of day as the sun-time cell shows it: "H:MM" ("0:23", "12:39").
 std::string sunTimeCellText(double timeOfDay);
 
-// Runs the cycle: cells 3, 4, 7 and 9 of every row, the sun-time component
+// Runs the cycle: every row's look angles and sun minute (TRowAngles) and
+// cells 3, 4, 7 and 9 written from them, the sun-time component
 // driven from the fields, and the sun's positions. The sun-at-azimuth cell is
 // empty where the sun never stands at the row's azimuth that day.
 RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &input);

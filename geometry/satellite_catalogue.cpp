@@ -4,6 +4,7 @@
 #include "geometry/catalogue_sort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace korvane {
@@ -48,11 +49,28 @@ const TSatelliteEntry *SatelliteCatalogue::find(int id) const {
   return contains(id) ? &rows_[static_cast<std::size_t>(id)] : nullptr;
 }
 
-bool SatelliteCatalogue::setComputedCell(int id, int cell, std::string text) {
-  const bool computed = cell == kAzimuthCell || cell == kElevationCell || cell == kRotationCell || cell == kSunTimeCell;
-  if (!computed || !contains(id))
+bool SatelliteCatalogue::setLookAngles(int id, const TLookAngles &angles, char separator) {
+  if (!contains(id))
     return false;
-  rows_[static_cast<std::size_t>(id)].cells[static_cast<std::size_t>(cell)] = std::move(text);
+  TSatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
+  // The look angles are whole hundredths; the numbers kept are those
+  // hundredths exactly, as the cells' texts read.
+  const auto shown = [](double x) { return static_cast<long double>(std::llround(x * 100)) / 100.0L; };
+  row.angles.azimuth = shown(angles.azimuth);
+  row.angles.elevation = shown(angles.elevation);
+  row.angles.rotation = shown(angles.rotation);
+  row.cells[kAzimuthCell] = hundredthsText(static_cast<double>(row.angles.azimuth), separator);
+  row.cells[kElevationCell] = hundredthsText(static_cast<double>(row.angles.elevation), separator);
+  row.cells[kRotationCell] = hundredthsText(static_cast<double>(row.angles.rotation), separator);
+  return true;
+}
+
+bool SatelliteCatalogue::setSunMinute(int id, std::optional<int> minute) {
+  if (!contains(id))
+    return false;
+  TSatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
+  row.angles.sunMinute = minute;
+  row.cells[kSunTimeCell] = sunMinuteText(minute);
   return true;
 }
 

@@ -4,8 +4,10 @@
 // currently shows them. Header clicks re-sort the display order only; a row's
 // identity, and so everything stored or listed by it, stays with its satellite.
 
+#include "geometry/look_angles.h"
 #include "geometry/satellite_entry.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,9 +35,13 @@ public:
   // All rows, indexed by identity.
   std::span<const TSatelliteEntry> rows() const { return rows_; }
 
-  // Writes a computed cell (azimuth, elevation, converter rotation or sun
-  // time); false, changing nothing, for another cell or an unknown row.
-  bool setComputedCell(int id, int cell, std::string text);
+  // Sets a row's azimuth, elevation and converter rotation to the look
+  // angles (whole hundredths) and writes cells 3, 4 and 7 from them with the
+  // user's decimal separator; false, changing nothing, for an unknown row.
+  bool setLookAngles(int id, const TLookAngles &angles, char separator);
+  // Sets a row's sun minute and writes cell 9 from it (empty for none);
+  // false, changing nothing, for an unknown row.
+  bool setSunMinute(int id, std::optional<int> minute);
 
   // Row identities from the top of the list down.
   const std::vector<int> &displayOrder() const { return order_; }

@@ -18,6 +18,24 @@ bool isWest(const TSatelliteEntry &row) { return row.cells[kHemisphereCell] == "
 
 } // namespace
 
+std::optional<double> TRowAngles::sunTimeOfDay() const {
+  if (!sunMinute)
+    return std::nullopt;
+  // Milliseconds over the day's, as every time of day on the day scale.
+  return static_cast<double>(*sunMinute * 60000LL) / 86400000.0;
+}
+
+std::string sunMinuteText(std::optional<int> minute) {
+  if (!minute)
+    return {};
+  const int m = ((*minute % 1440) + 1440) % 1440;
+  std::string text = std::to_string(m / 60);
+  text += ':';
+  text += static_cast<char>('0' + m % 60 / 10);
+  text += static_cast<char>('0' + m % 10);
+  return text;
+}
+
 const std::string &TSatelliteEntry::cell(int index) const {
   static const std::string none;
   if (index == kNameCell)

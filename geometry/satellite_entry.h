@@ -1,12 +1,13 @@
 #pragma once
-// One row of the satellite catalogue: a name and ten text cells, plus the
-// row's identity. The identity is the row's index in the start-up display
+// One row of the satellite catalogue: a name and ten text cells, the numbers
+// behind the computed cells, and the row's identity. The identity is the row's index in the start-up display
 // order and never changes, so whatever refers to a row (the stored selection,
 // the multi-feed lists, the maker's special link) keeps naming the same
 // satellite after the list has been re-sorted.
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace korvane {
@@ -52,10 +53,28 @@ inline constexpr const char *kMakerWebSite = kMakerWebSiteText.data();
 inline constexpr const char *kMakerTransponderPath = "/info2/transponders-abs1/";
 inline constexpr int kMakerLinkedRowId = 41; // "ABS 1" 75.0 E
 
+// The numbers the recalculation last wrote into a row's computed cells. Each
+// angle is the value its cell shows (rounded to hundredths), so whatever works
+// with a row's angles works with what the list shows, without reading the
+// texts back.
+struct TRowAngles {
+  long double azimuth = 0;   // cell 3, degrees
+  long double elevation = 0; // cell 4, degrees above the horizon
+  long double rotation = 0;  // cell 7, converter rotation, degrees
+  // Cell 9: the minute of the day (0 to 1439) at which the sun stands at the
+  // azimuth; none when it never does that day.
+  std::optional<int> sunMinute = 0;
+
+  // The sun minute as a time of day (fraction of a day), none with it.
+  std::optional<double> sunTimeOfDay() const;
+  friend bool operator==(const TRowAngles &, const TRowAngles &) = default;
+};
+
 struct TSatelliteEntry {
   int id = -1; // index in the start-up display order, 0 to 179
   std::string name;
   std::array<std::string, kCatalogueCellCount> cells;
+  TRowAngles angles; // the numbers of cells 3, 4, 7 and 9
 
   // The name for kNameCell, a cell's text for 0..9, an empty text otherwise.
   const std::string &cell(int index) const;
@@ -69,6 +88,10 @@ long double satellitePosition(const TSatelliteEntry &row);
 // The position as four digits in tenths of a degree counted eastwards: "0130"
 // for 13.0 E, "3592" for 0.8 W. Names the row's transponder file.
 std::string PositionCode(const TSatelliteEntry &row);
+
+// The sun-time cell's text for a minute of the day: "H:MM" ("0:23",
+// "12:39"); empty for none.
+std::string sunMinuteText(std::optional<int> minute);
 
 // "ABS 1 75.0 E": name, blank, whole degrees, ".", tenths, blank, hemisphere.
 std::string displayLabel(const TSatelliteEntry &row);

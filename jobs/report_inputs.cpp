@@ -17,6 +17,7 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
     s.elevation = row->cells[kElevationCell];
     s.converterRotation = row->cells[kRotationCell];
     s.sunAtAzimuth = row->cells[kSunTimeCell];
+    s.azimuthDegrees = row->angles.azimuth;
     s.plumbMm = choice.plumbMm;
     in.satellite = s;
     in.transits = choice.transits;

@@ -33,7 +33,8 @@ struct ReportChoice {
 // Given: the moment of the last recalculation and the front end's choice.
 // Returned: the report's inputs: the date, site, zone, sunrise, sunset and
 //   daylight of the moment, its decimal separator; the satellite's name,
-//   position and look-angle cells as the catalogue shows them; each
+//   position and look-angle cells as the catalogue shows them, and its
+//   azimuth as a number for the sun table; each
 //   transponder's cells as the grid shows them; the maker's web address.
 ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice);
 

@@ -83,10 +83,9 @@ InstallationSheet installationSheet(const SheetInputs &in) {
   sheet.caption.site = siteCaptionText(in.site, sep);
   sheet.caption.moment = momentCaptionText(in.date, in.localTimeOfDay, in.zoneHours);
 
-  long double azimuth = 0, elevation = 0, rotation = 0;
-  parseNumber(row.cells[kAzimuthCell], azimuth, sep);
-  parseNumber(row.cells[kElevationCell], elevation, sep);
-  parseNumber(row.cells[kRotationCell], rotation, sep);
+  const long double azimuth = row.angles.azimuth;
+  const long double elevation = row.angles.elevation;
+  const long double rotation = row.angles.rotation;
   sheet.satelliteAzimuth = static_cast<double>(azimuth);
   sheet.sunriseAzimuth = in.sunriseAzimuth;
   sheet.sunsetAzimuth = in.sunsetAzimuth;
@@ -127,9 +126,9 @@ InstallationSheet installationSheet(const SheetInputs &in) {
   } else {
     numbers.push_back({"Offset angle", "needs the dish's width and height"});
   }
-  const std::string &sunTime = row.cells[kSunTimeCell];
   numbers.push_back({"Sun at the satellite's azimuth",
-                     sunTime.empty() ? std::string("not on this day") : sunTime + " " + zoneCaptionText(in.zoneHours)});
+                     row.angles.sunMinute ? row.cells[kSunTimeCell] + " " + zoneCaptionText(in.zoneHours)
+                                          : std::string("not on this day")});
   numbers.push_back({"Sunrise", sunEventText(in.sunrise, in.sunriseAzimuth, in.visibility, sep)});
   numbers.push_back({"Sunset", sunEventText(in.sunset, in.sunsetAzimuth, in.visibility, sep)});
   numbers.push_back({"Sun at " + clockText(in.localTimeOfDay), "azimuth " + degrees(in.sunAzimuth, sep) +

@@ -115,8 +115,9 @@ SunReport buildSunReport(const ReportInputs &in) {
   lines.push_back(" ");
   lines.push_back("Sun table ");
 
-  long double satelliteAzimuth = 0;
-  if (!parseNumber(sat.azimuth, satelliteAzimuth, in.decimalSeparator) || !std::isfinite(satelliteAzimuth)) {
+  long double satelliteAzimuth = sat.azimuthDegrees.value_or(0);
+  const bool read = sat.azimuthDegrees || parseNumber(sat.azimuth, satelliteAzimuth, in.decimalSeparator);
+  if (!read || !std::isfinite(satelliteAzimuth)) {
     report.error = "The satellite's azimuth \"" + sat.azimuth + "\" is not a number; the sun table is left out.";
   } else {
     addSunTable(in, satelliteAzimuth, lines);

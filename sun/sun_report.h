@@ -27,13 +27,16 @@ struct ReportSatellite {
   std::string hemisphere;        // "E\W": "E" or "W"
   std::string wholeDegrees;      // "Pos"
   std::string tenths;            // the column captioned with a blank
-  std::string azimuth;           // "Azimuth, o"; read back as a number
+  std::string azimuth;           // "Azimuth, o"; read as a number without azimuthDegrees
   std::string elevation;         // "Elevation, o"
   std::string converterRotation; // "Converter rotation, o"
   std::string sunAtAzimuth;      // "Azimuth=Sun at"
   // The dish panel's X value in mm, without the unit ("31"); none when the
   // panel has no dish size to work it out from.
   std::optional<std::string> plumbMm;
+  // The azimuth the text shows, as a number, where the caller has it (a
+  // recalculated catalogue row); the sun table then takes it as it is.
+  std::optional<long double> azimuthDegrees;
 };
 
 // One row of the tuner's transponder grid, as its cells show it.

@@ -1,9 +1,9 @@
 #include "app/tabs/multifeed_tab.h"
 
+#include "app/views/multifeed_picture.h"
 #include "app/views/picture_files.h"
 #include "app/widgets/number_edit.h"
 #include "common/numbers.h"
-#include "geometry/multifeed.h"
 #include "geometry/satellite_catalogue.h"
 #include "platform/widgets/printing.h"
 #include "printout/window_pages.h"
@@ -151,7 +151,7 @@ void MultiFeedTab::onCalculateClicked() {
     context_.messages->error(tr("Please select satellite first").toStdString(), tr("Error").toStdString());
     return;
   }
-  if (!checkNumbers(centre, feed))
+  if (!checkFields())
     return;
   // A focus of 0 puts every converter on the centre, a negative one mirrors
   // the offsets: neither is a dish.
@@ -169,10 +169,10 @@ void MultiFeedTab::onCalculateClicked() {
         tr("Error").toStdString());
     return;
   }
-  const std::optional<TMultiFeedResult> result =
-      multiFeed(catalogue_, centre, feed, focusEdit_->value(), converterEdit_->value(), NumberEdit::decimalSeparator());
+  const std::optional<TMultiFeedPicture> result = multiFeedPicture(
+      catalogue_, centre, feed, focusEdit_->value(), converterEdit_->value(), NumberEdit::decimalSeparator());
   if (!result)
-    return; // every number was checked above
+    return; // both rows were checked above
 
   QPainter painter(&image_);
   preparePainter(painter);
@@ -299,20 +299,11 @@ std::optional<int> MultiFeedTab::chosenRow(const QComboBox *list) {
   return index;
 }
 
-bool MultiFeedTab::checkNumbers(std::optional<int> centre, std::optional<int> feed) {
+bool MultiFeedTab::checkFields() {
   for (const NumberEdit *field : {focusEdit_, converterEdit_})
     if (!field->hasNumber()) {
       context_.messages->error(notANumber(field->text().toStdString()).toStdString(), tr("Error").toStdString());
       return false;
-    }
-  for (const int id : {*centre, *feed})
-    for (const int cell : {kAzimuthCell, kElevationCell}) {
-      const std::string &text = catalogue_.row(id).cell(cell);
-      long double value = 0;
-      if (!parseNumber(text, value, NumberEdit::decimalSeparator())) {
-        context_.messages->error(notANumber(text).toStdString(), tr("Error").toStdString());
-        return false;
-      }
     }
   return true;
 }

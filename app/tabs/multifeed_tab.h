@@ -4,7 +4,7 @@
 // per millimetre.
 
 #include "app/app_context.h"
-#include "geometry/multifeed.h"
+#include "app/views/multifeed_picture.h"
 
 #include <QImage>
 #include <QRect>
@@ -74,8 +74,8 @@ private:
   // Says what the picture could not show, below it; an empty text clears it.
   void showNote(const QString &text);
   static std::optional<int> chosenRow(const QComboBox *list);
-  // Reports a field or cell that does not read as a number; false then.
-  bool checkNumbers(std::optional<int> centre, std::optional<int> feed);
+  // Reports a field that does not read as a number; false then.
+  bool checkFields();
 
   AppContext &context_;
   const SatelliteCatalogue &catalogue_;

@@ -321,13 +321,12 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   setTitle(text(row.name));
 
   // The converter, turned as the rotation says.
-  const TPanelPicture conv = converterPicture(row.cells[kRotationCell], sep);
+  const TRowAngles &angles = row.angles;
+  const TPanelPicture conv = converterPicture(angles.rotation, row.cells[kRotationCell]);
   converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
   writeRed(converter_, conv);
   set("Label36", text(row.cells[kRotationCell] + kDegreeSuffix));
-  long double rotation = 0;
-  parseNumber(row.cells[kRotationCell], rotation, sep);
-  const SkewSense turn = skewSense(static_cast<double>(rotation));
+  const SkewSense turn = skewSense(static_cast<double>(angles.rotation));
   set("LabelSkewSense", turn == SkewSense::None
                             ? tr("R: no turn")
                             : tr("R: turn %1, seen from behind the dish")
@@ -335,8 +334,7 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   showImage(converterLabel_, converter_);
 
   // The offset dish for the entered size.
-  long double elevation = 0;
-  parseNumber(row.cells[kElevationCell], elevation, sep);
+  const long double elevation = angles.elevation;
   set("Label32", text(row.cells[kElevationCell] + kDegreeSuffix));
   plumbText_.reset();
   // An empty size field keeps its last number as its value; the offset asks
@@ -363,8 +361,7 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   showImage(offsetLabel_, offset_);
 
   // The compass with the satellite, the sun and the arc between them.
-  long double satAzimuth = 0;
-  parseNumber(row.cells[kAzimuthCell], satAzimuth, sep);
+  const long double satAzimuth = angles.azimuth;
   set("Label16", text(row.cells[kAzimuthCell]));
   // The compass bearing beside the true one.
   if (auto bearing = magneticAzimuth(static_cast<double>(satAzimuth), sun.declination))

@@ -5,7 +5,7 @@
 // the entered width and height. It only draws what it is given.
 
 #include "app/app_context.h"
-#include "geometry/dish_panel.h"
+#include "app/views/dish_pictures.h"
 #include "geometry/satellite_entry.h"
 #include "jobs/site_moment.h"
 #include "printout/window_pages.h"

@@ -2,8 +2,6 @@
 
 #include "app/widgets/number_edit.h"
 
-#include <QTime>
-
 namespace korvane {
 namespace {
 
@@ -27,15 +25,6 @@ const Column kColumnTable[kColumns] = {
     {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Transponders"), 90},
     {QT_TRANSLATE_NOOP("korvane::CatalogueModel", "Azimuth=Sun at"), 120},
 };
-
-// A sun-time cell ("12:39", "0:00") as a fraction of a day.
-std::optional<double> timeOfDay(const std::string &text) {
-  const QTime t = QTime::fromString(QString::fromStdString(text), "H:mm");
-  const QTime s = t.isValid() ? t : QTime::fromString(QString::fromStdString(text), "H:mm:ss");
-  if (!s.isValid())
-    return std::nullopt;
-  return s.msecsSinceStartOfDay() / 86400000.0;
-}
 
 } // namespace
 
@@ -81,8 +70,7 @@ TCellStyle CatalogueModel::cellStyle(const QModelIndex &index) const {
   const TSatelliteEntry *row = catalogue_.find(catalogue_.idAt(index.row()));
   if (row == nullptr)
     return {};
-  const char sep = NumberEdit::decimalSeparator();
-  return catalogueCellStyle(index.column() - 1, rowElevation(*row, sep), timeOfDay(row->cell(kSunTimeCell)), daylight_);
+  return catalogueCellStyle(index.column() - 1, row->angles.elevation, row->angles.sunTimeOfDay(), daylight_);
 }
 
 void CatalogueModel::sortByHeader(int column) {

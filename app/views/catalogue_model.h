@@ -4,7 +4,7 @@
 // of the catalogue's cell style are given by cellStyle; the list's delegate
 // draws them.
 
-#include "geometry/cell_style.h"
+#include "app/views/cell_style.h"
 #include "geometry/satellite_catalogue.h"
 
 #include <QAbstractTableModel>

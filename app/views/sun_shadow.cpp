@@ -1,8 +1,8 @@
 #include "app/views/sun_shadow.h"
 
 #include "app/views/align_dish_panel.h"
+#include "app/views/dish_pictures.h"
 #include "app/views/picture_files.h"
-#include "geometry/dish_panel.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -68,10 +69,9 @@ struct Fixture {
     context.messages = &messages;
     tab = std::make_unique<MultiFeedTab>(context, catalogue);
   }
-  // Azimuth and elevation cells of a row, as the recalculation writes them.
+  // Azimuth and elevation of a row, as the recalculation sets them.
   void setLook(int id, const char *azimuth, const char *elevation) {
-    QVERIFY(catalogue.setComputedCell(id, kAzimuthCell, azimuth));
-    QVERIFY(catalogue.setComputedCell(id, kElevationCell, elevation));
+    QVERIFY(catalogue.setLookAngles(id, {std::atof(azimuth), std::atof(elevation), 0}, '.'));
   }
   void click(const char *button) { tab->findChild<QPushButton *>(button)->click(); }
   QString label(const char *name) { return tab->findChild<QLabel *>(name)->text(); }

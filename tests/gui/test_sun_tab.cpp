@@ -67,7 +67,7 @@ ReportInputs march17() {
   ReportInputs in;
   in.version = "1.10.0.45";
   in.webAddress = "https://www.example.org/korvane/";
-  in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435"};
+  in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435", std::nullopt};
   in.dateText = "17.03.2009";
   in.date = dateValue(2009, 3, 17);
   in.site = {56 + 46 / 60.0, 37 + 8 / 60.0};

@@ -22,6 +22,7 @@ SheetInputs northernSite() {
   in.row.cells[kElevationCell] = "25.37";
   in.row.cells[kRotationCell] = "-0.74";
   in.row.cells[kSunTimeCell] = "12:44";
+  in.row.angles = {181.35L, 25.37L, -0.74L, 12 * 60 + 44};
   in.date = dateValue(2026, 3, 17);
   in.localTimeOfDay = timeValue(12, 43, 30);
   in.zoneHours = 3;
@@ -78,6 +79,8 @@ TEST(InstallationSheetTexts, TheOtherWaysEachNumberCanGo) {
   in.dish = offsetDish(600, 650, 10);
   in.row.cells[kRotationCell] = "3.1";
   in.row.cells[kSunTimeCell] = "";
+  in.row.angles.rotation = 3.1L;
+  in.row.angles.sunMinute.reset();
   in.declination.reset();
   in.sunrise.reset();
   in.sunset.reset();
@@ -101,6 +104,7 @@ TEST(InstallationSheetTexts, TheOtherWaysEachNumberCanGo) {
   in.dish.reset();
   in.transits.reset();
   in.row.cells[kElevationCell] = "-4.5";
+  in.row.angles.elevation = -4.5L;
   sheet = installationSheet(in);
   EXPECT_EQ(value(sheet, "Sunset"), "polar night: the sun stays below the horizon");
   EXPECT_EQ(value(sheet, "Offset angle"), "needs the dish's width and height");

@@ -169,15 +169,38 @@ TEST(Catalogue, ViewLinksFollowTheRowNotItsListPosition) {
   EXPECT_EQ(viewLinkAddress(catalogue.row(shownAt41)), catalogue.row(shownAt41).cells[kChartPageCell]);
 }
 
-TEST(Catalogue, WritesOnlyComputedCellsOfKnownRows) {
+// The computed cells are written from the numbers kept beside them, which are
+// the values the cells show.
+TEST(Catalogue, WritesComputedCellsFromTheirNumbersForKnownRows) {
   SatelliteCatalogue catalogue;
-  for (int cell : {kAzimuthCell, kElevationCell, kRotationCell, kSunTimeCell})
-    EXPECT_TRUE(catalogue.setComputedCell(7, cell, "12.5")) << cell;
-  EXPECT_EQ(catalogue.row(7).cells[kSunTimeCell], "12.5");
-  for (int cell : {int{kNameCell}, int{kHemisphereCell}, int{kDegreesCell}, int{kChartPageCell}, int{kViewCell}, 10})
-    EXPECT_FALSE(catalogue.setComputedCell(7, cell, "x")) << cell;
-  EXPECT_FALSE(catalogue.setComputedCell(180, kAzimuthCell, "1"));
-  EXPECT_FALSE(catalogue.setComputedCell(-1, kAzimuthCell, "1"));
+  const TSatelliteEntry &row = catalogue.row(7);
+  EXPECT_EQ(row.angles, TRowAngles{}); // "0", "0", "0" and "0:00" before any recalculation
+  EXPECT_EQ(row.angles.sunTimeOfDay(), 0.0);
+
+  ASSERT_TRUE(catalogue.setLookAngles(7, {137.09, -30.74, 0.5}, ','));
+  EXPECT_EQ(row.cells[kAzimuthCell], "137,09");
+  EXPECT_EQ(row.cells[kElevationCell], "-30,74");
+  EXPECT_EQ(row.cells[kRotationCell], "0,5");
+  // Exactly the decimals shown, as reading the texts gives them.
+  EXPECT_EQ(row.angles.azimuth, 137.09L);
+  EXPECT_EQ(row.angles.elevation, -30.74L);
+  EXPECT_EQ(row.angles.rotation, 0.5L);
+
+  ASSERT_TRUE(catalogue.setSunMinute(7, 12 * 60 + 39));
+  EXPECT_EQ(row.cells[kSunTimeCell], "12:39");
+  EXPECT_EQ(row.angles.sunTimeOfDay(), 45540000 / 86400000.0); // 12:39 in milliseconds of the day
+  ASSERT_TRUE(catalogue.setSunMinute(7, 23));
+  EXPECT_EQ(row.cells[kSunTimeCell], "0:23");
+  ASSERT_TRUE(catalogue.setSunMinute(7, std::nullopt)); // the sun never stands there that day
+  EXPECT_EQ(row.cells[kSunTimeCell], "");
+  EXPECT_FALSE(row.angles.sunTimeOfDay());
+
+  const TSatelliteEntry before = catalogue.row(8);
+  for (int id : {180, -1}) {
+    EXPECT_FALSE(catalogue.setLookAngles(id, {1, 1, 1}, '.')) << id;
+    EXPECT_FALSE(catalogue.setSunMinute(id, 1)) << id;
+  }
+  EXPECT_EQ(catalogue.row(8).cells, before.cells);
   EXPECT_EQ(catalogue.find(180), nullptr);
   EXPECT_EQ(catalogue.idAt(180), -1);
   EXPECT_EQ(catalogue.displayRowOf(-1), -1);

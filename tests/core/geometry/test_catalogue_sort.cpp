@@ -75,22 +75,22 @@ TEST(CatalogueSort, NumericColumnSortsStablyAndReversesOnASecondClick) {
   EXPECT_EQ(firstIds(catalogue, 2), (std::vector<int>{179, 178}));
 }
 
-TEST(CatalogueSort, NumbersReadWithTheUsersSeparator) {
+TEST(CatalogueSort, AnglesSortByTheirNumbersWhateverTheSeparator) {
   SatelliteCatalogue catalogue;
   for (int id = 0; id < catalogue.rowCount(); ++id)
-    catalogue.setComputedCell(id, kAzimuthCell, "200");
-  catalogue.setComputedCell(10, kAzimuthCell, "10,5");
-  catalogue.setComputedCell(20, kAzimuthCell, "9,75");
-  catalogue.setComputedCell(30, kAzimuthCell, "-19,56");
+    catalogue.setLookAngles(id, {200, 0, 0}, ',');
+  catalogue.setLookAngles(10, {10.5, 0, 0}, ',');
+  catalogue.setLookAngles(20, {9.75, 0, 0}, ',');
+  catalogue.setLookAngles(30, {-19.56, 0, 0}, ',');
   catalogue.sortByHeader(4, ',');
   EXPECT_EQ(firstIds(catalogue, 5), (std::vector<int>{30, 20, 10, 0, 1}));
 }
 
 TEST(CatalogueSort, RotationAndSunTimeSortAsTextAndViewAsAllEqual) {
   SatelliteCatalogue catalogue;
-  catalogue.setComputedCell(5, kRotationCell, "21.91");
-  catalogue.setComputedCell(6, kRotationCell, "-0.74");
-  catalogue.setComputedCell(7, kRotationCell, "100");
+  catalogue.setLookAngles(5, {0, 0, 21.91}, '.');
+  catalogue.setLookAngles(6, {0, 0, -0.74}, '.');
+  catalogue.setLookAngles(7, {0, 0, 100}, '.');
   catalogue.sortByHeader(8, '.');
   const std::vector<int> &order = catalogue.displayOrder();
   EXPECT_EQ(order.front(), 6);
@@ -99,8 +99,8 @@ TEST(CatalogueSort, RotationAndSunTimeSortAsTextAndViewAsAllEqual) {
   EXPECT_EQ(order.back(), 5);
 
   SatelliteCatalogue times;
-  times.setComputedCell(3, kSunTimeCell, "9:30");
-  times.setComputedCell(4, kSunTimeCell, "10:05");
+  times.setSunMinute(3, 9 * 60 + 30);
+  times.setSunMinute(4, 10 * 60 + 5);
   times.sortByHeader(10, '.');
   EXPECT_EQ(firstIds(times, 3), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(times.displayRowOf(4), 178); // "0:00" < "10:05" < "9:30"

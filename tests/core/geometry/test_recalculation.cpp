@@ -1,5 +1,6 @@
 // The recalculation cycle over the whole catalogue.
 
+#include "common/numbers.h"
 #include "geometry/recalculation.h"
 #include "sun/date_time.h"
 #include "sun/sun_azimuth_time.h"
@@ -116,6 +117,46 @@ TEST(Recalculation, SunriseAndSunsetInQuarterHourZonesMatchTheAlmanacs) {
     EXPECT_NEAR(*result.sunrise * 86400, r.riseH * 3600 + r.riseM * 60, 60) << r.name;
     EXPECT_NEAR(*result.sunset * 86400, r.setH * 3600 + r.setM * 60, 60) << r.name;
   }
+}
+
+// The numbers a recalculation leaves on the rows are exactly the values their
+// cells show, read back with the user's separator, and the sun minute is the
+// one the sun-time cell names: on random sites, days, zones and separators.
+TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
+  std::mt19937 rng(15);
+  std::uniform_int_distribution<int> latitude(0, 89), longitude(0, 179), minutes(0, 59), quarters(-48, 56), coin(0, 1);
+  std::uniform_int_distribution<int> day(static_cast<int>(dateValue(1950, 1, 1)),
+                                         static_cast<int>(dateValue(2050, 1, 1)));
+  SatelliteCatalogue catalogue;
+  for (int n = 0; n < 40; ++n) {
+    RecalculationInput in;
+    in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
+               static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
+    in.date = day(rng);
+    in.zoneField = quarters(rng) / 4.0L;
+    in.separator = coin(rng) == 1 ? ',' : '.';
+    TSunTime sun(in.date, [](double) { return 0; });
+    recalculate(catalogue, sun, in);
+    for (const TSatelliteEntry &row : catalogue.rows()) {
+      const std::pair<int, long double> angles[] = {{kAzimuthCell, row.angles.azimuth},
+                                                    {kElevationCell, row.angles.elevation},
+                                                    {kRotationCell, row.angles.rotation}};
+      for (const auto &[cell, number] : angles) {
+        long double shown = 0;
+        ASSERT_TRUE(parseNumber(row.cells[static_cast<std::size_t>(cell)], shown, in.separator)) << row.name;
+        ASSERT_EQ(number, shown) << row.name << " cell " << cell << " " << row.cells[static_cast<std::size_t>(cell)];
+      }
+      ASSERT_EQ(row.cells[kSunTimeCell], row.angles.sunMinute ? sunTimeCellText(*row.angles.sunTimeOfDay()) : "")
+          << row.name;
+    }
+  }
+  // The default site's 36.0 E row, worked by hand in the look-angle tests.
+  TSunTime sun(dateValue(2009, 3, 17), [](double) { return -180; });
+  recalculate(catalogue, sun, defaultSite());
+  const TRowAngles &w4 = catalogue.row(20).angles;
+  EXPECT_EQ(w4.azimuth, 181.35L);
+  EXPECT_EQ(w4.elevation, 25.37L);
+  EXPECT_EQ(w4.rotation, -0.74L);
 }
 
 TEST(Recalculation, SouthernSiteUsesTheSelectorAndTheMendedSearch) {

@@ -28,7 +28,7 @@ ReportInputs march17Inputs() {
   ReportInputs in;
   in.version = "1.10.0.45";
   in.webAddress = "https://www.example.org/korvane/";
-  in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435"};
+  in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435", std::nullopt};
   in.dateText = "17.03.2009";
   in.date = march17();
   in.site = sun_test::kDefaultSite;
@@ -123,6 +123,19 @@ TEST(SunReport, NumbersUseTheDecimalSeparator) {
   ASSERT_EQ(table.size(), 717u);
   // 180.34 - 180.5 = -0.16, that is 359.84.
   EXPECT_EQ(table[359], "Time: 12:41 Sun: 180,34 o   Sat-Sun= 359,84 o");
+}
+
+// A recalculated row hands over its azimuth as a number: the table is made
+// from the number, and the text is not read (here it would not read).
+TEST(SunReport, AzimuthGivenAsANumberIsNotReadFromItsText) {
+  ReportInputs in = march17Inputs();
+  in.satellite->azimuth = "18O";
+  in.satellite->azimuthDegrees = 180.5L;
+  const SunReport r = buildSunReport(in);
+  EXPECT_FALSE(r.error);
+  const auto table = tableOf(r);
+  ASSERT_EQ(table.size(), 717u);
+  EXPECT_EQ(table[359], "Time: 12:41 Sun: 180.34 o   Sat-Sun= 359.84 o"); // 180.34 - 180.5 = -0.16
 }
 
 TEST(SunReport, AzimuthThatIsNotANumberStopsAfterTheLinesMade) {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace korvane {
 
@@ -38,13 +37,10 @@ struct TCellStyle {
 };
 
 // The style of one cell (kNameCell for the name). `elevation` is the row's
-// elevation cell read as a number, `sunTime` its sun-time cell read as a time
-// of day; either is empty when its text does not read, and an unknown
-// elevation greys the row like one below the horizon.
+// elevation, `sunTime` its sun time as a time of day (none where the sun never
+// stands at the row's azimuth); an unknown elevation greys the row like one
+// below the horizon.
 TCellStyle catalogueCellStyle(int cell, std::optional<long double> elevation, std::optional<double> sunTime,
                               const TDaylight &daylight);
-
-// The elevation cell of a row read as a number.
-std::optional<long double> rowElevation(const TSatelliteEntry &row, char separator);
 
 } // namespace korvane

@@ -1,6 +1,4 @@
-#include "geometry/cell_style.h"
-
-#include "common/numbers.h"
+#include "app/views/cell_style.h"
 
 namespace korvane {
 
@@ -24,13 +22,6 @@ TCellStyle catalogueCellStyle(int cell, std::optional<long double> elevation, st
   default:
     return {};
   }
-}
-
-std::optional<long double> rowElevation(const TSatelliteEntry &row, char separator) {
-  long double value = 0;
-  if (!parseNumber(row.cells[kElevationCell], value, separator))
-    return std::nullopt;
-  return value;
 }
 
 } // namespace korvane

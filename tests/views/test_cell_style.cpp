@@ -1,4 +1,4 @@
-#include "geometry/cell_style.h"
+#include "app/views/cell_style.h"
 
 #include <gtest/gtest.h>
 
@@ -95,12 +95,4 @@ TEST(CellStyle, DaylightInPolarDayAndNightAndPastMidnight) {
     const TCellStyle style = catalogueCellStyle(kSunTimeCell, 10.0L, c.time, c.daylight);
     EXPECT_EQ(style.background, c.daylit ? kYellow : kGrey) << c.name;
   }
-}
-
-TEST(CellStyle, ReadsTheElevationCell) {
-  TSatelliteEntry row;
-  row.cells[kElevationCell] = "-30,74";
-  EXPECT_EQ(rowElevation(row, ','), -30.74L);
-  row.cells[kElevationCell] = "";
-  EXPECT_FALSE(rowElevation(row, ','));
 }

@@ -1,0 +1,46 @@
+#pragma once
+// What the "Align dish" panel and the sun-shadow template draw, in the
+// pixels of their pictures: the converter and offset pictures with their red
+// texts, and the direction lines of the compass.
+
+#include "geometry/dish_panel.h"
+
+#include <string>
+
+namespace korvane {
+
+struct TPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(TPoint, TPoint) = default;
+};
+
+// A panel picture with the red text written on it.
+struct TPanelPicture {
+  std::string file; // in the program folder
+  std::string text;
+  int x = 0;
+  int y = 0;
+};
+
+// Converter picture for a rotation: "tarelplus.bmp" for the plus sign,
+// otherwise "tarelminus.bmp"; the text is the rotation as its cell shows it
+// (`rotationText`) followed by the degree sign.
+TPanelPicture converterPicture(long double rotation, const std::string &rotationText);
+
+// Offset picture: "ugolplus.bmp" for the plus sign (the face leaning back),
+// otherwise "ugolminus.bmp"; the text is the plumb measure's magnitude in
+// whole mm.
+TPanelPicture offsetPicture(const TOffsetDish &dish);
+
+inline constexpr TPoint kCompassCentre{100, 100};
+inline constexpr long double kCompassLengthFactor = 2;
+inline constexpr TPoint kSunShadowCentre{200, 200};
+inline constexpr long double kSunShadowLengthFactor = 3;
+
+// The end of a direction line for an azimuth (degrees) from `centre`, its
+// length `factor` x 180/pi pixels, in screen coordinates (y down): north
+// points down, east to the left, south up, west to the right.
+TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor);
+
+} // namespace korvane
