@@ -50,8 +50,7 @@ void TSunTime::setUseSysTimeZone(bool b) {
 
 const SunEvents &TSunTime::events() const {
   if (!computed_) {
-    // The component counts longitude west positive, the events east positive.
-    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), -longitude_.DecimalDegrees(), zone_);
+    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), longitude_.DecimalDegrees(), zone_);
     computed_ = true;
   }
   return events_;
