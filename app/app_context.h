@@ -3,13 +3,14 @@
 // platform services it reaches through interfaces.
 
 #include "common/user_files.h"
-#include "platform/widgets/list_file_dialogs.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/help_viewer.h"
+#include "platform/widgets/list_file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/printing.h"
 #include "platform/widgets/shell.h"
 #include "printout/page_caption.h"
+#include "sun/system_zone.h"
 #include "tuner/device_plugin.h"
 
 #include <functional>
@@ -40,10 +41,14 @@ struct AppContext {
   // the window shows; set by the main window. A print adds its title.
   std::function<PageCaption()> pageCaption;
   std::function<void(int ms)> sleepMs;
+  // The computer's clock and zone; the real ones when empty. Every part of
+  // the window that needs "now" reads it here (tests set a fixed moment).
+  std::function<SystemClockReading()> readClock;
   // Where a second start asks this copy to come to the front; empty for
   // nowhere (no lock held).
   std::string showRequestsSocket;
 
+  SystemClockReading now() const { return readClock ? readClock() : readSystemClock(); }
   UserFiles userFiles() const { return {programFolder, userFolder.empty() ? programFolder : userFolder}; }
 };
 

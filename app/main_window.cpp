@@ -404,11 +404,11 @@ void TForm1::updateTransits() {
   // satellite, as the fields stand.
   const TSiteLocation site = siteLocation(siteTab_->siteFields());
   const double zone = zoneFromField(siteTab_->zoneField());
-  const double day = wholeDay(siteTab_->date());
+  const double day = siteTab_->date().day().days();
   TransitKey key{site.LatitudeNorth, site.LongitudeEast, day, zone, selected};
   if (transitKey_ != key) {
     const QString name = QString::fromStdString(row->name);
-    if (const auto days = satelliteTransits(site, *row, zone, day))
+    if (const auto days = satelliteTransits(site, *row, zone, DateTime::fromDays(day)))
       sunTab_->setTransits(*days, name);
     else
       sunTab_->setSatelliteBelowHorizon(name);

@@ -109,7 +109,7 @@ RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, TSunTime 
     const TLookAngles a = lookAnglesOfRow(look, catalogue.row(id));
     catalogue.setLookAngles(id, a, in.separator);
     r.lastSatelliteAzimuth = a.azimuth;
-    const std::optional<double> at = hourThenMinuteSearch(a.azimuth, in.date, r.site, r.zone);
+    const std::optional<double> at = hourThenMinuteSearch(a.azimuth, in.date.days(), r.site, r.zone);
     catalogue.setSunMinute(id, at ? std::optional<int>(static_cast<int>(std::lround(*at * 1440.0))) : std::nullopt);
   }
   driveSunTime(sunTime, {in.site.latitudeDegrees, in.site.latitudeMinutes, in.site.south, in.site.longitudeDegrees,
@@ -122,14 +122,14 @@ RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, TSunTime 
     r.sunset = timeOfDay(*set);
     r.sunsetAzimuth = SunAzimuth(*set, r.site, r.zone);
   }
-  r.sunAzimuth = SunAzimuth(r.localDateTime, r.site, r.zone);
+  r.sunAzimuth = SunAzimuth(r.localDateTime.days(), r.site, r.zone);
   return r;
 }
 
 RecalculationInput input(SiteFields site, int y, int m, int d, long double zone) {
   RecalculationInput in;
   in.site = site;
-  in.date = dateValue(y, m, d);
+  in.date = DateTime::fromCivil(y, m, d);
   in.localTimeOfDay = timeValue(12, 43, 30);
   in.zoneField = zone;
   return in;
@@ -151,7 +151,7 @@ bool sameTexts() {
   bool same = true;
   for (const RecalculationInput &in : inputs) {
     SatelliteCatalogue core, direct;
-    TSunTime coreSun(in.date, [](double) { return 0; }), directSun(in.date, [](double) { return 0; });
+    TSunTime coreSun(in.date, [](DateTime) { return 0; }), directSun(in.date, [](DateTime) { return 0; });
     const Shown a = shownBy(core, recalculate(core, coreSun, in));
     const Shown b = shownBy(direct, directRecalculation(direct, directSun, in));
     if (a == b)
@@ -159,7 +159,7 @@ bool sameTexts() {
     same = false;
     std::fprintf(stderr, "The core and the direct evaluation differ at %g:%g%c %g:%g%c on day %g:\n",
                  in.site.latitudeDegrees, in.site.latitudeMinutes, in.site.south ? 'S' : 'N', in.site.longitudeDegrees,
-                 in.site.longitudeMinutes, in.site.west ? 'W' : 'E', in.date);
+                 in.site.longitudeMinutes, in.site.west ? 'W' : 'E', in.date.days());
     for (std::size_t id = 0; id < a.cells.size(); ++id)
       if (a.cells[id] != b.cells[id])
         std::fprintf(stderr, "  row %zu: %s %s %s %s / %s %s %s %s\n", id, a.cells[id][0].c_str(),
@@ -185,7 +185,7 @@ std::vector<double> directSecondsPerRun;
 // over from one run to the next.
 template <class Recalculation> double timeRuns(benchmark::State &state, Recalculation &&recalculation) {
   SatelliteCatalogue catalogue;
-  TSunTime sun(dateValue(2009, 3, 17), [](double) { return -180; });
+  TSunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   RecalculationInput in = input(kDefaultSite, 2009, 3, 17, 3);
   const double start = threadSeconds();
   for (auto _ : state) {

@@ -32,7 +32,7 @@ std::vector<double> targets() {
 void BM_SunDayFor180Targets(benchmark::State &state) {
   const std::vector<double> azimuths = targets();
   for (auto _ : state) {
-    const SunDay day(kDay, kSite, kZone);
+    const SunDay day(DateTime::fromDays(kDay), kSite, kZone);
     for (double a : azimuths)
       benchmark::DoNotOptimize(SunAzimuthTime(day, a));
   }
@@ -43,7 +43,7 @@ void BM_DirectFor180Targets(benchmark::State &state) {
   const std::vector<double> azimuths = targets();
   for (auto _ : state)
     for (double a : azimuths)
-      benchmark::DoNotOptimize(SunAzimuthTime(a, kDay, kSite, kZone));
+      benchmark::DoNotOptimize(SunAzimuthTime(a, DateTime::fromDays(kDay), kSite, kZone));
 }
 BENCHMARK(BM_DirectFor180Targets)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +51,7 @@ void BM_HourScanFor180Targets(benchmark::State &state) {
   const std::vector<double> azimuths = targets();
   for (auto _ : state)
     for (double a : azimuths)
-      benchmark::DoNotOptimize(SunAzimuthTimeHourScan(a, kDay, kSite, kZone));
+      benchmark::DoNotOptimize(SunAzimuthTimeHourScan(a, DateTime::fromDays(kDay), kSite, kZone));
 }
 BENCHMARK(BM_HourScanFor180Targets)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +80,7 @@ const double kFromDay = dateValue(2026, 1, 1);
 
 void BM_SunTransitsOneYear(benchmark::State &state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(sunTransits(kSatellite, kSite, kZone, kFromDay));
+    benchmark::DoNotOptimize(sunTransits(kSatellite, kSite, kZone, DateTime::fromDays(kFromDay)));
 }
 BENCHMARK(BM_SunTransitsOneYear)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +91,7 @@ void BM_SunTransitsOneYearEveryMinute(benchmark::State &state) {
   for (auto _ : state) {
     std::vector<SunTransit> out;
     for (double day = kFromDay; day < kFromDay + 365; day += 1.0) {
-      const long double t = (julianDateFromUtc(utcFromLocal(day + 0.5, kZone)) - 2451545.0L) / 36525.0L;
+      const long double t = julianCenturiesSinceJ2000(julianDateFromUtc(utcFromLocal(day + 0.5, kZone)));
       if (std::abs(static_cast<double>(SunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
         continue;
       SunTransit best{day, 360.0};

@@ -32,8 +32,8 @@ constexpr size_t kMaxPageBytes = 16 * 1024 * 1024;
 constexpr int kInterruptPollMs = 50;
 
 // The import date in the user's short date format.
-std::string shortDateText(double localNow) {
-  const CivilDate d = civilDate(localNow);
+std::string shortDateText(DateTime localNow) {
+  const CivilDate d = localNow.civilDate();
   return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
 }
 

@@ -24,8 +24,8 @@ namespace korvane::cli {
 namespace {
 
 // The date field's text: dd.MM.yyyy.
-std::string dateFieldText(double date) {
-  const CivilDate d = civilDate(date);
+std::string dateFieldText(DateTime date) {
+  const CivilDate d = date.civilDate();
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
   return buf;

@@ -12,7 +12,7 @@ RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemCloc
   in.zoneField = cmd.zone ? *cmd.zone : static_cast<long double>(zoneFromOffsetSeconds(clock.zoneOffsetSeconds));
   // The site's own clock: the computer's UTC moved into the zone.
   const SiteClock now = siteClockAt(clock.nowUtc, zoneFromField(in.zoneField));
-  in.date = cmd.date ? dateValue(cmd.date->year, cmd.date->month, cmd.date->day) : now.date;
+  in.date = cmd.date ? DateTime::fromCivil(cmd.date->year, cmd.date->month, cmd.date->day) : now.date;
   in.localTimeOfDay = cmd.time ? timeValue(cmd.time->hour, cmd.time->minute, cmd.time->second) : now.localTimeOfDay;
   return in;
 }

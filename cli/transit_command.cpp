@@ -14,7 +14,8 @@ namespace korvane::cli {
 CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
-  const double from = cmd.from ? dateValue(cmd.from->year, cmd.from->month, cmd.from->day) : site->input().date;
+  const DateTime from =
+      cmd.from ? DateTime::fromCivil(cmd.from->year, cmd.from->month, cmd.from->day) : site->input().date;
   const auto days = satelliteTransits(site->result().site, row, site->result().zone, from);
   if (!days)
     return CommandOutcome::failed("row " + std::to_string(row.id) + " is below the horizon at this site");

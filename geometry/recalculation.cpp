@@ -59,7 +59,7 @@ RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime
     r.sunset = timeOfDay(*set);
     r.sunsetAzimuth = SunAzimuth(*set, r.site, r.zone);
   }
-  r.sunAzimuth = SunAzimuth(r.localDateTime, r.site, r.zone);
+  r.sunAzimuth = SunAzimuth(r.localDateTime.days(), r.site, r.zone);
   return r;
 }
 

@@ -17,7 +17,7 @@ namespace korvane {
 // The inputs as the Site tab shows them.
 struct RecalculationInput {
   SiteFields site;           // degrees and minutes as typed, the hemisphere selectors
-  double date = 0;           // the date field (days since 1899-12-30)
+  DateTime date;             // the date field (only the whole day counts)
   double localTimeOfDay = 0; // the local-time field (fraction of a day)
   long double zoneField = 0; // the time-zone field as typed
   char separator = '.';      // the user's decimal separator
@@ -25,8 +25,8 @@ struct RecalculationInput {
 
 struct RecalculationResult {
   TSiteLocation site;
-  double localDateTime = 0; // date + local time of day
-  double zone = 0;          // the zone field to the nearest quarter hour, ties to even
+  DateTime localDateTime; // date + local time of day
+  double zone = 0;        // the zone field to the nearest quarter hour, ties to even
   // Times of day of sunrise and sunset; none in polar day or night.
   std::optional<double> sunrise, sunset;
   // The sun's azimuth at those moments, none with them.

@@ -5,7 +5,7 @@
 namespace korvane {
 
 std::optional<std::vector<SunTransit>> satelliteTransits(const TSiteLocation &site, const TSatelliteEntry &row,
-                                                         double zoneHours, double fromDay) {
+                                                         double zoneHours, DateTime fromDay) {
   TLookSite look;
   look.latitudeNorth = site.LatitudeNorth;
   look.longitudeEast = site.LongitudeEast;

@@ -22,6 +22,6 @@ namespace korvane {
 //   latitude lies in, so that it is the true direction whichever way the
 //   hemisphere selector is set.
 std::optional<std::vector<SunTransit>> satelliteTransits(const TSiteLocation &site, const TSatelliteEntry &row,
-                                                         double zoneHours, double fromDay);
+                                                         double zoneHours, DateTime fromDay);
 
 } // namespace korvane

@@ -6,7 +6,7 @@ namespace korvane {
 
 // No zone source: the component never reads the computer's zone, whose
 // place the zone field takes.
-SiteMoment::SiteMoment() : sunTime_(0, {}) {
+SiteMoment::SiteMoment() : sunTime_(DateTime(), {}) {
   sunTime_.setUseSysTimeZone(false);
   sunTime_.setTimeZone(3);
 }

@@ -1,5 +1,6 @@
 #include "platform/time_zones.h"
 
+#include "sun/date_time.h"
 #include "sun/zone_table.h"
 
 #include <QDateTime>
@@ -10,19 +11,17 @@
 namespace korvane {
 namespace {
 
-constexpr double kUnixEpochOnScale = 25569; // 1 January 1970 on the system's scale
-
 QTimeZone zoneNamed(const std::string &name) { return QTimeZone(QByteArray::fromStdString(name)); }
 
 } // namespace
 
 bool isKnownTimeZone(const std::string &name) { return !name.empty() && zoneNamed(name).isValid(); }
 
-long timeZoneOffsetSeconds(const std::string &name, double utc) {
+long timeZoneOffsetSeconds(const std::string &name, DateTime utc) {
   const QTimeZone zone = zoneNamed(name);
   if (!zone.isValid())
     return 0;
-  const auto seconds = static_cast<qint64>(std::round((utc - kUnixEpochOnScale) * 86400.0));
+  const auto seconds = static_cast<qint64>(std::round(utc.unixSeconds()));
   return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC));
 }
 

@@ -3,6 +3,8 @@
 // support: whether one exists, and its offset from UTC at an instant,
 // daylight saving time included.
 
+#include "sun/date_time.h"
+
 #include <string>
 
 namespace korvane {
@@ -10,9 +12,9 @@ namespace korvane {
 // True for a zone the system's tz database holds.
 bool isKnownTimeZone(const std::string &name);
 
-// The zone's offset in seconds east of UTC at a UTC instant on the system's
-// scale (days since 30 December 1899); 0 for an unknown zone.
-long timeZoneOffsetSeconds(const std::string &name, double utc);
+// The zone's offset in seconds east of UTC at a UTC instant; 0 for an unknown
+// zone.
+long timeZoneOffsetSeconds(const std::string &name, DateTime utc);
 
 // The folder of the tz database's lists, with a trailing '/': $TZDIR when
 // set, else the system's.

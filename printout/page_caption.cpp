@@ -60,8 +60,8 @@ std::string zoneCaptionText(double zoneHours) {
   return text;
 }
 
-std::string momentCaptionText(double date, double localTimeOfDay, double zoneHours) {
-  const CivilDate d = civilDate(wholeDay(date));
+std::string momentCaptionText(DateTime date, double localTimeOfDay, double zoneHours) {
+  const CivilDate d = date.civilDate();
   // The clock time to the second, as the local-time field shows it.
   const CivilDateTime t = civilDateTime(timeOfDay(localTimeOfDay));
   char text[48];

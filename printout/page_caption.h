@@ -4,6 +4,7 @@
 // week later still says what it is good for. Plain texts, no drawing.
 
 #include "geometry/satellite_entry.h"
+#include "sun/date_time.h"
 #include "sun/site_location.h"
 
 #include <string>
@@ -32,7 +33,7 @@ std::string zoneCaptionText(double zoneHours);
 
 // The date, the local time and the zone: "2026-03-17 12:43:30 UTC+3".
 // `date` counts its whole day only, `localTimeOfDay` its fraction only.
-std::string momentCaptionText(double date, double localTimeOfDay, double zoneHours);
+std::string momentCaptionText(DateTime date, double localTimeOfDay, double zoneHours);
 
 // The satellite's name and orbital position: "Eutelsat W4,Sesat 36.0E".
 std::string satelliteCaptionText(const TSatelliteEntry &row);

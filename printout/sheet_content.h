@@ -21,7 +21,7 @@ namespace korvane {
 struct SheetInputs {
   TSatelliteEntry row; // the chosen satellite, its cells as the last recalculation left them
   SiteFields site;
-  double date = 0;           // the date field's day
+  DateTime date;             // the date field's day
   double localTimeOfDay = 0; // the local-time field
   double zoneHours = 0;      // the zone the times are in, hours east of UTC
   double widthMm = 0, heightMm = 0;

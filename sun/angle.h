@@ -82,13 +82,14 @@ protected:
   std::uint32_t foldDegrees(std::uint32_t v) const override;
 };
 
-// Longitude: east sets the sign flag (east negative, west positive); degrees
-// above 180 lose 180 until they are at most 180 (200 -> 20).
+// Longitude: west sets the sign flag (east positive, west negative, as
+// everywhere in the program); degrees above 180 lose 180 until they are at
+// most 180 (200 -> 20).
 class TLongitude : public TAngle {
 public:
   TLongitude() = default;
-  TLongitudeDir Dir() const { return Negative() ? TLongitudeDir::dEast : TLongitudeDir::dWest; }
-  void setDir(TLongitudeDir d) { setNegative(d == TLongitudeDir::dEast); }
+  TLongitudeDir Dir() const { return Negative() ? TLongitudeDir::dWest : TLongitudeDir::dEast; }
+  void setDir(TLongitudeDir d) { setNegative(d == TLongitudeDir::dWest); }
 
 protected:
   std::uint32_t foldDegrees(std::uint32_t v) const override;

@@ -23,20 +23,20 @@ double localTimeFromUtc(double utcTimeOfDay, double zoneHours) {
   return timeOfDay(static_cast<double>(zoneHours / 24.0L + utcTimeOfDay));
 }
 
-SiteClock siteClockAt(double utc, double zoneHours) {
-  const double local = localFromUtc(utc, zoneHours);
-  return {wholeDay(local), timeOfDay(utc), timeOfDay(local)};
+SiteClock siteClockAt(DateTime utc, double zoneHours) {
+  const DateTime local = utc.localFromUtc(zoneHours);
+  return {local.day(), utc.timeOfDay(), local.timeOfDay()};
 }
 
 double zoneFromOffsetSeconds(long offsetSeconds) { return zoneFromField(offsetSeconds / 3600.0L); }
 
-double zoneHoursOnDay(double date, const std::function<long(double utc)> &offsetSecondsAt) {
+double zoneHoursOnDay(DateTime date, const std::function<long(DateTime utc)> &offsetSecondsAt) {
   // Noon on the site's clock, found from noon UTC and the offset there.
-  const double noonUtc = wholeDay(date) + 0.5;
+  const DateTime noonUtc = date.day().plusDays(0.5);
   const long first = offsetSecondsAt(noonUtc);
-  return zoneFromOffsetSeconds(offsetSecondsAt(noonUtc - first / 86400.0));
+  return zoneFromOffsetSeconds(offsetSecondsAt(noonUtc.plusDays(-(first / 86400.0))));
 }
 
-double observationMoment(double date, double localTimeOfDay) { return wholeDay(date) + localTimeOfDay; }
+DateTime observationMoment(DateTime date, double localTimeOfDay) { return date.day().plusDays(localTimeOfDay); }
 
 } // namespace korvane

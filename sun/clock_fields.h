@@ -31,14 +31,14 @@ bool zoneFieldChangesZone(long double oldValue, long double newValue);
 // Zone +3 with UTC 22:30:00 gives 01:30:00; zone +5.75 with 00:00 gives 05:45.
 double localTimeFromUtc(double utcTimeOfDay, double zoneHours);
 
-// The site's clock at a UTC instant (a date-time on the system's scale):
-// the date at the site, the UTC time of day and the local time of day.
+// The site's clock at a UTC instant: the date at the site, the UTC time of
+// day and the local time of day.
 struct SiteClock {
-  double date = 0;           // the whole day of utc + zone/24
+  DateTime date;             // the whole day of utc + zone/24
   double utcTimeOfDay = 0;   // tod(utc)
   double localTimeOfDay = 0; // tod(utc + zone/24)
 };
-SiteClock siteClockAt(double utc, double zoneHours);
+SiteClock siteClockAt(DateTime utc, double zoneHours);
 
 // The zone of an offset from UTC in seconds east of it, as a clock library
 // gives it: the nearest quarter hour (UTC+5:30 gives 5.5, UTC+5:45 gives 5.75,
@@ -47,12 +47,12 @@ double zoneFromOffsetSeconds(long offsetSeconds);
 
 // The zone in force on a day: the offset at noon on the site's clock of
 // `date` (daylight saving time included), from `offsetSecondsAt`, which gives
-// a zone's offset in seconds east of UTC at a UTC instant on the system's scale.
+// a zone's offset in seconds east of UTC at a UTC instant.
 // Noon is far from the night-time changes of the clocks, so the day's one
 // answer is the one a person at the site would give.
-double zoneHoursOnDay(double date, const std::function<long(double utc)> &offsetSecondsAt);
+double zoneHoursOnDay(DateTime date, const std::function<long(DateTime utc)> &offsetSecondsAt);
 
 // The moment of observation: the date field's day plus the local time of day.
-double observationMoment(double date, double localTimeOfDay);
+DateTime observationMoment(DateTime date, double localTimeOfDay);
 
 } // namespace korvane

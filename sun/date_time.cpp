@@ -6,8 +6,6 @@ namespace korvane {
 
 namespace {
 
-// Days from 1970-01-01 to 1899-12-30.
-constexpr long kUnixEpochOnScale = 25569;
 constexpr long long kMillisecondsPerDay = 86400000LL;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (era-based day count).

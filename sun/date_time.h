@@ -9,6 +9,8 @@
 // 1900 on; earlier dates (negative values) follow the proleptic Gregorian
 // calendar with the fraction always counted forwards from midnight.
 
+#include <compare>
+
 namespace korvane {
 
 // Julian date of the scale's origin, 30 December 1899, 0 h.
@@ -22,6 +24,11 @@ inline constexpr long double kDaysPerJulianCentury = 36525.0L;
 inline constexpr long double kModifiedJulianDateOfScaleOrigin = kJulianDateOfScaleOrigin - 2400000.5L;
 inline constexpr long double kModifiedJulianDateJ2000 = kJulianDateJ2000 - 2400000.5L;
 static_assert(kModifiedJulianDateOfScaleOrigin == 15018 && kModifiedJulianDateJ2000 == 51544.5L);
+// Unix time's origin, 1 January 1970, 0 h UTC (Julian date 2440587.5), as a
+// day of the scale.
+inline constexpr long kUnixEpochOnScale = 25569;
+static_assert(kJulianDateOfScaleOrigin + kUnixEpochOnScale == 2440587.5L);
+inline constexpr double kSecondsPerDay = 86400.0;
 
 // Julian centuries since J2000.0 of a Julian date.
 constexpr long double julianCenturiesSinceJ2000(long double jd) {
@@ -75,5 +82,49 @@ long double julianDateFromUtc(double utc);
 // UTC = local - zone/24, local = UTC + zone/24. Whole date-times, no wrapping.
 double utcFromLocal(double local, long double zoneHours);
 double localFromUtc(double utc, long double zoneHours);
+
+// A date or date-time on the scale, as it crosses from one part of the
+// program to another: the days since the origin, the fraction the time of
+// day. Like the scale it carries no zone; the name of the value says whether
+// it is local or UTC. Formulas take days() and work on plain numbers.
+class DateTime {
+public:
+  constexpr DateTime() = default;
+
+  static constexpr DateTime fromDays(double days) { return DateTime(days); }
+  static DateTime fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                            int millisecond = 0) {
+    return DateTime(dateValue(year, month, day) + timeValue(hour, minute, second, millisecond));
+  }
+  static DateTime fromCivil(const CivilDateTime &dt) { return DateTime(dateTimeValue(dt)); }
+  static DateTime fromJulianDate(long double jd) {
+    return DateTime(static_cast<double>(jd - kJulianDateOfScaleOrigin));
+  }
+  static DateTime fromUnixSeconds(double seconds) { return DateTime(seconds / kSecondsPerDay + kUnixEpochOnScale); }
+
+  constexpr double days() const { return days_; }
+  // The midnight that starts the day, and the time of day as a fraction.
+  DateTime day() const { return DateTime(korvane::wholeDay(days_)); }
+  double timeOfDay() const { return korvane::timeOfDay(days_); }
+  CivilDateTime civil() const { return civilDateTime(days_); }
+  CivilDate civilDate() const { return korvane::civilDate(days_); }
+  int dayOfWeek() const { return korvane::dayOfWeek(days_); }
+
+  long double julianDate() const { return kJulianDateOfScaleOrigin + days_; }
+  long double modifiedJulianDate() const { return kModifiedJulianDateOfScaleOrigin + days_; }
+  double unixSeconds() const { return (days_ - kUnixEpochOnScale) * kSecondsPerDay; }
+
+  // The same instant on another clock, zone in hours east of UTC.
+  DateTime utcFromLocal(long double zoneHours) const { return DateTime(korvane::utcFromLocal(days_, zoneHours)); }
+  DateTime localFromUtc(long double zoneHours) const { return DateTime(korvane::localFromUtc(days_, zoneHours)); }
+
+  DateTime plusDays(double days) const { return DateTime(days_ + days); }
+
+  friend constexpr auto operator<=>(DateTime, DateTime) = default;
+
+private:
+  constexpr explicit DateTime(double days) : days_(days) {}
+  double days_ = 0;
+};
 
 } // namespace korvane

@@ -103,14 +103,14 @@ std::optional<MagneticField> magneticField(double latitude, double longitude, do
   return f;
 }
 
-double decimalYear(double date) {
-  const CivilDate d = civilDate(date);
+double decimalYear(DateTime date) {
+  const CivilDate d = date.civilDate();
   const double start = dateValue(d.year, 1, 1);
   const double length = dateValue(d.year + 1, 1, 1) - start;
-  return d.year + (date - start) / length;
+  return d.year + (date.days() - start) / length;
 }
 
-std::optional<double> magneticDeclination(const TSiteLocation &site, double date) {
+std::optional<double> magneticDeclination(const TSiteLocation &site, DateTime date) {
   const auto field = magneticField(site.LatitudeNorth, site.LongitudeEast, 0.0, decimalYear(date));
   if (!field)
     return std::nullopt;

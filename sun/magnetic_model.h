@@ -9,6 +9,7 @@
 // including) 2030.0; outside those years, and at the geographic poles where
 // the horizontal directions are undefined, the functions give no value.
 
+#include "sun/date_time.h"
 #include "sun/site_location.h"
 
 #include <optional>
@@ -38,13 +39,13 @@ bool magneticModelCoversLatitude(double latitude);
 // Returned: the field, or none outside the model's years or at a pole.
 std::optional<MagneticField> magneticField(double latitude, double longitude, double heightKm, double decimalYear);
 
-// The decimal year of a date on the system's scale (days since 1899-12-30):
-// year + (day of the year - 1 + fraction of the day) / days of the year.
-double decimalYear(double date);
+// The decimal year of a date-time: year + (day of the year - 1 + fraction of
+// the day) / days of the year.
+double decimalYear(DateTime date);
 
-// The declination at the site (on the ellipsoid) on a date of the system's
-// scale, degrees east positive; none outside the model's years.
-std::optional<double> magneticDeclination(const TSiteLocation &site, double date);
+// The declination at the site (on the ellipsoid) on a date, degrees east
+// positive; none outside the model's years.
+std::optional<double> magneticDeclination(const TSiteLocation &site, DateTime date);
 
 // The compass bearing for a true azimuth: azimuth - declination, brought into
 // [0, 360) degrees (from magnetic north through east) and rounded to

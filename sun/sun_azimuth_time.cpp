@@ -100,8 +100,8 @@ double sunDaySampleTime(double day, int i) {
   return d + sampleTimesOfDay()[static_cast<std::size_t>(i)];
 }
 
-SunDay::SunDay(double day, const TSiteLocation &site, double zoneHours)
-    : day_(wholeDay(day)), site_(site), zone_(zoneHours), estimates_(kMinutes + 1), trusted_(kMinutes + 1) {
+SunDay::SunDay(DateTime day, const TSiteLocation &site, double zoneHours)
+    : day_(day.day().days()), site_(site), zone_(zoneHours), estimates_(kMinutes + 1), trusted_(kMinutes + 1) {
   // The sine of the elevation up to which the estimate's azimuth is trusted.
   static const double trustedSine = std::sqrt(1 - kTrustedCosine * kTrustedCosine);
   std::array<double, kMinutes + 1> times;
@@ -198,12 +198,13 @@ std::optional<double> SunDay::azimuthTime(double target) const {
 
 std::optional<double> SunAzimuthTime(const SunDay &day, double azimuth) { return day.azimuthTime(azimuth); }
 
-std::optional<double> SunAzimuthTime(double azimuth, double day, const TSiteLocation &site, double zoneHours) {
-  return searchMinutes(azimuth, [&](int i) { return SunPosition(sunDaySampleTime(day, i), site, zoneHours); });
+std::optional<double> SunAzimuthTime(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours) {
+  return searchMinutes(azimuth, [&](int i) { return SunPosition(sunDaySampleTime(day.days(), i), site, zoneHours); });
 }
 
-std::optional<double> SunAzimuthTimeHourScan(double azimuth, double day, const TSiteLocation &site, double zoneHours) {
-  const double d = wholeDay(day);
+std::optional<double> SunAzimuthTimeHourScan(double azimuth, DateTime day, const TSiteLocation &site,
+                                             double zoneHours) {
+  const double d = day.day().days();
   auto az = [&](double t) { return SunAzimuth(d + t, site, zoneHours); };
   std::optional<double> result;
   for (int h = 0; h < 24; ++h) {

@@ -13,6 +13,7 @@
 // day, as one recalculation asks it for every satellite, with identical
 // results at a fraction of the cost.
 
+#include "sun/date_time.h"
 #include "sun/site_location.h"
 #include "sun/sun_position.h"
 
@@ -54,9 +55,9 @@ public:
   static constexpr int kMinutes = 1440;
 
   // day: any date-time of the local day (only the whole day counts).
-  SunDay(double day, const TSiteLocation &site, double zoneHours);
+  SunDay(DateTime day, const TSiteLocation &site, double zoneHours);
 
-  double day() const { return day_; }
+  DateTime day() const { return DateTime::fromDays(day_); }
 
   // The search for an azimuth; see SunAzimuthTime.
   std::optional<double> azimuthTime(double azimuth) const;
@@ -96,7 +97,7 @@ private:
 std::optional<double> SunAzimuthTime(const SunDay &day, double azimuth);
 
 // The same search evaluating the sun's positions directly, minute by minute.
-std::optional<double> SunAzimuthTime(double azimuth, double day, const TSiteLocation &site, double zoneHours);
+std::optional<double> SunAzimuthTime(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours);
 
 // The plain hour-then-minute search: the first hour h with az(h:00) < A <
 // az(h+1:00) (23:59 for the last hour), then the first minute in it with
@@ -104,6 +105,6 @@ std::optional<double> SunAzimuthTime(double azimuth, double day, const TSiteLoca
 // such a minute gives (h+1):00 unless a later hour finds one. It sees only
 // rising crossings away from the 360/0 seam; none when no hour brackets A.
 // Where the azimuth rises through A once a day it agrees with SunAzimuthTime.
-std::optional<double> SunAzimuthTimeHourScan(double azimuth, double day, const TSiteLocation &site, double zoneHours);
+std::optional<double> SunAzimuthTimeHourScan(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours);
 
 } // namespace korvane

@@ -91,10 +91,10 @@ std::optional<long double> riseOrSet(long double jd0, long double noonMinutes, l
 
 } // namespace
 
-SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeEast, long double zoneHours) {
+SunEvents sunEventsForDay(DateTime day, long double latitudeNorth, long double longitudeEast, long double zoneHours) {
   // The expressions count longitude west positive.
   const long double longitudeWest = -longitudeEast;
-  const double d = wholeDay(day);
+  const double d = day.day().days();
   const CivilDate c = civilDate(d);
   const long double jd0 = julianDateAtMidnight(c.year, c.month, c.day);
   // Minutes after 0 h UT to a local date-time.

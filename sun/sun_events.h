@@ -2,6 +2,8 @@
 // Sunrise, sunset and solar noon of one calendar day: the NOAA solar
 // calculator's method on the low-accuracy solar formulas of Meeus.
 
+#include "sun/date_time.h"
+
 #include <optional>
 
 namespace korvane {
@@ -25,7 +27,7 @@ struct SunEvents {
 };
 
 // Given:
-//   day          the day, on the system's scale (only the whole day counts)
+//   day          the day (only the whole day counts)
 //   latitudeNorth  degrees, north positive
 //   longitudeEast  degrees, east positive
 //   zoneHours    hours east of UTC, for the local results
@@ -40,6 +42,6 @@ struct SunEvents {
 // Reference: NOAA Global Monitoring Division solar calculator; J. Meeus,
 //   Astronomical Algorithms, 2nd ed., ch. 7 (Julian day), ch. 25 (solar
 //   coordinates, low accuracy), ch. 28 (equation of time).
-SunEvents sunEventsForDay(double day, long double latitudeNorth, long double longitudeEast, long double zoneHours);
+SunEvents sunEventsForDay(DateTime day, long double latitudeNorth, long double longitudeEast, long double zoneHours);
 
 } // namespace korvane

@@ -42,7 +42,7 @@ void addSunTable(const ReportInputs &in, long double satelliteAzimuth, std::vect
   if (auto note = daylightNote(in))
     lines.push_back(*note);
   const TDaylight daylight{in.visibility, in.sunrise, in.sunset};
-  const double day = wholeDay(in.date);
+  const double day = in.date.day().days();
   const char sep = in.decimalSeparator;
   for (int h = 0; h < 24; ++h) {
     for (int m = 0; m < 60; ++m) {

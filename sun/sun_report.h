@@ -57,7 +57,7 @@ struct ReportInputs {
   // the two header lines only.
   std::optional<ReportSatellite> satellite;
   std::string dateText; // the date as the date field shows it
-  double date = 0;      // the date field's day (only the whole day counts)
+  DateTime date;        // the date field's day (only the whole day counts)
   TSiteLocation site;   // the site of the last recalculation
   double zoneHours = 0; // the zone field, hours east of UTC in quarter hours
   // Sunrise and sunset of the last recalculation, local date-times (only the

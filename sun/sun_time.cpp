@@ -9,9 +9,9 @@
 
 namespace korvane {
 
-TSunTime::TSunTime() : TSunTime(wholeDay(readSystemClock().nowLocal), systemZoneBiasMinutes) {}
+TSunTime::TSunTime() : TSunTime(readSystemClock().nowLocal, systemZoneBiasMinutes) {}
 
-TSunTime::TSunTime(double date, ZoneBiasSource zoneSource) : date_(wholeDay(date)), zoneSource_(std::move(zoneSource)) {
+TSunTime::TSunTime(DateTime date, ZoneBiasSource zoneSource) : date_(date.day()), zoneSource_(std::move(zoneSource)) {
   latitude_.setOnChange([this] { computed_ = false; });
   longitude_.setOnChange([this] { computed_ = false; });
   setUseSysTimeZone(true);
@@ -23,10 +23,10 @@ void TSunTime::loadSystemZone() {
   computed_ = false;
 }
 
-void TSunTime::setDate(double x) {
-  if (wholeDay(x) == date_)
+void TSunTime::setDate(DateTime x) {
+  if (x.day() == date_)
     return;
-  date_ = wholeDay(x);
+  date_ = x.day();
   if (useSysZone_)
     loadSystemZone();
   computed_ = false;
@@ -50,8 +50,7 @@ void TSunTime::setUseSysTimeZone(bool b) {
 
 const SunEvents &TSunTime::events() const {
   if (!computed_) {
-    // The component counts longitude west positive, the events east positive.
-    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), -longitude_.DecimalDegrees(), zone_);
+    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), longitude_.DecimalDegrees(), zone_);
     computed_ = true;
   }
   return events_;

@@ -13,20 +13,20 @@ namespace korvane {
 class TSunTime {
 public:
   // Bias in minutes (UTC = local + bias) of the system zone at a local instant.
-  using ZoneBiasSource = std::function<int(double localInstant)>;
+  using ZoneBiasSource = std::function<int(DateTime localInstant)>;
 
   // Date := today and the system zone loaded (UseSysTimeZone true).
   TSunTime();
   // The same for a given day and zone source; no clock or zone is read.
-  TSunTime(double date, ZoneBiasSource zoneSource);
+  TSunTime(DateTime date, ZoneBiasSource zoneSource);
 
   TSunTime(const TSunTime &) = delete;
   TSunTime &operator=(const TSunTime &) = delete;
 
-  double Date() const { return date_; }
+  DateTime Date() const { return date_; }
   // Another day only: Date := that day's midnight; with UseSysTimeZone the zone
   // is reloaded for it. Another time of the same day changes nothing.
-  void setDate(double x);
+  void setDate(DateTime x);
 
   long double TimeZone() const { return zone_; }
   // Accepted only when it differs and lies in [-12, 14], the zones clocks
@@ -60,7 +60,7 @@ private:
   const SunEvents &events() const;
   void loadSystemZone();
 
-  double date_ = 0;
+  DateTime date_;
   long double zone_ = 0;
   bool useSysZone_ = false;
   TLatitude latitude_;
@@ -83,7 +83,7 @@ struct SunTimeFields {
   long double longitudeMinutes = 0;
   bool west = false;
   long double zone = 0;
-  double date = 0;
+  DateTime date;
 };
 void driveSunTime(TSunTime &sun, const SunTimeFields &fields);
 

@@ -115,12 +115,12 @@ double apparentDeclination(const SkyDirection &d, double latitude) {
 }
 
 std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const TSiteLocation &site, double zoneHours,
-                                    double fromDay) {
+                                    DateTime fromDay) {
   std::vector<SunTransit> transits;
   if (!(satellite.elevation > 0))
     return transits;
   const double satelliteDeclination = apparentDeclination(satellite, site.LatitudeNorth);
-  const double first = wholeDay(fromDay);
+  const double first = fromDay.day().days();
   const double end = yearLater(first);
   for (double day = first; day < end; day += 1.0) {
     if (std::abs(sunDeclinationAt(day + 0.5, zoneHours) - satelliteDeclination) > kSunTransitLimit + kDeclinationMargin)

@@ -7,6 +7,7 @@
 // satellite's. For each day on which it comes within kSunTransitLimit degrees
 // the list gives the minute of closest approach and the separation then.
 
+#include "sun/date_time.h"
 #include "sun/site_location.h"
 
 #include <vector>
@@ -46,6 +47,6 @@ double apparentDeclination(const SkyDirection &d, double latitude);
 //   satellite's apparent declination, since no separation can be smaller than
 //   the difference of the declinations; that leaves a few weeks a year.
 std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const TSiteLocation &site, double zoneHours,
-                                    double fromDay);
+                                    DateTime fromDay);
 
 } // namespace korvane

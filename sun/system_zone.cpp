@@ -8,8 +8,6 @@ namespace korvane {
 
 namespace {
 
-constexpr long kUnixEpochOnScale = 25569;
-
 struct ZoneState {
   long offsetSeconds; // seconds east of UTC
   bool daylight;
@@ -23,7 +21,7 @@ ZoneState zoneStateAt(std::time_t t) {
 }
 
 std::time_t unixTimeOfDate(int year, int month, int day) {
-  return static_cast<std::time_t>((static_cast<long>(dateValue(year, month, day)) - kUnixEpochOnScale) * 86400L);
+  return static_cast<std::time_t>(DateTime::fromCivil(year, month, day).unixSeconds());
 }
 
 struct Transition {
@@ -33,7 +31,7 @@ struct Transition {
 
 // Transition rule of a change, on the local clock in force before it.
 TransitionRule ruleOf(const Transition &tr) {
-  const double local = static_cast<double>(tr.at + tr.before.offsetSeconds) / 86400.0 + kUnixEpochOnScale;
+  const double local = DateTime::fromUnixSeconds(static_cast<double>(tr.at + tr.before.offsetSeconds)).days();
   const CivilDateTime c = civilDateTime(local);
   TransitionRule r;
   r.year = c.date.year;
@@ -95,7 +93,7 @@ TimeZoneRule systemZoneRule(int year) {
   return rule;
 }
 
-int systemZoneBiasMinutes(double x) { return zoneBiasMinutes(systemZoneRule(civilDate(x).year), x); }
+int systemZoneBiasMinutes(DateTime x) { return zoneBiasMinutes(systemZoneRule(x.civilDate().year), x); }
 
 SystemClockReading readSystemClock() {
   std::timespec ts{};
@@ -104,17 +102,18 @@ SystemClockReading readSystemClock() {
   std::tm tm{};
   localtime_r(&ts.tv_sec, &tm);
   SystemClockReading out;
-  out.nowUtc = static_cast<double>(ts.tv_sec) / 86400.0 + kUnixEpochOnScale + static_cast<double>(ts.tv_nsec) / 86400e9;
-  out.nowLocal = dateValue(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + timeValue(tm.tm_hour, tm.tm_min, tm.tm_sec) +
-                 static_cast<double>(ts.tv_nsec) / 86400e9;
+  const double fraction = static_cast<double>(ts.tv_nsec) / 86400e9;
+  out.nowUtc = DateTime::fromUnixSeconds(static_cast<double>(ts.tv_sec)).plusDays(fraction);
+  out.nowLocal = DateTime::fromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec)
+                     .plusDays(fraction);
   out.zoneOffsetSeconds = tm.tm_gmtoff;
   return out;
 }
 
-long systemZoneOffsetSeconds(double utc) {
+long systemZoneOffsetSeconds(DateTime utc) {
   tzset();
   // To the nearest second: a whole second on the scale may sit a hair below.
-  const double seconds = std::round((utc - kUnixEpochOnScale) * 86400.0);
+  const double seconds = std::round(utc.unixSeconds());
   return zoneStateAt(static_cast<std::time_t>(seconds)).offsetSeconds;
 }
 

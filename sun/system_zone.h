@@ -16,18 +16,18 @@ TimeZoneRule systemZoneRule(int year);
 
 // Bias in minutes of the system zone at the local instant x (through the rule
 // of x's year): the source the sun-time component loads its zone from.
-int systemZoneBiasMinutes(double x);
+int systemZoneBiasMinutes(DateTime x);
 
 struct SystemClockReading {
-  double nowUtc = 0;          // UTC date-time on the system's scale
-  double nowLocal = 0;        // the computer's local date-time on the same scale
+  DateTime nowUtc;            // UTC date-time
+  DateTime nowLocal;          // the computer's local date-time
   long zoneOffsetSeconds = 0; // the system zone's offset now, seconds east of UTC (UTC+5:30 gives 19800)
 };
 
 SystemClockReading readSystemClock();
 
 // The system zone's offset from UTC, in seconds east of it, at a UTC instant
-// on the system's scale (daylight saving time included).
-long systemZoneOffsetSeconds(double utc);
+// (daylight saving time included).
+long systemZoneOffsetSeconds(DateTime utc);
 
 } // namespace korvane

@@ -13,7 +13,7 @@ bool hasDaylightSaving(const TimeZoneRule &rule) {
 
 } // namespace
 
-double transitionInstant(const TransitionRule &rule, int year) {
+DateTime transitionInstant(const TransitionRule &rule, int year) {
   double day;
   if (rule.year != 0) {
     day = dateValue(year, rule.month, rule.day);
@@ -28,28 +28,28 @@ double transitionInstant(const TransitionRule &rule, int year) {
     const int back = ((dayOfWeek(last) - rule.dayOfWeek) % 7 + 7) % 7;
     day = last - back;
   }
-  return day + timeValue(rule.hour, rule.minute, rule.second, rule.millisecond);
+  return DateTime::fromDays(day + timeValue(rule.hour, rule.minute, rule.second, rule.millisecond));
 }
 
-bool isDaylightTime(const TimeZoneRule &rule, double x) {
+bool isDaylightTime(const TimeZoneRule &rule, DateTime x) {
   if (!hasDaylightSaving(rule))
     return false;
-  const int year = civilDate(x).year;
-  const double s = transitionInstant(rule.standardDate, year);
-  const double w = transitionInstant(rule.daylightDate, year);
+  const int year = x.civilDate().year;
+  const DateTime s = transitionInstant(rule.standardDate, year);
+  const DateTime w = transitionInstant(rule.daylightDate, year);
   if (s < w)
     return x < s || x > w;
   return w < x && x < s;
 }
 
-int zoneBiasMinutes(const TimeZoneRule &rule, double x) {
+int zoneBiasMinutes(const TimeZoneRule &rule, DateTime x) {
   if (!hasDaylightSaving(rule))
     return rule.biasMinutes;
   return rule.biasMinutes + (isDaylightTime(rule, x) ? rule.daylightBiasMinutes : rule.standardBiasMinutes);
 }
 
-long double zoneHoursForDate(const TimeZoneRule &rule, double date) {
-  return -zoneBiasMinutes(rule, wholeDay(date)) / 60.0L;
+long double zoneHoursForDate(const TimeZoneRule &rule, DateTime date) {
+  return -zoneBiasMinutes(rule, date.day()) / 60.0L;
 }
 
 } // namespace korvane

@@ -31,20 +31,20 @@ struct TimeZoneRule {
 
 // The instant of a transition rule in `year`, on the date-time scale (local
 // clock of the zone).
-double transitionInstant(const TransitionRule &rule, int year);
+DateTime transitionInstant(const TransitionRule &rule, int year);
 
 // Whether daylight time applies at the local instant x. With s the standard
 // and w the daylight transition of x's year: when s < w (southern order)
 // daylight time applies for x < s or x > w, otherwise for w < x < s. An instant
 // equal to a transition counts as standard time.
-bool isDaylightTime(const TimeZoneRule &rule, double x);
+bool isDaylightTime(const TimeZoneRule &rule, DateTime x);
 
 // The bias at the local instant x: base + daylight bias or base + standard bias.
 // Either transition month 0: the base bias alone.
-int zoneBiasMinutes(const TimeZoneRule &rule, double x);
+int zoneBiasMinutes(const TimeZoneRule &rule, DateTime x);
 
 // The zone of a day in hours east of UTC: -bias(d)/60 for the midnight d that
 // starts the day of `date`.
-long double zoneHoursForDate(const TimeZoneRule &rule, double date);
+long double zoneHoursForDate(const TimeZoneRule &rule, DateTime date);
 
 } // namespace korvane

@@ -22,8 +22,6 @@ std::string takeField(std::string &s) {
   return field;
 }
 
-// The Modified Julian Date of the date-time scale's day 0, 1899-12-30.
-constexpr double kMjdOfDayZero = 15018.0;
 constexpr double kDayNumberBase = 51548.0; // 2000-01-05
 
 } // namespace
@@ -126,8 +124,8 @@ Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path) {
   return Result<std::vector<TTransponder>>::ok(std::move(contents.value->rows));
 }
 
-int importDayNumber(double localDateTime) {
-  return static_cast<int>(roundHalfEven(static_cast<long double>(localDateTime) + kMjdOfDayZero - kDayNumberBase));
+int importDayNumber(DateTime localDateTime) {
+  return static_cast<int>(roundHalfEven(localDateTime.modifiedJulianDate() - kDayNumberBase));
 }
 
 void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,

@@ -5,6 +5,7 @@
 // "UPDATE" say what was imported when, for other readers of the file.
 
 #include "common/result.h"
+#include "sun/date_time.h"
 #include "tuner/ini_profile.h"
 #include "tuner/transponder.h"
 
@@ -87,10 +88,9 @@ struct TransponderFileHeader {
   std::string makerAddress;  // UPDATE 2
 };
 
-// The day number of an import at a local date-time (days since 1899-12-30):
-// its Modified Julian Date minus 51548, rounded to the nearest integer, a tie
-// going to the even one.
-int importDayNumber(double localDateTime);
+// The day number of an import at a local date-time: its Modified Julian Date
+// minus 51548, rounded to the nearest integer, a tie going to the even one.
+int importDayNumber(DateTime localDateTime);
 
 // Writes the header and the rows into `profile` key by key, in the import's
 // order. Keys of an earlier, longer import stay; readers use keys 1 to n.

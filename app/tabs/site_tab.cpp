@@ -45,8 +45,6 @@ QTime toQTime(double timeOfDayValue) {
 
 double fromQTime(const QTime &t) { return timeValue(t.hour(), t.minute(), t.second()); }
 
-constexpr double kUnixEpochOnScale = 25569; // 1 January 1970 on the system's scale
-
 } // namespace
 
 SiteTab::SiteTab(AppContext &context, QWidget *parent)
@@ -331,9 +329,9 @@ SiteFields SiteTab::siteFields() const {
   return f;
 }
 
-double SiteTab::date() const {
+DateTime SiteTab::date() const {
   const QDate d = dateEdit_->date();
-  return dateValue(d.year(), d.month(), d.day());
+  return DateTime::fromCivil(d.year(), d.month(), d.day());
 }
 
 double SiteTab::localTimeOfDay() const { return fromQTime(localTimeEdit_->time()); }
@@ -347,16 +345,16 @@ void SiteTab::UtcOrZoneChange() {
   localTimeEdit_->setTime(toQTime(localTimeFromUtc(fromQTime(utcTimeEdit_->time()), lastZone_)));
 }
 
-void SiteTab::showSiteClock(double utc) {
+void SiteTab::showSiteClock(DateTime utc) {
   const SiteClock c = siteClockAt(utc, zone());
-  const CivilDate d = civilDate(c.date);
+  const CivilDate d = c.date.civilDate();
   dateEdit_->setDate(QDate(d.year, d.month, d.day));
   utcTimeEdit_->setTime(toQTime(c.utcTimeOfDay));
   UtcOrZoneChange(); // local follows UTC, also when UTC kept its text
 }
 
 void SiteTab::setClockFromComputer() {
-  const SystemClockReading now = readSystemClock();
+  const SystemClockReading now = context_.now();
   inOneChange([&] {
     // The zones clocks keep all lie within the field's range; any other
     // stays out.
@@ -368,7 +366,7 @@ void SiteTab::setClockFromComputer() {
 }
 
 void SiteTab::onLocalTimeClicked() {
-  const SystemClockReading now = readSystemClock();
+  const SystemClockReading now = context_.now();
   inOneChange([&] { showSiteClock(now.nowUtc); });
   clearTimeServerNotice(); // also where the fields kept their texts
 }
@@ -397,7 +395,7 @@ void SiteTab::timeServerAnswered() {
   // The server's time goes into the fields whether or not the computer's
   // clock may be set; the user is told which.
   const bool set = clock_ != nullptr && clock_->adjust(answer.offsetSeconds);
-  inOneChange([&] { showSiteClock(answer.serverUnixTime / 86400.0 + kUnixEpochOnScale); });
+  inOneChange([&] { showSiteClock(DateTime::fromUnixSeconds(answer.serverUnixTime)); });
   emit statusPanelText(
       1,
       set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
@@ -485,7 +483,7 @@ std::optional<std::pair<double, QString>> SiteTab::placeZone(const std::string &
         tr("The time zone stays: the tz database in %1 could not be read").arg(QString::fromStdString(tzDataFolder())));
     return std::nullopt;
   }
-  const double z = zoneHoursOnDay(date(), [&](double utc) { return timeZoneOffsetSeconds(*name, utc); });
+  const double z = zoneHoursOnDay(date(), [&](DateTime utc) { return timeZoneOffsetSeconds(*name, utc); });
   if (!zoneInRange(z))
     return std::nullopt;
   return std::pair(z, QString::fromStdString(*name));

@@ -52,7 +52,7 @@ public:
   // The site fields as typed.
   SiteFields siteFields() const;
   // The date field's day, the local time of day, the zone field's value.
-  double date() const;
+  DateTime date() const;
   double localTimeOfDay() const;
   long double zoneField() const;
   // The date field's text, as the report writes it.
@@ -125,7 +125,7 @@ private:
   template <typename Change> void inOneChange(Change &&change);
   // The date and the clock fields for a UTC instant: the site's date, UTC,
   // and local = UTC + zone.
-  void showSiteClock(double utc);
+  void showSiteClock(DateTime utc);
   // The zone of a city of the table on the date field's day, from the tz
   // database; nothing when its lists cannot be read.
   std::optional<double> cityZone(const TCityEntry &row);

@@ -16,7 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,13 +37,6 @@ namespace korvane {
 namespace {
 
 constexpr const char *kChartSiteName = "Charts";
-constexpr qint64 kJulianDayOfScaleOrigin = 2415019; // 30 December 1899
-
-// The local date and time on the days-since-1899-12-30 scale.
-double localDateTimeValue(const QDateTime &now) {
-  return static_cast<double>(now.date().toJulianDay() - kJulianDayOfScaleOrigin) +
-         now.time().msecsSinceStartOfDay() / 86400000.0;
-}
 
 } // namespace
 
@@ -453,12 +446,14 @@ bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::ve
     model_->setRows(rows);
     showSortIndicator();
   }
-  const QDateTime now = QDateTime::currentDateTime();
+  const DateTime now = context_.now().nowLocal;
+  const CivilDate today = now.civilDate();
   TransponderFileHeader header;
   header.positionCode = PositionCode(satellite);
   header.satelliteName = satellite.name;
-  header.dateText = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
-  header.dayNumber = importDayNumber(localDateTimeValue(now));
+  header.dateText =
+      QLocale::system().toString(QDate(today.year, today.month, today.day), QLocale::ShortFormat).toStdString();
+  header.dayNumber = importDayNumber(now);
   header.makerAddress = kMakerWebSite;
   const UserFiles files = context_.userFiles();
   const std::string path = files.writable(transponderFileName(header.positionCode));

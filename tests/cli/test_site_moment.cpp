@@ -13,8 +13,8 @@ namespace {
 
 // The computer's clock at 17 March 2009 09:43:30 UTC, keeping UTC+3.
 SystemClockReading clockAt(int hour, int minute, int second) {
-  const double utc = dateValue(2009, 3, 17) + timeValue(hour, minute, second);
-  return {utc, utc + 3.0 / 24, 3 * 3600};
+  const DateTime utc = DateTime::fromCivil(2009, 3, 17, hour, minute, second);
+  return {utc, utc.localFromUtc(3), 3 * 3600};
 }
 
 void expectTime(double timeOfDayValue, int h, int m, int s) {
@@ -25,14 +25,15 @@ void expectTime(double timeOfDayValue, int h, int m, int s) {
 
 TEST(CliSiteMoment, MissingFieldsComeFromTheClock) {
   const RecalculationInput in = recalculationInput(ParsedCommand{}, clockAt(9, 43, 30));
-  EXPECT_EQ(in.date, dateValue(2009, 3, 17));
+  EXPECT_EQ(in.date, DateTime::fromCivil(2009, 3, 17));
   expectTime(in.localTimeOfDay, 12, 43, 30);
   EXPECT_EQ(in.zoneField, 3);
   EXPECT_EQ(in.site.latitudeDegrees, 56);
 
   // The system zone keeps its minutes: UTC+5:45 at 06:00 UTC is 11:45.
-  const double utc = dateValue(2009, 7, 1) + 0.25;
-  const RecalculationInput nepal = recalculationInput(ParsedCommand{}, {utc, utc + 5.75 / 24, 5 * 3600 + 45 * 60});
+  const DateTime utc = DateTime::fromCivil(2009, 7, 1, 6);
+  const RecalculationInput nepal =
+      recalculationInput(ParsedCommand{}, {utc, utc.localFromUtc(5.75), 5 * 3600 + 45 * 60});
   EXPECT_EQ(nepal.zoneField, 5.75);
   expectTime(nepal.localTimeOfDay, 11, 45, 0);
 }
@@ -50,7 +51,7 @@ TEST(CliSiteMoment, AGivenZoneShowsItsOwnClockTime) {
   cmd.zone = 5;
   const RecalculationInput late = recalculationInput(cmd, clockAt(20, 30, 0));
   expectTime(late.localTimeOfDay, 1, 30, 0);
-  EXPECT_EQ(late.date, dateValue(2009, 3, 18));
+  EXPECT_EQ(late.date, DateTime::fromCivil(2009, 3, 18));
 }
 
 TEST(CliSiteMoment, GivenDateAndTimeWin) {
@@ -59,7 +60,7 @@ TEST(CliSiteMoment, GivenDateAndTimeWin) {
   cmd.time = TimeOption{4, 40, 46};
   cmd.zone = 10;
   const RecalculationInput in = recalculationInput(cmd, clockAt(9, 43, 30));
-  EXPECT_EQ(in.date, dateValue(2009, 12, 21));
+  EXPECT_EQ(in.date, DateTime::fromCivil(2009, 12, 21));
   expectTime(in.localTimeOfDay, 4, 40, 46);
   EXPECT_EQ(in.zoneField, 10);
 }

@@ -69,11 +69,11 @@ ReportInputs march17() {
   in.webAddress = "https://www.example.org/korvane/";
   in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435", std::nullopt};
   in.dateText = "17.03.2009";
-  in.date = dateValue(2009, 3, 17);
+  in.date = DateTime::fromCivil(2009, 3, 17);
   in.site = {56 + 46 / 60.0, 37 + 8 / 60.0};
   in.zoneHours = 3;
-  in.sunrise = in.date + timeValue(6, 41, 49, 400);
-  in.sunset = in.date + timeValue(18, 38, 56, 900);
+  in.sunrise = in.date.days() + timeValue(6, 41, 49, 400);
+  in.sunset = in.date.days() + timeValue(18, 38, 56, 900);
   return in;
 }
 

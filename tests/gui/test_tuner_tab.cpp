@@ -583,6 +583,15 @@ private slots:
     const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
     f.tab->setSatellite(&satellite);
     QCOMPARE(f.find<QGroupBox>("GroupBox4")->title(), QString("Hot Bird 13B transponders"));
+    // The import is stamped with the window's clock, not the computer's: 13
+    // December 2026, 14:30 local time.
+    f.context.readClock = [] {
+      SystemClockReading r;
+      r.nowLocal = DateTime::fromCivil(2026, 12, 13, 14, 30);
+      r.nowUtc = r.nowLocal.utcFromLocal(1);
+      r.zoneOffsetSeconds = 3600;
+      return r;
+    };
     QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
     f.find<QPushButton>("Button17")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
@@ -606,12 +615,16 @@ private slots:
       at = text.find(std::string(line) + "\r\n", at);
       QVERIFY2(at != std::string::npos, line);
     }
-    // The day number counts days from 2000-01-05, the time of day rounded in:
-    // an afternoon import counts the next day.
-    const QDateTime now = QDateTime::currentDateTime();
+    // The date in the user's short format, and the day number counting days
+    // from 2000-01-05, the time of day rounded in: an afternoon import counts
+    // the next day.
+    const QDate today(2026, 12, 13);
+    const std::string dateLine =
+        "[UPDATE]\r\n0=" + QLocale::system().toString(today, QLocale::ShortFormat).toStdString();
+    QVERIFY2(text.find(dateLine) != std::string::npos, dateLine.c_str());
     const size_t day = text.find("\r\n1=", text.find("[UPDATE]"));
     QVERIFY(day != std::string::npos);
-    const long long expectedDay = QDate(2000, 1, 5).daysTo(now.date()) + (now.time().hour() >= 12 ? 1 : 0);
+    const long long expectedDay = QDate(2000, 1, 5).daysTo(today) + 1;
     QCOMPARE(std::stoll(text.substr(day + 4)), expectedDay);
   }
 

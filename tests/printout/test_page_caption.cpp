@@ -46,9 +46,9 @@ TEST(ZoneCaption, HoursAndMinutesEastOfUtc) {
 }
 
 TEST(MomentCaption, DateTimeAndZone) {
-  EXPECT_EQ(momentCaptionText(dateValue(2026, 3, 17), timeValue(12, 43, 30), 3), "2026-03-17 12:43:30 UTC+3");
+  EXPECT_EQ(momentCaptionText(DateTime::fromCivil(2026, 3, 17), timeValue(12, 43, 30), 3), "2026-03-17 12:43:30 UTC+3");
   // Only the whole day of the date and the fraction of the time count.
-  EXPECT_EQ(momentCaptionText(dateValue(2026, 12, 31) + 0.7, 1 + timeValue(0, 0, 5), -3.5),
+  EXPECT_EQ(momentCaptionText(DateTime::fromCivil(2026, 12, 31).plusDays(0.7), 1 + timeValue(0, 0, 5), -3.5),
             "2026-12-31 00:00:05 UTC-3:30");
 }
 

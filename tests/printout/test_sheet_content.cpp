@@ -23,7 +23,7 @@ SheetInputs northernSite() {
   in.row.cells[kRotationCell] = "-0.74";
   in.row.cells[kSunTimeCell] = "12:44";
   in.row.angles = {181.35L, 25.37L, -0.74L, 12 * 60 + 44};
-  in.date = dateValue(2026, 3, 17);
+  in.date = DateTime::fromCivil(2026, 3, 17);
   in.localTimeOfDay = timeValue(12, 43, 30);
   in.zoneHours = 3;
   in.widthMm = 600;

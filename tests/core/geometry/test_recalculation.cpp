@@ -17,7 +17,7 @@ namespace {
 // 17 March 2009, 12:43:30 local, zone +3.
 RecalculationInput defaultSite() {
   RecalculationInput in;
-  in.date = dateValue(2009, 3, 17);
+  in.date = DateTime::fromCivil(2009, 3, 17);
   in.localTimeOfDay = timeValue(12, 43, 30);
   in.zoneField = 3;
   return in;
@@ -27,7 +27,7 @@ RecalculationInput defaultSite() {
 
 TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   SatelliteCatalogue catalogue;
-  auto sun = std::make_unique<TSunTime>(dateValue(2009, 3, 17), [](double) { return -180; });
+  auto sun = std::make_unique<TSunTime>(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   const RecalculationResult r = recalculate(catalogue, *sun, defaultSite());
 
   const TSatelliteEntry &w4 = catalogue.row(20); // 36.0 E
@@ -48,7 +48,7 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   // Every row's sun time is the search's answer for its rounded azimuth.
   const TSiteLocation site = siteLocation(defaultSite().site);
   for (const TSatelliteEntry &row : catalogue.rows()) {
-    const auto at = SunAzimuthTime(std::stold(row.cells[kAzimuthCell]), dateValue(2009, 3, 17), site, 3);
+    const auto at = SunAzimuthTime(std::stold(row.cells[kAzimuthCell]), DateTime::fromCivil(2009, 3, 17), site, 3);
     EXPECT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "") << row.name;
   }
 }
@@ -66,17 +66,17 @@ TEST(Recalculation, SunTimeCellsEqualThePlainScanOnRandomSites) {
     RecalculationInput in;
     in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
                static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
-    in.date = day(rng);
+    in.date = DateTime::fromDays(day(rng));
     in.zoneField = quarters(rng) / 4.0L;
-    TSunTime sun(in.date, [](double) { return 0; });
+    TSunTime sun(in.date, [](DateTime) { return 0; });
     const RecalculationResult r = recalculate(catalogue, sun, in);
-    const sun_test::DirectSunDay direct(in.date, r.site, r.zone);
+    const sun_test::DirectSunDay direct(in.date.days(), r.site, r.zone);
     for (const TSatelliteEntry &row : catalogue.rows()) {
       const auto at = direct.azimuthTime(std::stod(row.cells[kAzimuthCell]));
       ASSERT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "")
           << row.name << " at " << in.site.latitudeDegrees << ":" << in.site.latitudeMinutes
           << (in.site.south ? "S " : "N ") << in.site.longitudeDegrees << ":" << in.site.longitudeMinutes
-          << (in.site.west ? "W" : "E") << " zone " << r.zone << " day " << in.date;
+          << (in.site.west ? "W" : "E") << " zone " << r.zone << " day " << in.date.days();
     }
   }
 }
@@ -108,10 +108,10 @@ TEST(Recalculation, SunriseAndSunsetInQuarterHourZonesMatchTheAlmanacs) {
   for (const Row &r : rows) {
     RecalculationInput in;
     in.site = r.site;
-    in.date = dateValue(r.year, r.month, r.day);
+    in.date = DateTime::fromCivil(r.year, r.month, r.day);
     in.localTimeOfDay = timeValue(12, 0, 0);
     in.zoneField = r.zone;
-    TSunTime sun(in.date, [](double) { return 0; });
+    TSunTime sun(in.date, [](DateTime) { return 0; });
     const RecalculationResult result = recalculate(catalogue, sun, in);
     ASSERT_TRUE(result.sunrise && result.sunset) << r.name;
     EXPECT_NEAR(*result.sunrise * 86400, r.riseH * 3600 + r.riseM * 60, 60) << r.name;
@@ -132,10 +132,10 @@ TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
     RecalculationInput in;
     in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
                static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
-    in.date = day(rng);
+    in.date = DateTime::fromDays(day(rng));
     in.zoneField = quarters(rng) / 4.0L;
     in.separator = coin(rng) == 1 ? ',' : '.';
-    TSunTime sun(in.date, [](double) { return 0; });
+    TSunTime sun(in.date, [](DateTime) { return 0; });
     recalculate(catalogue, sun, in);
     for (const TSatelliteEntry &row : catalogue.rows()) {
       const std::pair<int, long double> angles[] = {{kAzimuthCell, row.angles.azimuth},
@@ -151,7 +151,7 @@ TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
     }
   }
   // The default site's 36.0 E row, worked by hand in the look-angle tests.
-  TSunTime sun(dateValue(2009, 3, 17), [](double) { return -180; });
+  TSunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   recalculate(catalogue, sun, defaultSite());
   const TRowAngles &w4 = catalogue.row(20).angles;
   EXPECT_EQ(w4.azimuth, 181.35L);
@@ -164,7 +164,7 @@ TEST(Recalculation, SouthernSiteUsesTheSelectorAndTheMendedSearch) {
   RecalculationInput in = defaultSite();
   in.site = {33, 52, true, 151, 12, false};
   in.zoneField = 10;
-  auto sun = std::make_unique<TSunTime>(in.date, [](double) { return -600; });
+  auto sun = std::make_unique<TSunTime>(in.date, [](DateTime) { return -600; });
   recalculate(catalogue, *sun, in);
   const TSatelliteEntry &optus = catalogue.row(85); // 156.0 E
   EXPECT_EQ(optus.cells[kAzimuthCell], "8.57");
@@ -176,8 +176,8 @@ TEST(Recalculation, PolarNightHasNoSunriseOrSunset) {
   SatelliteCatalogue catalogue;
   RecalculationInput in = defaultSite();
   in.site = {80, 0, false, 20, 0, false};
-  in.date = dateValue(2009, 12, 21);
-  auto sun = std::make_unique<TSunTime>(in.date, [](double) { return -180; });
+  in.date = DateTime::fromCivil(2009, 12, 21);
+  auto sun = std::make_unique<TSunTime>(in.date, [](DateTime) { return -180; });
   const RecalculationResult r = recalculate(catalogue, *sun, in);
   EXPECT_FALSE(r.sunrise);
   EXPECT_FALSE(r.sunset);

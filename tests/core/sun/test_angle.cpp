@@ -89,10 +89,13 @@ TEST(Angle, DecimalDegreesTruncateEachStepAndSetTheSign) {
   EXPECT_EQ(lat.Dir(), TLatitudeDir::dNorth);
 
   TLongitude lon;
-  lon.setDecimalDegrees(-(37 + 8 / 60.0L)); // negative longitude is east
+  lon.setDecimalDegrees(37 + 8 / 60.0L); // east positive
   EXPECT_EQ(lon.Dir(), TLongitudeDir::dEast);
   EXPECT_EQ(lon.Degrees(), 37);
-  EXPECT_NEAR(static_cast<double>(lon.DecimalDegrees()), -(37 + 8 / 60.0), 1.0 / 3600);
+  EXPECT_NEAR(static_cast<double>(lon.DecimalDegrees()), 37 + 8 / 60.0, 1.0 / 3600);
+  lon.setDecimalDegrees(-(73 + 56 / 60.0L)); // west negative
+  EXPECT_EQ(lon.Dir(), TLongitudeDir::dWest);
+  EXPECT_EQ(lon.Minutes(), 56);
 
   TLatitude copy;
   copy.assign(lat);

@@ -45,8 +45,8 @@ TEST(ClockFields, TheSiteClockAtAUtcInstant) {
       {"+5:45 at 18:15 UTC is the next midnight", 5.75, 18, 15, 18, hms(0, 0, 0)},
   };
   for (const auto &r : rows) {
-    const SiteClock c = siteClockAt(dateValue(2009, 3, 17) + timeValue(r.utcH, r.utcM, 0), r.zone);
-    EXPECT_EQ(c.date, dateValue(2009, 3, r.siteDay)) << r.name;
+    const SiteClock c = siteClockAt(DateTime::fromCivil(2009, 3, 17).plusDays(timeValue(r.utcH, r.utcM, 0)), r.zone);
+    EXPECT_EQ(c.date.days(), dateValue(2009, 3, r.siteDay)) << r.name;
     EXPECT_EQ(seconds(c.utcTimeOfDay), hms(r.utcH, r.utcM, 0)) << r.name;
     EXPECT_EQ(seconds(c.localTimeOfDay), r.local) << r.name;
   }
@@ -106,13 +106,13 @@ TEST(ClockFields, ZoneOfAnOffsetKeepsItsMinutes) {
 // though 12:00 UTC of 4 April, the same calendar day in UTC, is still +13.
 TEST(ClockFields, TheZoneOfADayIsTheOneAtItsNoon) {
   const double change = dateValue(2009, 4, 4) + timeValue(14, 0, 0);
-  const auto offsetAt = [change](double utc) { return utc < change ? 13L * 3600 : 12L * 3600; };
-  EXPECT_EQ(zoneHoursOnDay(dateValue(2009, 4, 4), offsetAt), 13);
-  EXPECT_EQ(zoneHoursOnDay(dateValue(2009, 4, 5) + 0.9, offsetAt), 12);
+  const auto offsetAt = [change](DateTime utc) { return utc.days() < change ? 13L * 3600 : 12L * 3600; };
+  EXPECT_EQ(zoneHoursOnDay(DateTime::fromCivil(2009, 4, 4), offsetAt), 13);
+  EXPECT_EQ(zoneHoursOnDay(DateTime::fromCivil(2009, 4, 5).plusDays(0.9), offsetAt), 12);
 }
 
 TEST(ClockFields, ObservationMomentIsDatePlusLocalTime) {
   // Editing local time to 09:00 leaves UTC as it was; the moment uses 09:00.
-  const double moment = observationMoment(dateValue(2009, 3, 17) + 0.3, timeValue(9, 0, 0));
-  EXPECT_DOUBLE_EQ(moment, dateValue(2009, 3, 17) + 0.375);
+  const DateTime moment = observationMoment(DateTime::fromCivil(2009, 3, 17).plusDays(0.3), timeValue(9, 0, 0));
+  EXPECT_DOUBLE_EQ(moment.days(), dateValue(2009, 3, 17) + 0.375);
 }

@@ -63,3 +63,39 @@ TEST(DateTime, JulianDateAndZoneConversions) {
   EXPECT_EQ(u.time.minute, 30);
   EXPECT_NEAR(localFromUtc(utc, 3), local, 1e-9);
 }
+
+// Published anchors: Unix time 946684800 is 2000-01-01 00:00 UTC, whose
+// Julian date is 2451544.5 and modified Julian date 51544.0; Unix time 0 is
+// 1970-01-01 (Julian date 2440587.5).
+TEST(DateTime, TheDateTypeAgreesWithTheCalendarsAndClocksItMeets) {
+  struct Row {
+    const char *name;
+    DateTime at;
+    long double julianDate;
+    double unixSeconds;
+  } rows[] = {
+      {"2000-01-01 0h", DateTime::fromCivil(2000, 1, 1), 2451544.5L, 946684800.0},
+      {"J2000.0", DateTime::fromCivil(2000, 1, 1, 12), 2451545.0L, 946728000.0},
+      {"Unix origin", DateTime::fromCivil(1970, 1, 1), 2440587.5L, 0.0},
+      {"scale origin", DateTime::fromDays(0), 2415018.5L, -2209161600.0},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.at.julianDate(), r.julianDate);
+    EXPECT_EQ(r.at.modifiedJulianDate(), r.julianDate - 2400000.5L);
+    EXPECT_EQ(r.at.unixSeconds(), r.unixSeconds);
+    EXPECT_EQ(DateTime::fromUnixSeconds(r.unixSeconds), r.at);
+    EXPECT_EQ(DateTime::fromJulianDate(r.julianDate), r.at);
+  }
+  // The day and the time of day split an instant, the day keeping no time.
+  const DateTime t = DateTime::fromCivil(2009, 3, 17, 18, 0);
+  EXPECT_EQ(t.day(), DateTime::fromCivil(2009, 3, 17));
+  EXPECT_DOUBLE_EQ(t.timeOfDay(), 0.75);
+  EXPECT_EQ(t.civilDate().day, 17);
+  EXPECT_LT(t.day(), t);
+  // 2009-03-17 01:30 at UTC+3 is 2009-03-16 22:30 UTC.
+  const CivilDateTime u = DateTime::fromCivil(2009, 3, 17, 1, 30).utcFromLocal(3).civil();
+  EXPECT_EQ(u.date.day, 16);
+  EXPECT_EQ(u.time.hour, 22);
+  EXPECT_EQ(u.time.minute, 30);
+}

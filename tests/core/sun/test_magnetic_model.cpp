@@ -86,23 +86,23 @@ TEST(MagneticModel, NoValueOutsideTheModelYearsOrAtAPole) {
   EXPECT_FALSE(magneticField(-90, 0, 0, 2026.0));
 
   const TSiteLocation site{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
-  EXPECT_FALSE(magneticDeclination(site, dateValue(2024, 12, 31)));
-  EXPECT_TRUE(magneticDeclination(site, dateValue(2025, 1, 1)));
-  EXPECT_TRUE(magneticDeclination(site, dateValue(2029, 12, 31) + 0.999));
-  EXPECT_FALSE(magneticDeclination(site, dateValue(2030, 1, 1)));
+  EXPECT_FALSE(magneticDeclination(site, DateTime::fromCivil(2024, 12, 31)));
+  EXPECT_TRUE(magneticDeclination(site, DateTime::fromCivil(2025, 1, 1)));
+  EXPECT_TRUE(magneticDeclination(site, DateTime::fromCivil(2029, 12, 31).plusDays(0.999)));
+  EXPECT_FALSE(magneticDeclination(site, DateTime::fromCivil(2030, 1, 1)));
 }
 
 TEST(MagneticModel, DecimalYearCountsTheDaysOfTheYear) {
-  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2025, 1, 1)), 2025.0);
-  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2025, 7, 2) + 0.5), 2025.5); // day 183 of 365, noon
-  EXPECT_DOUBLE_EQ(decimalYear(dateValue(2028, 7, 2)), 2028.5);       // day 184 of 366
+  EXPECT_DOUBLE_EQ(decimalYear(DateTime::fromCivil(2025, 1, 1)), 2025.0);
+  EXPECT_DOUBLE_EQ(decimalYear(DateTime::fromCivil(2025, 7, 2).plusDays(0.5)), 2025.5); // day 183 of 365, noon
+  EXPECT_DOUBLE_EQ(decimalYear(DateTime::fromCivil(2028, 7, 2)), 2028.5);               // day 184 of 366
 }
 
 TEST(MagneticModel, DeclinationAtASiteOnADateIsTheFieldOnTheEllipsoid) {
   const TSiteLocation site{-33.0, 109.0};
   const auto field = magneticField(-33.0, 109.0, 0, 2027.0);
   ASSERT_TRUE(field);
-  const auto declination = magneticDeclination(site, dateValue(2027, 1, 1));
+  const auto declination = magneticDeclination(site, DateTime::fromCivil(2027, 1, 1));
   ASSERT_TRUE(declination);
   EXPECT_DOUBLE_EQ(*declination, field->declination);
 }

@@ -46,7 +46,7 @@ class SunAzimuthTimeTargets : public testing::TestWithParam<TargetRow> {};
 
 TEST_P(SunAzimuthTimeTargets, FindsTheCrossingMinute) {
   const TargetRow &r = GetParam();
-  const double day = dateValue(r.y, r.m, r.d);
+  const DateTime day = DateTime::fromCivil(r.y, r.m, r.d);
   const SunDay sunDay(day, r.site, r.zone);
   const auto cached = SunAzimuthTime(sunDay, r.azimuth);
   const auto direct = SunAzimuthTime(r.azimuth, day, r.site, r.zone);
@@ -64,15 +64,15 @@ INSTANTIATE_TEST_SUITE_P(Targets, SunAzimuthTimeTargets, testing::ValuesIn(kTarg
 // Where the azimuth rises through A once a day (outside the tropics, away
 // from the seam) the minute search and the hour-then-minute search agree.
 TEST(SunAzimuthTime, AgreesWithTheHourScanWhereTheAzimuthRisesOnce) {
-  const SunDay day(march17(), kDefaultSite, 3);
+  const SunDay day(DateTime::fromDays(march17()), kDefaultSite, 3);
   for (double a = 20; a <= 340; a += 4.37) {
     SCOPED_TRACE(a);
-    const auto hourScan = SunAzimuthTimeHourScan(a, march17(), kDefaultSite, 3);
+    const auto hourScan = SunAzimuthTimeHourScan(a, DateTime::fromDays(march17()), kDefaultSite, 3);
     ASSERT_TRUE(hourScan.has_value());
     EXPECT_EQ(SunAzimuthTime(day, a), hourScan);
   }
   // The hour scan cannot see the seam.
-  EXPECT_FALSE(SunAzimuthTimeHourScan(355, march17(), kDefaultSite, 3).has_value());
+  EXPECT_FALSE(SunAzimuthTimeHourScan(355, DateTime::fromDays(march17()), kDefaultSite, 3).has_value());
 }
 
 // The cached day and the direct evaluation give identical answers for every
@@ -81,11 +81,11 @@ TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
   const struct {
     TSiteLocation site;
     int zone;
-    double day;
-  } days[] = {{kDefaultSite, 3, march17()},
-              {kSydney, 10, dateValue(2009, 12, 21)},
-              {{10, 0}, 0, dateValue(2009, 6, 21)},
-              {{80, 20}, 2, dateValue(2009, 6, 21)}};
+    DateTime day;
+  } days[] = {{kDefaultSite, 3, DateTime::fromDays(march17())},
+              {kSydney, 10, DateTime::fromCivil(2009, 12, 21)},
+              {{10, 0}, 0, DateTime::fromCivil(2009, 6, 21)},
+              {{80, 20}, 2, DateTime::fromCivil(2009, 6, 21)}};
   for (const auto &d : days) {
     const SunDay cached(d.day, d.site, d.zone);
     for (double a = 0; a < 360; a += 11.3) {
@@ -101,7 +101,7 @@ TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
 TEST(SunAzimuthTime, PrefersTheCrossingAboveTheHorizon) {
   const TSiteLocation site{10, 0};
   const double day = dateValue(2009, 6, 21);
-  const auto t = SunAzimuthTime(30, day, site, 0);
+  const auto t = SunAzimuthTime(30, DateTime::fromDays(day), site, 0);
   ASSERT_TRUE(t.has_value());
   const HorizontalPosition start = SunPosition(day + *t, site, 0);
   const HorizontalPosition end = SunPosition(day + *t + 1 / 1440.0, site, 0);
@@ -109,7 +109,7 @@ TEST(SunAzimuthTime, PrefersTheCrossingAboveTheHorizon) {
   EXPECT_GT(start.azimuthDegrees, 30);
   EXPECT_LT(end.azimuthDegrees, 30);
 
-  const auto rising = SunAzimuthTimeHourScan(30, day, site, 0);
+  const auto rising = SunAzimuthTimeHourScan(30, DateTime::fromDays(day), site, 0);
   ASSERT_TRUE(rising.has_value());
   EXPECT_LT(*rising, *t);
   EXPECT_LT(SunPosition(day + *rising, site, 0).elevationDegrees, 0);
@@ -141,7 +141,7 @@ TEST(SunAzimuthTime, PreparedDayAnswersAsThePlainScan) {
     days.push_back({{static_cast<double>(SunEquatorial(t).declinationDegrees), 0}, 0, day});
   }
   for (const Day &d : days) {
-    const SunDay prepared(d.day, d.site, d.zone);
+    const SunDay prepared(DateTime::fromDays(d.day), d.site, d.zone);
     const DirectSunDay direct(d.day, d.site, d.zone);
     std::vector<double> targets;
     for (double a = -180; a < 360; a += 7.31)

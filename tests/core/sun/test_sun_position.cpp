@@ -49,8 +49,8 @@ TEST(SunPosition, AzimuthAndElevationAtTheDefaultSite) {
   EXPECT_EQ(SunAzimuth(noonish, kDefaultSite, 3), static_cast<double>(p.azimuthDegrees));
 
   // At the day's sunrise and sunset of the sun-time component.
-  TSunTime sun(march17(), [](double) { return -180; });
-  driveSunTime(sun, {56, 46, false, 37, 8, false, 3, march17()});
+  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
+  driveSunTime(sun, {56, 46, false, 37, 8, false, 3, DateTime::fromDays(march17())});
   ASSERT_TRUE(sun.Sunrise() && sun.Sunset());
   EXPECT_NEAR(SunAzimuth(*sun.Sunrise(), kDefaultSite, 3), 91.12, kHundredth);
   EXPECT_NEAR(SunAzimuth(*sun.Sunset(), kDefaultSite, 3), 269.22, kHundredth);
@@ -75,13 +75,13 @@ TEST(SunPosition, AzimuthStaysInZeroTo360AroundTheDay) {
 TEST(SunPosition, AQuarterHourZoneMovesOnlyTheClock) {
   const double utc = march17() + timeValue(4, 40, 0);
   const HorizontalPosition atUtc = SunPosition(utc, kDefaultSite, 0);
-  const auto atUtcSouth = SunAzimuthTime(180, march17(), kDefaultSite, 0);
+  const auto atUtcSouth = SunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, 0);
   ASSERT_TRUE(atUtcSouth);
   for (double zone : {5.5, 5.75, -3.5, 12.75}) {
     const HorizontalPosition local = SunPosition(utc + zone / 24, kDefaultSite, zone);
     EXPECT_NEAR(static_cast<double>(local.azimuthDegrees), static_cast<double>(atUtc.azimuthDegrees), 1e-7) << zone;
     EXPECT_NEAR(static_cast<double>(local.elevationDegrees), static_cast<double>(atUtc.elevationDegrees), 1e-7) << zone;
-    const auto south = SunAzimuthTime(180, march17(), kDefaultSite, zone);
+    const auto south = SunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, zone);
     ASSERT_TRUE(south) << zone;
     EXPECT_NEAR(*south * 1440, *atUtcSouth * 1440 + zone * 60, 1e-6) << zone;
   }

@@ -30,7 +30,7 @@ ReportInputs march17Inputs() {
   in.webAddress = "https://www.example.org/korvane/";
   in.satellite = ReportSatellite{"Eutelsat W5", "E", "70", "5", "180", "25.37", "-12.5", "12:40", "-435", std::nullopt};
   in.dateText = "17.03.2009";
-  in.date = march17();
+  in.date = DateTime::fromDays(march17());
   in.site = sun_test::kDefaultSite;
   in.zoneHours = 3;
   in.sunrise = march17() + timeValue(6, 41, 49, 400);

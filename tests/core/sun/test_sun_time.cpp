@@ -35,10 +35,10 @@ class SunTimeEvents : public testing::TestWithParam<EventRow> {};
 
 TEST_P(SunTimeEvents, MatchTheReferenceFigures) {
   const EventRow &r = GetParam();
-  TSunTime sun(dateValue(r.y, r.m, r.d), [](double) { return 0; });
+  TSunTime sun(DateTime::fromCivil(r.y, r.m, r.d), [](DateTime) { return 0; });
   driveSunTime(sun, {static_cast<long double>(r.latDeg), static_cast<long double>(r.latMin), r.south,
                      static_cast<long double>(r.lonDeg), static_cast<long double>(r.lonMin), r.west,
-                     static_cast<long double>(r.zone), dateValue(r.y, r.m, r.d)});
+                     static_cast<long double>(r.zone), DateTime::fromCivil(r.y, r.m, r.d)});
   constexpr double kTenth = 0.05;
   if (r.sunrise < 0) {
     EXPECT_FALSE(sun.Sunrise().has_value());
@@ -57,7 +57,7 @@ TEST_P(SunTimeEvents, MatchTheReferenceFigures) {
 
 // In December at 80 N the sun stays below the horizon; noon is still given.
 TEST(SunTime, PolarNightHasNoSunriseOrSunset) {
-  const SunEvents e = sunEventsForDay(dateValue(2009, 12, 21), 80, 20, 2);
+  const SunEvents e = sunEventsForDay(DateTime::fromCivil(2009, 12, 21), 80, 20, 2);
   EXPECT_FALSE(e.sunrise || e.sunset);
   EXPECT_EQ(e.visibility, SunVisibility::PolarNight);
   // 20 E with zone +2 gives 12:40 mean solar noon, less the equation of time
@@ -68,7 +68,7 @@ TEST(SunTime, PolarNightHasNoSunriseOrSunset) {
 INSTANTIATE_TEST_SUITE_P(Days, SunTimeEvents, testing::ValuesIn(kEventRows), sun_test::rowName<EventRow>);
 
 TEST(SunTime, ZoneAcceptsOnlyMinus12To14AndSwitchesTheSystemZoneOff) {
-  TSunTime sun(march17(), [](double) { return -120; });
+  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -120; });
   EXPECT_TRUE(sun.UseSysTimeZone());
   EXPECT_EQ(sun.TimeZone(), 2);
 
@@ -86,29 +86,30 @@ TEST(SunTime, ZoneAcceptsOnlyMinus12To14AndSwitchesTheSystemZoneOff) {
 
 TEST(SunTime, SystemZoneFollowsTheDate) {
   // Daylight time (bias -240) from 1 April, standard (-180) before.
-  TSunTime sun(march17(), [](double d) { return d >= dateValue(2009, 4, 1) ? -240 : -180; });
+  TSunTime sun(DateTime::fromDays(march17()),
+               [](DateTime d) { return d >= DateTime::fromCivil(2009, 4, 1) ? -240 : -180; });
   EXPECT_EQ(sun.TimeZone(), 3);
-  sun.setDate(dateValue(2009, 4, 2) + 0.5);
-  EXPECT_EQ(sun.Date(), dateValue(2009, 4, 2));
+  sun.setDate(DateTime::fromCivil(2009, 4, 2).plusDays(0.5));
+  EXPECT_EQ(sun.Date(), DateTime::fromCivil(2009, 4, 2));
   EXPECT_EQ(sun.TimeZone(), 4);
   sun.setUseSysTimeZone(false);
-  sun.setDate(march17());
+  sun.setDate(DateTime::fromDays(march17()));
   EXPECT_EQ(sun.TimeZone(), 4); // switching off keeps the last zone
   sun.setUseSysTimeZone(true);
   EXPECT_EQ(sun.TimeZone(), 3);
 }
 
 TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
-  TSunTime sun(march17(), [](double) { return -180; });
+  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
   sun.Latitude().setDegrees(56);
   (void)sun.Noon();
   EXPECT_TRUE(sun.Computed());
 
-  sun.setDate(march17() + 0.7); // another time of the same day
+  sun.setDate(DateTime::fromDays(march17() + 0.7)); // another time of the same day
   EXPECT_TRUE(sun.Computed());
 
   const double before = sun.Noon();
-  sun.setDate(march17() + 1);
+  sun.setDate(DateTime::fromDays(march17() + 1));
   EXPECT_FALSE(sun.Computed());
   EXPECT_NE(sun.Noon(), before);
 
@@ -123,7 +124,7 @@ TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
 }
 
 TEST(SunTime, AssigningAnAngleCopiesItsDecimalDegrees) {
-  TSunTime sun(march17(), [](double) { return 0; });
+  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
   TLatitude other;
   other.setDecimalDegrees(-33.5L);
   sun.setLatitude(other);
@@ -133,8 +134,8 @@ TEST(SunTime, AssigningAnAngleCopiesItsDecimalDegrees) {
 }
 
 TEST(SunTime, DriveRoundsTheFieldsHalvesToEven) {
-  TSunTime sun(march17(), [](double) { return 0; });
-  driveSunTime(sun, {56.5L, 46.4L, false, 37.5L, 7.6L, false, 2.125L, march17()});
+  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
+  driveSunTime(sun, {56.5L, 46.4L, false, 37.5L, 7.6L, false, 2.125L, DateTime::fromDays(march17())});
   EXPECT_EQ(sun.Latitude().Degrees(), 56);
   EXPECT_EQ(sun.Latitude().Minutes(), 46);
   EXPECT_EQ(sun.Longitude().Degrees(), 38);
@@ -142,6 +143,6 @@ TEST(SunTime, DriveRoundsTheFieldsHalvesToEven) {
   EXPECT_EQ(sun.Longitude().Dir(), TLongitudeDir::dEast);
   EXPECT_EQ(sun.TimeZone(), 2); // 8.5 quarter hours: the even 8
   // The zone keeps its quarter hours: 5.6 is India's 5:30.
-  driveSunTime(sun, {56, 46, false, 37, 8, false, 5.6L, march17()});
+  driveSunTime(sun, {56, 46, false, 37, 8, false, 5.6L, DateTime::fromDays(march17())});
   EXPECT_EQ(sun.TimeZone(), 5.5);
 }

@@ -110,7 +110,7 @@ TEST(SunTransit, DefaultSiteListsBothWindowsAsAnIndependentSunConfirms) {
   EXPECT_NEAR(apparentDeclination(satellite, kDefaultSite.LatitudeNorth), sat.declination, 0.02);
 
   const double from = dateValue(2026, 1, 1);
-  const auto transits = sunTransits(satellite, kDefaultSite, kZone, from);
+  const auto transits = sunTransits(satellite, kDefaultSite, kZone, DateTime::fromDays(from));
   ASSERT_FALSE(transits.empty());
 
   int spring = 0, autumn = 0;
@@ -151,11 +151,11 @@ TEST(SunTransit, DefaultSiteListsBothWindowsAsAnIndependentSunConfirms) {
 
 TEST(SunTransit, YearStartsAtTheGivenDayAndEndsBeforeItsDateNextYear) {
   const SkyDirection satellite{181.35, 25.37};
-  const auto fromJanuary = sunTransits(satellite, kDefaultSite, kZone, dateValue(2026, 1, 1));
+  const auto fromJanuary = sunTransits(satellite, kDefaultSite, kZone, DateTime::fromCivil(2026, 1, 1));
   ASSERT_FALSE(fromJanuary.empty());
   // From mid-June: the autumn run of 2026 first, then the spring run of 2027,
   // which ends before 2027-06-15.
-  const auto fromJune = sunTransits(satellite, kDefaultSite, kZone, dateValue(2026, 6, 15) + 0.7);
+  const auto fromJune = sunTransits(satellite, kDefaultSite, kZone, DateTime::fromCivil(2026, 6, 15).plusDays(0.7));
   ASSERT_FALSE(fromJune.empty());
   EXPECT_EQ(civilDate(fromJune.front().minute).year, 2026);
   EXPECT_GE(civilDate(fromJune.front().minute).month, 9);
@@ -163,13 +163,13 @@ TEST(SunTransit, YearStartsAtTheGivenDayAndEndsBeforeItsDateNextYear) {
   EXPECT_LE(civilDate(fromJune.back().minute).month, 4);
   // A start inside a run leaves out its earlier days.
   const double inside = wholeDay(fromJanuary[2].minute);
-  const auto fromInside = sunTransits(satellite, kDefaultSite, kZone, inside);
+  const auto fromInside = sunTransits(satellite, kDefaultSite, kZone, DateTime::fromDays(inside));
   ASSERT_FALSE(fromInside.empty());
   EXPECT_EQ(fromInside.front().minute, fromJanuary[2].minute);
 }
 
 TEST(SunTransit, NoneForASatelliteBelowTheHorizon) {
-  EXPECT_TRUE(sunTransits({250.0, -30.74}, kDefaultSite, kZone, dateValue(2026, 1, 1)).empty());
+  EXPECT_TRUE(sunTransits({250.0, -30.74}, kDefaultSite, kZone, DateTime::fromCivil(2026, 1, 1)).empty());
 }
 
 } // namespace

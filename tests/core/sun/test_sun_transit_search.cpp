@@ -60,7 +60,7 @@ TEST(SunTransitSearch, GivesTheListOfTheMinuteByMinuteSearch) {
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.site.LatitudeNorth << " " << c.satellite.azimuth);
     const auto expected = everyMinute(c.satellite, c.site, c.zone, dateValue(2026, 1, 1));
-    const auto found = sunTransits(c.satellite, c.site, c.zone, dateValue(2026, 1, 1));
+    const auto found = sunTransits(c.satellite, c.site, c.zone, DateTime::fromCivil(2026, 1, 1));
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < found.size(); ++i) {

@@ -65,7 +65,7 @@ class ZoneRule : public testing::TestWithParam<ZoneRow> {};
 
 TEST_P(ZoneRule, GivesTheZoneOfTheDay) {
   const ZoneRow &r = GetParam();
-  EXPECT_EQ(zoneHoursForDate(r.rule(), dateValue(r.y, r.m, r.d) + 0.9), r.zone) << r.name;
+  EXPECT_EQ(zoneHoursForDate(r.rule(), DateTime::fromCivil(r.y, r.m, r.d).plusDays(0.9)), r.zone) << r.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ZoneRule, testing::ValuesIn(kZoneRows), sun_test::rowName<ZoneRow>);
@@ -84,18 +84,18 @@ TEST(ZoneRuleInstants, OccurrencesAndFixedDates) {
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_DOUBLE_EQ(transitionInstant(r.rule, r.y), dateValue(r.y, r.m, r.d) + timeValue(r.h, 0, 0));
+    EXPECT_DOUBLE_EQ(transitionInstant(r.rule, r.y).days(), dateValue(r.y, r.m, r.d) + timeValue(r.h, 0, 0));
   }
 }
 
 TEST(ZoneRuleInstants, AnInstantOnATransitionIsStandardTime) {
   const TimeZoneRule r = centralEurope();
-  const double w = transitionInstant(r.daylightDate, 2009);
+  const DateTime w = transitionInstant(r.daylightDate, 2009);
   EXPECT_FALSE(isDaylightTime(r, w));
-  EXPECT_TRUE(isDaylightTime(r, w + 1e-6));
+  EXPECT_TRUE(isDaylightTime(r, w.plusDays(1e-6)));
   TimeZoneRule fixed = r;
   fixed.daylightDate.month = 0; // no daylight saving: base bias alone
-  EXPECT_EQ(zoneBiasMinutes(fixed, dateValue(2009, 7, 1)), -60);
+  EXPECT_EQ(zoneBiasMinutes(fixed, DateTime::fromCivil(2009, 7, 1)), -60);
 }
 
 namespace {
@@ -134,13 +134,13 @@ TEST_F(SystemZone, BuildsTheRuleRecordFromTheTzDatabase) {
   EXPECT_EQ(r.standardDate.month, 10);
   EXPECT_EQ(r.standardDate.day, 25);
   EXPECT_EQ(r.standardDate.hour, 3); // on the daylight clock
-  EXPECT_EQ(systemZoneBiasMinutes(dateValue(2009, 7, 1)), -120);
+  EXPECT_EQ(systemZoneBiasMinutes(DateTime::fromCivil(2009, 7, 1)), -120);
 
   use("Australia/Sydney");
   const TimeZoneRule s = systemZoneRule(2009);
   EXPECT_EQ(s.biasMinutes, -600);
-  EXPECT_EQ(zoneHoursForDate(s, dateValue(2009, 12, 21)), 11);
-  EXPECT_EQ(zoneHoursForDate(s, dateValue(2009, 6, 21)), 10);
+  EXPECT_EQ(zoneHoursForDate(s, DateTime::fromCivil(2009, 12, 21)), 11);
+  EXPECT_EQ(zoneHoursForDate(s, DateTime::fromCivil(2009, 6, 21)), 10);
 
   use("Asia/Kolkata"); // no daylight saving, half-hour zone
   const TimeZoneRule k = systemZoneRule(2009);
@@ -152,18 +152,18 @@ TEST_F(SystemZone, ReadsTheClockInUtcAndTheZoneWithItsMinutes) {
   use("Asia/Kolkata");
   const SystemClockReading r = readSystemClock();
   const double utcNow = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0; // 1970-01-01 on the scale
-  EXPECT_NEAR(r.nowUtc, utcNow, 5.0 / 86400);
-  EXPECT_NEAR(r.nowLocal, utcNow + 5.5 / 24, 5.0 / 86400);
+  EXPECT_NEAR(r.nowUtc.days(), utcNow, 5.0 / 86400);
+  EXPECT_NEAR(r.nowLocal.days(), utcNow + 5.5 / 24, 5.0 / 86400);
   EXPECT_EQ(r.zoneOffsetSeconds, 5 * 3600 + 30 * 60);
 }
 
 TEST_F(SystemZone, OffsetAtAnInstantIncludesDaylightTime) {
   use("Europe/Berlin");
-  EXPECT_EQ(systemZoneOffsetSeconds(dateValue(2009, 7, 1) + 0.5), 7200);
-  EXPECT_EQ(systemZoneOffsetSeconds(dateValue(2009, 1, 15) + 0.5), 3600);
+  EXPECT_EQ(systemZoneOffsetSeconds(DateTime::fromCivil(2009, 7, 1).plusDays(0.5)), 7200);
+  EXPECT_EQ(systemZoneOffsetSeconds(DateTime::fromCivil(2009, 1, 15).plusDays(0.5)), 3600);
   // Summer time began at 01:00 UTC on 29 March 2009.
-  EXPECT_EQ(systemZoneOffsetSeconds(dateValue(2009, 3, 29) + timeValue(0, 59, 59)), 3600);
-  EXPECT_EQ(systemZoneOffsetSeconds(dateValue(2009, 3, 29) + timeValue(1, 0, 0)), 7200);
+  EXPECT_EQ(systemZoneOffsetSeconds(DateTime::fromCivil(2009, 3, 29).plusDays(timeValue(0, 59, 59))), 3600);
+  EXPECT_EQ(systemZoneOffsetSeconds(DateTime::fromCivil(2009, 3, 29).plusDays(timeValue(1, 0, 0))), 7200);
   use("Asia/Kathmandu");
-  EXPECT_EQ(systemZoneOffsetSeconds(dateValue(2009, 7, 1)), 5 * 3600 + 45 * 60);
+  EXPECT_EQ(systemZoneOffsetSeconds(DateTime::fromCivil(2009, 7, 1)), 5 * 3600 + 45 * 60);
 }

@@ -91,10 +91,10 @@ TEST(TransponderFile, NamedByPositionCode) {
 }
 
 TEST(TransponderFile, DayNumberCountsFrom2000January5) {
-  EXPECT_EQ(importDayNumber(36530.0), 0); // 2000-01-05 0:00
-  EXPECT_EQ(importDayNumber(36530.5), 0); // a tie goes to the even day
-  EXPECT_EQ(importDayNumber(36531.5), 2);
-  EXPECT_EQ(importDayNumber(46367.25), 9837); // 2026-12-11 6:00
+  EXPECT_EQ(importDayNumber(DateTime::fromDays(36530.0)), 0); // 2000-01-05 0:00
+  EXPECT_EQ(importDayNumber(DateTime::fromDays(36530.5)), 0); // a tie goes to the even day
+  EXPECT_EQ(importDayNumber(DateTime::fromDays(36531.5)), 2);
+  EXPECT_EQ(importDayNumber(DateTime::fromDays(46367.25)), 9837); // 2026-12-11 6:00
 }
 
 // The lines of one transponder of a chart page, as the site lays them out.
