@@ -32,7 +32,7 @@ std::string csvLine(std::initializer_list<std::string> fields) {
 }
 
 std::string transponderCsv(const TTransponder &row) {
-  return csvLine({std::to_string(row.FreqMHz), row.Polarization, std::to_string(row.SymbolRateKs), row.FecText});
+  return csvLine({std::to_string(row.frequencyMhz), row.Polarization, std::to_string(row.symbolRateKsps), row.FecText});
 }
 
 } // namespace korvane::cli

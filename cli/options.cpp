@@ -323,7 +323,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
   }
   const bool other = t.lnbType == kOtherLNBType;
   const std::pair<Opt, std::string *> oscillators[] = {
-      {kLof1, &lnb.lof1Text}, {kLof2, &lnb.lof2Text}, {kSwitch, &lnb.switchText}};
+      {kLof1, &lnb.lof1KhzText}, {kLof2, &lnb.lof2KhzText}, {kSwitch, &lnb.switchKhzText}};
   for (const auto &[opt, field] : oscillators) {
     if (!has(opt))
       continue;
@@ -336,13 +336,13 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     *field = std::to_string(*khz);
   }
   if (other) {
-    const auto range = frequencyRangeForOscillators(t.lnbType, lnb.lof1Text, lnb.lof2Text, lnb.freqRange);
+    const auto range = frequencyRangeForOscillators(t.lnbType, lnb.lof1KhzText, lnb.lof2KhzText, lnb.freqRange);
     if (range)
       lnb.freqRange = *range;
   }
-  t.lof1Text = lnb.lof1Text;
-  t.lof2Text = lnb.lof2Text;
-  t.switchText = lnb.switchText;
+  t.lof1KhzText = lnb.lof1KhzText;
+  t.lof2KhzText = lnb.lof2KhzText;
+  t.switchKhzText = lnb.switchKhzText;
   t.freqRange = lnb.freqRange;
 
   if (has(kFreq)) {
@@ -354,14 +354,14 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     if (*mhz < t.freqRange.min || *mhz > t.freqRange.max)
       return "--freq " + std::to_string(*mhz) + " lies outside the " + t.lnbType + " range " +
              std::to_string(t.freqRange.min) + " to " + std::to_string(t.freqRange.max) + " MHz";
-    t.freqText = std::to_string(*mhz);
+    t.frequencyMhzText = std::to_string(*mhz);
   }
   if (has(kSymbolRate)) {
     const auto ks = parseWhole(text(kSymbolRate), t.symbolRateRange.min, t.symbolRateRange.max);
     if (!ks)
       return "--symbol-rate wants ksymbols/s from 0 to " + std::to_string(t.symbolRateRange.max) + ", not " +
              shown(text(kSymbolRate));
-    t.symbolRateText = std::to_string(*ks);
+    t.symbolRateKspsText = std::to_string(*ks);
   }
   if (has(kPol)) {
     const std::string_view p = text(kPol);

@@ -27,14 +27,14 @@ public:
   void setSignalTimer(bool) override {}
   void setTuneButtonEnabled(bool) override {}
   void showTuneRefused(size_t row) override {
-    ctx_.err << "korvane: the device refused row " << row + 1 << " (" << rows_[row].FreqMHz << " MHz)\n";
+    ctx_.err << "korvane: the device refused row " << row + 1 << " (" << rows_[row].frequencyMhz << " MHz)\n";
   }
   void showSkipped(size_t row) override {
     ctx_.err << "korvane: row " << row + 1 << " has no frequency and is passed over\n";
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
     const TTransponder &t = rows_[row];
-    ctx_.out << csvLine({std::to_string(t.FreqMHz), t.Polarization, std::to_string(t.SymbolRateKs),
+    ctx_.out << csvLine({std::to_string(t.frequencyMhz), t.Polarization, std::to_string(t.symbolRateKsps),
                          std::to_string(levelGauge), std::to_string(qualityGauge)})
              << std::endl;
   }

@@ -26,8 +26,8 @@ constexpr int kInterruptCheckMs = 50;
 
 QString transponderText(const TuneSettings &t) {
   return QStringLiteral("%1 MHz %2 %3 ks/s")
-      .arg(QString::fromStdString(t.freqText), t.polarizationIndex == 0 ? "V" : "H",
-           QString::fromStdString(t.symbolRateText));
+      .arg(QString::fromStdString(t.frequencyMhzText), t.polarizationIndex == 0 ? "V" : "H",
+           QString::fromStdString(t.symbolRateKspsText));
 }
 
 void describeSatellite(const IdentifySession &identify, phone::MeterReading &reading) {

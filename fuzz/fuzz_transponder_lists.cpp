@@ -36,12 +36,12 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
   std::set<std::pair<int32_t, std::string>> seen;
   for (size_t i = 0; i < read.rows.size(); ++i) {
     const TTransponder &row = read.rows[i];
-    FUZZ_CHECK(row.FreqMHz >= 2000 && row.FreqMHz <= 23000);
-    FUZZ_CHECK(row.SymbolRateKs >= 100 && row.SymbolRateKs <= 70000);
+    FUZZ_CHECK(row.frequencyMhz >= 2000 && row.frequencyMhz <= 23000);
+    FUZZ_CHECK(row.symbolRateKsps >= 100 && row.symbolRateKsps <= 70000);
     FUZZ_CHECK(row.Polarization == "V" || row.Polarization == "H" || row.Polarization == "L" ||
                row.Polarization == "R");
-    FUZZ_CHECK(seen.insert({row.FreqMHz, row.Polarization}).second);
-    FUZZ_CHECK(i == 0 || read.rows[i - 1].FreqMHz <= row.FreqMHz);
+    FUZZ_CHECK(seen.insert({row.frequencyMhz, row.Polarization}).second);
+    FUZZ_CHECK(i == 0 || read.rows[i - 1].frequencyMhz <= row.frequencyMhz);
   }
 
   const ExportedList table = dvbv5TableText(read.rows, "list");

@@ -31,7 +31,7 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
   in.sunset = moment.sunTime().Sunset();
   in.visibility = moment.sunTime().Visibility();
   for (const TTransponder &t : choice.transponders)
-    in.transponders.push_back({std::to_string(t.FreqMHz), std::to_string(t.SymbolRateKs), t.Polarization,
+    in.transponders.push_back({std::to_string(t.frequencyMhz), std::to_string(t.symbolRateKsps), t.Polarization,
                                std::to_string(t.Level), std::to_string(t.Quality)});
   in.decimalSeparator = moment.input().separator;
   return in;

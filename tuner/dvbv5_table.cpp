@@ -54,8 +54,8 @@ void finish(const Entry &e, const std::string &name, TransponderSet &into) {
   if (!fec)
     return leftOut("INNER_FEC " + *e.fec + " is no code rate");
   TTransponder row;
-  row.FreqMHz = megahertzOf(*khz);
-  row.SymbolRateKs = kilosymbolsOf(*sps);
+  row.frequencyMhz = megahertzOf(*khz);
+  row.symbolRateKsps = kilosymbolsOf(*sps);
   row.Polarization = *pol;
   row.FecText = *fec;
   into.add(row, where);
@@ -144,9 +144,9 @@ ExportedList dvbv5TableText(const std::vector<TTransponder> &rows, const std::st
     const FecParts fec = fecParts(row.FecText);
     out.text += "\n[CHANNEL]\n";
     out.text += std::string("\tDELIVERY_SYSTEM = ") + (fec.dvbS2 ? "DVBS2" : "DVBS") + "\n";
-    out.text += "\tFREQUENCY = " + std::to_string(static_cast<long long>(row.FreqMHz) * 1000) + "\n";
+    out.text += "\tFREQUENCY = " + std::to_string(static_cast<long long>(row.frequencyMhz) * 1000) + "\n";
     out.text += std::string("\tPOLARIZATION = ") + polarizationWord(row.Polarization) + "\n";
-    out.text += "\tSYMBOL_RATE = " + std::to_string(static_cast<long long>(row.SymbolRateKs) * 1000) + "\n";
+    out.text += "\tSYMBOL_RATE = " + std::to_string(static_cast<long long>(row.symbolRateKsps) * 1000) + "\n";
     out.text += "\tINNER_FEC = " + (fec.codeRate.empty() ? std::string("AUTO") : fec.codeRate) + "\n";
     if (!fec.dvbS2)
       out.text += "\tMODULATION = QPSK\n";

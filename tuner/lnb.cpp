@@ -26,37 +26,37 @@ LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
   if (name == "Ku-Band") {
     fields.lof2Enabled = fields.switchEnabled = false;
     fields.lof2Shown = fields.switchShown = true;
-    fields.lof1Text = std::to_string(row->LOF1);
-    fields.lof2Text = std::to_string(row->LOF2);
-    fields.switchText = std::to_string(row->SwitchFreq);
+    fields.lof1KhzText = std::to_string(row->lof1Khz);
+    fields.lof2KhzText = std::to_string(row->lof2Khz);
+    fields.switchKhzText = std::to_string(row->switchKhz);
   } else {
     // A single oscillator, shown in Lof1; the other two fields are hidden.
     fields.lof2Shown = fields.switchShown = false;
-    fields.lof1Text = std::to_string(name == "Circular" ? row->LOF2 : row->LOF1);
+    fields.lof1KhzText = std::to_string(name == "Circular" ? row->lof2Khz : row->lof1Khz);
   }
-  fields.freqRange = SpinRange{row->MinFreq / 1000, row->MaxFreq / 1000};
+  fields.freqRange = SpinRange{row->minFrequencyKhz / 1000, row->maxFrequencyKhz / 1000};
   return fields;
 }
 
 LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields) {
   if (name == kOtherLNBType) {
-    fields.lof1Text = "9750000";
-    fields.lof2Text = "10600000";
-    fields.switchText = "11700000";
-    if (auto range = frequencyRangeForOscillators(name, fields.lof1Text, fields.lof2Text, fields.freqRange))
+    fields.lof1KhzText = "9750000";
+    fields.lof2KhzText = "10600000";
+    fields.switchKhzText = "11700000";
+    if (auto range = frequencyRangeForOscillators(name, fields.lof1KhzText, fields.lof2KhzText, fields.freqRange))
       fields.freqRange = *range;
   }
   return ApplyLNBType(name, fields);
 }
 
-Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1Text,
-                                               const std::string &lof2Text, SpinRange current) {
+Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1KhzText,
+                                               const std::string &lof2KhzText, SpinRange current) {
   if (lnbType != kOtherLNBType)
     return Result<SpinRange>::ok(current);
-  auto a = readInteger(lof1Text);
+  auto a = readInteger(lof1KhzText);
   if (!a)
     return Result<SpinRange>::fail(a.error);
-  auto b = readInteger(lof2Text);
+  auto b = readInteger(lof2KhzText);
   if (!b)
     return Result<SpinRange>::fail(b.error);
   // 64-bit sums: an oscillator typed near the 32-bit limit must not wrap.

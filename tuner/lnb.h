@@ -15,27 +15,32 @@ namespace korvane {
 // One LNB type; all frequencies in kHz.
 struct TLNB {
   const char *TypeName;
-  int32_t LOF1;       // low-band oscillator, 0 = none
-  int32_t LOF2;       // high-band oscillator, 0 = none
-  int32_t SwitchFreq; // at or above it the high band is used; 0 = single band
-  int32_t MinFreq;    // lowest frequency offered
-  int32_t MaxFreq;    // highest frequency offered
+  int32_t lof1Khz;         // low-band oscillator, 0 = none
+  int32_t lof2Khz;         // high-band oscillator, 0 = none
+  int32_t switchKhz;       // at or above it the high band is used; 0 = single band
+  int32_t minFrequencyKhz; // lowest frequency offered
+  int32_t maxFrequencyKhz; // highest frequency offered
 };
 
 inline constexpr std::array<TLNB, 3> LNBTypes{{
     {.TypeName = "Ku-Band",
-     .LOF1 = 9750000,
-     .LOF2 = 10600000,
-     .SwitchFreq = 11700000,
-     .MinFreq = 10700000,
-     .MaxFreq = 12750000},
+     .lof1Khz = 9750000,
+     .lof2Khz = 10600000,
+     .switchKhz = 11700000,
+     .minFrequencyKhz = 10700000,
+     .maxFrequencyKhz = 12750000},
     {.TypeName = "Circular",
-     .LOF1 = 0,
-     .LOF2 = 10750000,
-     .SwitchFreq = 11700000,
-     .MinFreq = 10700000,
-     .MaxFreq = 12750000},
-    {.TypeName = "C-Band", .LOF1 = 5150000, .LOF2 = 0, .SwitchFreq = 0, .MinFreq = 3000000, .MaxFreq = 4200000},
+     .lof1Khz = 0,
+     .lof2Khz = 10750000,
+     .switchKhz = 11700000,
+     .minFrequencyKhz = 10700000,
+     .maxFrequencyKhz = 12750000},
+    {.TypeName = "C-Band",
+     .lof1Khz = 5150000,
+     .lof2Khz = 0,
+     .switchKhz = 0,
+     .minFrequencyKhz = 3000000,
+     .maxFrequencyKhz = 4200000},
 }};
 
 // The fourth entry of the type list, with no row: the typed values are used.
@@ -49,9 +54,9 @@ std::array<std::string, 4> lnbTypeEntries();
 
 // The LNB fields and the frequency range, as the Tuner tab shows them.
 struct LNBFields {
-  std::string lof1Text = "9750000";
-  std::string lof2Text = "10600000";
-  std::string switchText = "11700000";
+  std::string lof1KhzText = "9750000";
+  std::string lof2KhzText = "10600000";
+  std::string switchKhzText = "11700000";
   bool lof1Enabled = true;
   bool lof2Enabled = true;
   bool switchEnabled = true;
@@ -75,8 +80,8 @@ LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields);
 // oscillators, in MHz. Any other type leaves `current` as it is. A text in
 // Lof1 or Lof2 that is not an integer fails with the conversion message (the
 // range then stays).
-Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1Text,
-                                               const std::string &lof2Text, SpinRange current);
+Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1KhzText,
+                                               const std::string &lof2KhzText, SpinRange current);
 
 // The key filter of Lof1, Lof2 and Switch: digits, backspace (8) and carriage
 // return (13) pass; any other key is dropped (and the window beeps).

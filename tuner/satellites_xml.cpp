@@ -238,8 +238,8 @@ void readTransponder(const Tag &tag, const std::string &where, TransponderSet &i
     return leftOut(shown("fec_inner") + " is no code rate");
   const std::string_view codeRate = *fecIndex == kFecNone ? "NONE" : kFecOfIndex[*fecIndex];
   TTransponder row;
-  row.FreqMHz = megahertzOf(*khz);
-  row.SymbolRateKs = kilosymbolsOf(*sps);
+  row.frequencyMhz = megahertzOf(*khz);
+  row.symbolRateKsps = kilosymbolsOf(*sps);
   row.Polarization = kPolarizationOfIndex[*pol];
   row.FecText = *fecTextOfCodeRate(codeRate, system.value_or(0) == 1);
   into.add(row, where);
@@ -322,15 +322,15 @@ ExportedList satellitesXmlText(const std::vector<TTransponder> &rows, const std:
     // The list has no number for the code rates 1/4, 1/3 and 2/5: such a row
     // is written with an automatic FEC, and the user is told.
     if (!fec.codeRate.empty() && fecIndex == 0)
-      out.warnings.push_back(std::to_string(row.FreqMHz) + " MHz " + row.Polarization +
+      out.warnings.push_back(std::to_string(row.frequencyMhz) + " MHz " + row.Polarization +
                              ": a satellites.xml has no code for the code rate " + fec.codeRate +
                              "; written as automatic");
     int polarization = 0;
     for (int i = 0; i < 4; ++i)
       if (row.Polarization == kPolarizationOfIndex[i])
         polarization = i;
-    out.text += "\t\t<transponder frequency=\"" + std::to_string(static_cast<long long>(row.FreqMHz) * 1000) +
-                "\" symbol_rate=\"" + std::to_string(static_cast<long long>(row.SymbolRateKs) * 1000) +
+    out.text += "\t\t<transponder frequency=\"" + std::to_string(static_cast<long long>(row.frequencyMhz) * 1000) +
+                "\" symbol_rate=\"" + std::to_string(static_cast<long long>(row.symbolRateKsps) * 1000) +
                 "\" polarization=\"" + std::to_string(polarization) + "\" fec_inner=\"" + std::to_string(fecIndex) +
                 "\" system=\"" + (fec.dvbS2 ? "1" : "0") + "\" modulation=\"" + (fec.dvbS2 ? "0" : "1") + "\"/>\n";
   }

@@ -53,7 +53,7 @@ bool ScanSteps::step() {
   const size_t i = next_++;
   if (control_.stopRequested() || i >= rows_.size())
     return finish(ScanOutcome::Stopped);
-  if (rows_[i].FreqMHz <= 0) {
+  if (rows_[i].frequencyMhz <= 0) {
     view_.showSkipped(i);
     ++result_.rowsSkipped;
     return true;

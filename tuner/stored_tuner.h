@@ -7,10 +7,10 @@ namespace korvane {
 
 // Values and defaults are the tab's initial state.
 struct StoredTuner {
-  int freqMhz = 11044;      // Freq
-  int symbolRateKs = 44948; // symbolrate2
-  int polarization = 0;     // ComboBox2: 0 vertical, 1 horizontal
-  int lnbType = 0;          // LNBType: 0 Ku-Band, 1 Circular, 2 C-Band, 3 Other
+  int frequencyMhz = 11044;   // Freq
+  int symbolRateKsps = 44948; // symbolrate2
+  int polarization = 0;       // ComboBox2: 0 vertical, 1 horizontal
+  int lnbType = 0;            // LNBType: 0 Ku-Band, 1 Circular, 2 C-Band, 3 Other
   // The three LNB fields, kHz, as they were shown (typed for "Other").
   int lof1Khz = 9750000;
   int switchKhz = 11700000;

@@ -21,8 +21,8 @@ constexpr std::string_view kS2Suffix = ",S2";
 } // namespace
 
 void SelectTransponderRow(const TTransponder &row, TuneSettings &settings) {
-  settings.freqText = setSpinField(row.FreqMHz, settings.freqRange);
-  settings.symbolRateText = setSpinField(row.SymbolRateKs, settings.symbolRateRange);
+  settings.frequencyMhzText = setSpinField(row.frequencyMhz, settings.freqRange);
+  settings.symbolRateKspsText = setSpinField(row.symbolRateKsps, settings.symbolRateRange);
   if (row.Polarization == "V" || row.Polarization == "R")
     settings.polarizationIndex = 0;
   else if (row.Polarization == "H" || row.Polarization == "L")

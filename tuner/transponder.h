@@ -9,10 +9,10 @@
 namespace korvane {
 
 struct TTransponder {
-  int32_t FreqMHz = 0;      // "Freq"
-  int32_t SymbolRateKs = 0; // "Symbol", ksymbols/s
-  std::string Polarization; // "V", "H", "R", "L" or any other text, kept as it is
-  int32_t Level = 0;        // last measured, 0 until measured
+  int32_t frequencyMhz = 0;   // "Freq"
+  int32_t symbolRateKsps = 0; // "Symbol", ksymbols/s
+  std::string Polarization;   // "V", "H", "R", "L" or any other text, kept as it is
+  int32_t Level = 0;          // last measured, 0 until measured
   int32_t Quality = 0;
   std::string FecText; // "34", "34,S2", "auto", ...
   bool operator==(const TTransponder &) const = default;

@@ -51,15 +51,15 @@ TTransponder transponderFromLine(const std::string &line) {
   if (f2.empty())
     f2 = "H";
   TTransponder row;
-  row.FreqMHz = parseInteger(f1).value_or(0);
-  row.SymbolRateKs = parseInteger(f3).value_or(0);
+  row.frequencyMhz = parseInteger(f1).value_or(0);
+  row.symbolRateKsps = parseInteger(f3).value_or(0);
   row.Polarization = f2;
   row.FecText = f4;
   return row;
 }
 
 std::string transponderLine(const TTransponder &row) {
-  return std::to_string(row.FreqMHz) + "," + row.Polarization + "," + std::to_string(row.SymbolRateKs) + "," +
+  return std::to_string(row.frequencyMhz) + "," + row.Polarization + "," + std::to_string(row.symbolRateKsps) + "," +
          row.FecText;
 }
 

@@ -19,7 +19,7 @@ void readFrequency(std::string_view line, size_t p, TTransponder &row) {
   const size_t q = line.find(kFrequencyEnd, p);
   if (q == std::string_view::npos || q < p + 2)
     return;
-  row.FreqMHz = parseInteger(line.substr(p, q - p - 2)).value_or(0);
+  row.frequencyMhz = parseInteger(line.substr(p, q - p - 2)).value_or(0);
   row.Polarization = std::string(1, line[q - 1]);
 }
 
@@ -31,7 +31,7 @@ void readSymbolRate(std::string_view line, TTransponder &row) {
   const size_t d = line.find('-', p);
   if (d == std::string_view::npos)
     return;
-  row.SymbolRateKs = parseInteger(line.substr(p, d - p)).value_or(0);
+  row.symbolRateKsps = parseInteger(line.substr(p, d - p)).value_or(0);
   std::string fec(line.substr(d + 1, 3));
   if (fec.size() == 3)
     fec = std::string{fec[0], fec[2]};

@@ -153,22 +153,22 @@ std::optional<std::string> polarizationLetter(std::string_view word) {
 }
 
 void TransponderSet::add(const TTransponder &row, const std::string &where) {
-  const auto [found, isNew] = index_.try_emplace(std::pair(row.FreqMHz, row.Polarization), rows_.size());
+  const auto [found, isNew] = index_.try_emplace(std::pair(row.frequencyMhz, row.Polarization), rows_.size());
   if (isNew) {
     rows_.push_back({row, where});
     return;
   }
   const Kept *same = &rows_[found->second];
-  if (same->row.SymbolRateKs != row.SymbolRateKs || same->row.FecText != row.FecText)
-    warnings_.push_back(where + ": " + std::to_string(row.FreqMHz) + " " + row.Polarization + " is listed with " +
-                        std::to_string(row.SymbolRateKs) + " ks/s, FEC " + fecDisplayText(row.FecText) +
-                        "; the one of " + same->where + " (" + std::to_string(same->row.SymbolRateKs) + " ks/s, FEC " +
-                        fecDisplayText(same->row.FecText) + ") is kept");
+  if (same->row.symbolRateKsps != row.symbolRateKsps || same->row.FecText != row.FecText)
+    warnings_.push_back(where + ": " + std::to_string(row.frequencyMhz) + " " + row.Polarization + " is listed with " +
+                        std::to_string(row.symbolRateKsps) + " ks/s, FEC " + fecDisplayText(row.FecText) +
+                        "; the one of " + same->where + " (" + std::to_string(same->row.symbolRateKsps) +
+                        " ks/s, FEC " + fecDisplayText(same->row.FecText) + ") is kept");
 }
 
 ImportedRows TransponderSet::take() {
   std::stable_sort(rows_.begin(), rows_.end(), [](const Kept &a, const Kept &b) {
-    return std::pair(a.row.FreqMHz, a.row.Polarization) < std::pair(b.row.FreqMHz, b.row.Polarization);
+    return std::pair(a.row.frequencyMhz, a.row.Polarization) < std::pair(b.row.frequencyMhz, b.row.Polarization);
   });
   ImportedRows out;
   out.rows.reserve(rows_.size());
@@ -182,11 +182,11 @@ ImportedRows TransponderSet::take() {
 }
 
 std::optional<std::string> exportProblem(const TTransponder &row) {
-  const std::string name = "the row " + std::to_string(row.FreqMHz) + "," + row.Polarization + "," +
-                           std::to_string(row.SymbolRateKs) + "," + row.FecText;
-  if (row.FreqMHz <= 0)
+  const std::string name = "the row " + std::to_string(row.frequencyMhz) + "," + row.Polarization + "," +
+                           std::to_string(row.symbolRateKsps) + "," + row.FecText;
+  if (row.frequencyMhz <= 0)
     return name + " has no frequency";
-  if (row.SymbolRateKs <= 0)
+  if (row.symbolRateKsps <= 0)
     return name + " has no symbol rate";
   if (row.Polarization != "V" && row.Polarization != "H" && row.Polarization != "L" && row.Polarization != "R")
     return name + " has no polarization of V, H, L or R";

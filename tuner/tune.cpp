@@ -35,8 +35,8 @@ int polarizationIndexForText(const std::string &text) {
 Result<TunePlan> planTune(const TuneSettings &s) {
   TunePlan plan;
   const bool horizontal = s.polarizationIndex != 0;
-  const int64_t freqKhz = int64_t{readSpinField(s.freqText, s.freqRange)} * 1000;
-  const int64_t symbolRate = int64_t{readSpinField(s.symbolRateText, s.symbolRateRange)} * 1000;
+  const int64_t freqKhz = int64_t{readSpinField(s.frequencyMhzText, s.freqRange)} * 1000;
+  const int64_t symbolRate = int64_t{readSpinField(s.symbolRateKspsText, s.symbolRateRange)} * 1000;
   const bool singleCable = s.singleCable.standard != SingleCable::Off;
   const bool committed = s.diseqc == DiSEqCMode::Version10 || s.diseqc == DiSEqCMode::Cascaded;
   const bool uncommitted = s.diseqc == DiSEqCMode::Version11 || s.diseqc == DiSEqCMode::Cascaded;
@@ -61,7 +61,7 @@ Result<TunePlan> planTune(const TuneSettings &s) {
       plan.diseqc.push_back({uncommittedSwitchMessage(s.uncommittedPort, repeated), kDiSEqCMessageGapMs});
   } else {
     // The band bit compares the Switch text, whatever the LNB type.
-    auto switchKhz = readInteger(s.switchText);
+    auto switchKhz = readInteger(s.switchKhzText);
     if (!switchKhz)
       return Result<TunePlan>::fail(switchKhz.error);
     const bool high = *switchKhz <= freqKhz;
@@ -80,11 +80,12 @@ Result<TunePlan> planTune(const TuneSettings &s) {
 
   int64_t lof1 = 0, lof2 = 0, switchFreq = 0;
   if (const TLNB *row = findLNBType(s.lnbType)) {
-    lof1 = row->LOF1;
-    lof2 = row->LOF2;
-    switchFreq = row->SwitchFreq;
+    lof1 = row->lof1Khz;
+    lof2 = row->lof2Khz;
+    switchFreq = row->switchKhz;
   } else {
-    for (auto [text, target] : {std::pair{&s.lof1Text, &lof1}, {&s.lof2Text, &lof2}, {&s.switchText, &switchFreq}}) {
+    for (auto [text, target] :
+         {std::pair{&s.lof1KhzText, &lof1}, {&s.lof2KhzText, &lof2}, {&s.switchKhzText, &switchFreq}}) {
       auto v = readInteger(*text);
       if (!v)
         return Result<TunePlan>::fail(v.error);

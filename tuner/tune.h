@@ -21,15 +21,15 @@ enum class DiSEqCMode { None, Version10, Version11, Cascaded };
 // The settings of one tune as the Tuner tab holds them: field texts as typed,
 // list choices as indexes. Defaults are the tab's initial state.
 struct TuneSettings {
-  std::string freqText = "11044";         // Freq, MHz
-  SpinRange freqRange = kFreqDesignRange; // Freq's current range
-  std::string symbolRateText = "44948";   // symbolrate2, ksymbols/s
+  std::string frequencyMhzText = "11044";   // Freq, MHz
+  SpinRange freqRange = kFreqDesignRange;   // Freq's current range
+  std::string symbolRateKspsText = "44948"; // symbolrate2, ksymbols/s
   SpinRange symbolRateRange = kSymbolRateRange;
   int polarizationIndex = 0; // ComboBox2: 0 vertical, anything else (also -1) horizontal
   std::string lnbType = "Ku-Band";
-  std::string lof1Text = "9750000"; // kHz
-  std::string switchText = "11700000";
-  std::string lof2Text = "10600000";
+  std::string lof1KhzText = "9750000"; // kHz
+  std::string switchKhzText = "11700000";
+  std::string lof2KhzText = "10600000";
   bool lnbPower = true;
   DiSEqCMode diseqc = DiSEqCMode::None;
   int lnbPort = 1;                   // 1 to 4: LNB1 (port A) to LNB4 (port D)

@@ -87,8 +87,8 @@ void readChannel(const std::vector<std::string_view> &f, const std::string &wher
   if (!fec)
     return leftOut("the parameters " + std::string(f[2]) + " name no code rate of DVB-S or DVB-S2");
   TTransponder row;
-  row.FreqMHz = static_cast<int32_t>(*mhz);
-  row.SymbolRateKs = static_cast<int32_t>(*ks);
+  row.frequencyMhz = static_cast<int32_t>(*mhz);
+  row.symbolRateKsps = static_cast<int32_t>(*ks);
   row.Polarization = *p.polarization;
   row.FecText = *fec;
   into.add(row, where);
@@ -131,10 +131,10 @@ ExportedList vdrChannelsText(const std::vector<TTransponder> &rows, PositionTent
         if (ch != '/')
           c += ch;
     }
-    const std::string freq = std::to_string(row.FreqMHz);
+    const std::string freq = std::to_string(row.frequencyMhz);
     out.text += freq + " " + row.Polarization + ":" + freq + ":" + row.Polarization + "C" + c + "M" +
                 (fec.dvbS2 ? "999" : "2") + "O35S" + (fec.dvbS2 ? "1" : "0") + ":" + source + ":" +
-                std::to_string(row.SymbolRateKs) + ":0:0:0:0:0:0:0:0\n";
+                std::to_string(row.symbolRateKsps) + ":0:0:0:0:0:0:0:0\n";
   }
   return out;
 }

@@ -241,15 +241,15 @@ QWidget *TunerTab::createDevice() {
 
 TuneSettings TunerTab::settings() const {
   TuneSettings s;
-  s.freqText = Freq->text().toStdString();
+  s.frequencyMhzText = Freq->text().toStdString();
   s.freqRange = freqRange_;
-  s.symbolRateText = symbolrate2->text().toStdString();
+  s.symbolRateKspsText = symbolrate2->text().toStdString();
   s.symbolRateRange = kSymbolRateRange;
   s.polarizationIndex = polarizationIndex();
   s.lnbType = LNBType->currentText().toStdString();
-  s.lof1Text = lof1Edit_->text().toStdString();
-  s.switchText = Switch->text().toStdString();
-  s.lof2Text = lof2Edit_->text().toStdString();
+  s.lof1KhzText = lof1Edit_->text().toStdString();
+  s.switchKhzText = Switch->text().toStdString();
+  s.lof2KhzText = lof2Edit_->text().toStdString();
   s.lnbPower = LNBPower->isChecked();
   s.diseqc = DiSEqCascade->isChecked()     ? DiSEqCMode::Cascaded
              : diseqc11Radio_->isChecked() ? DiSEqCMode::Version11
@@ -269,8 +269,8 @@ TuneSettings TunerTab::settings() const {
 
 // What a grid row selection changes: the two spin fields and the polarization.
 void TunerTab::writeSettings(const TuneSettings &s) {
-  Freq->setText(QString::fromStdString(s.freqText));
-  symbolrate2->setText(QString::fromStdString(s.symbolRateText));
+  Freq->setText(QString::fromStdString(s.frequencyMhzText));
+  symbolrate2->setText(QString::fromStdString(s.symbolRateKspsText));
   if (s.polarizationIndex >= 0 && s.polarizationIndex != polarizationIndex())
     polarisationList_->setCurrentIndex(s.polarizationIndex);
 }
@@ -286,9 +286,9 @@ void TunerTab::leaveSpinField(QLineEdit *field) {
 
 LNBFields TunerTab::lnbFields() const {
   LNBFields f;
-  f.lof1Text = lof1Edit_->text().toStdString();
-  f.lof2Text = lof2Edit_->text().toStdString();
-  f.switchText = Switch->text().toStdString();
+  f.lof1KhzText = lof1Edit_->text().toStdString();
+  f.lof2KhzText = lof2Edit_->text().toStdString();
+  f.switchKhzText = Switch->text().toStdString();
   f.lof1Enabled = lof1Edit_->isEnabled();
   f.lof2Enabled = lof2Edit_->isEnabled();
   f.switchEnabled = Switch->isEnabled();
@@ -302,9 +302,9 @@ void TunerTab::showLnbFields(const LNBFields &f) {
   {
     // The core has already applied the text-change rule to the new texts.
     const QSignalBlocker b1(lof1Edit_), b2(lof2Edit_);
-    lof1Edit_->setText(QString::fromStdString(f.lof1Text));
-    lof2Edit_->setText(QString::fromStdString(f.lof2Text));
-    Switch->setText(QString::fromStdString(f.switchText));
+    lof1Edit_->setText(QString::fromStdString(f.lof1KhzText));
+    lof2Edit_->setText(QString::fromStdString(f.lof2KhzText));
+    Switch->setText(QString::fromStdString(f.switchKhzText));
   }
   lof1Edit_->setEnabled(f.lof1Enabled);
   lof2Edit_->setEnabled(f.lof2Enabled);

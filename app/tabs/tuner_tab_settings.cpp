@@ -25,9 +25,9 @@ namespace {
 
 // The value of each name of the settings table's Tuner part, in its order.
 constexpr int StoredTuner::*kTunerValues[] = {
-    &StoredTuner::freqMhz, &StoredTuner::symbolRateKs, &StoredTuner::polarization, &StoredTuner::lnbType,
-    &StoredTuner::lof1Khz, &StoredTuner::switchKhz,    &StoredTuner::lof2Khz,      &StoredTuner::lnbPower,
-    &StoredTuner::diseqc,  &StoredTuner::port,         &StoredTuner::sound,        &StoredTuner::soundSource,
+    &StoredTuner::frequencyMhz, &StoredTuner::symbolRateKsps, &StoredTuner::polarization, &StoredTuner::lnbType,
+    &StoredTuner::lof1Khz,      &StoredTuner::switchKhz,      &StoredTuner::lof2Khz,      &StoredTuner::lnbPower,
+    &StoredTuner::diseqc,       &StoredTuner::port,           &StoredTuner::sound,        &StoredTuner::soundSource,
 };
 static_assert(std::size(kTunerValues) == kTunerSettings.size());
 
@@ -94,9 +94,9 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   }
   if (other)
     showLnbTexts();
-  Freq->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.freqMhz), freqRange_)));
+  Freq->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.frequencyMhz), freqRange_)));
   symbolrate2->setText(
-      QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKs), kSymbolRateRange)));
+      QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKsps), kSymbolRateRange)));
   polarisationList_->setCurrentIndex(t.polarization);
   LNBPower->setChecked(t.lnbPower != 0);
   // The switch: DiSEqC 1.0 as stored, with the DiSEqC 1.1 switch of the
@@ -163,8 +163,8 @@ void TunerTab::storeSettings() {
   if (store_ == nullptr)
     return;
   StoredTuner t;
-  t.freqMhz = readSpinField(Freq->text().toStdString(), freqRange_);
-  t.symbolRateKs = readSpinField(symbolrate2->text().toStdString(), kSymbolRateRange);
+  t.frequencyMhz = readSpinField(Freq->text().toStdString(), freqRange_);
+  t.symbolRateKsps = readSpinField(symbolrate2->text().toStdString(), kSymbolRateRange);
   t.polarization = polarizationIndex() == 0 ? 0 : 1; // a typed text tunes horizontal
   t.lnbType = LNBType->currentIndex();
   t.lnbPower = LNBPower->isChecked() ? 1 : 0;

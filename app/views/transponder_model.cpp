@@ -27,9 +27,9 @@ QVariant TransponderModel::data(const QModelIndex &index, int role) const {
   case NoColumn:
     return index.row() + 1;
   case FreqColumn:
-    return row.FreqMHz;
+    return row.frequencyMhz;
   case SymbolColumn:
-    return row.SymbolRateKs;
+    return row.symbolRateKsps;
   case PolarizationColumn:
     return QString::fromStdString(row.Polarization);
   case LevelColumn:
@@ -80,7 +80,7 @@ bool TransponderModel::setData(const QModelIndex &index, const QVariant &value, 
   const int v = value.toInt(&ok);
   if (!ok)
     return false; // the cell keeps its number
-  rows_[static_cast<size_t>(index.row())].FreqMHz = v;
+  rows_[static_cast<size_t>(index.row())].frequencyMhz = v;
   emit dataChanged(index, index);
   return true;
 }
@@ -96,7 +96,7 @@ void TransponderModel::setRows(std::vector<TTransponder> rows) {
 void TransponderModel::sort(int column, Qt::SortOrder order) {
   if (!sortable(column))
     return;
-  auto key = [column](const TTransponder &t) { return column == FreqColumn ? t.FreqMHz : t.SymbolRateKs; };
+  auto key = [column](const TTransponder &t) { return column == FreqColumn ? t.frequencyMhz : t.symbolRateKsps; };
   std::vector<size_t> from(rows_.size()); // new place -> old place
   std::iota(from.begin(), from.end(), size_t{0});
   std::stable_sort(from.begin(), from.end(), [&](size_t a, size_t b) {

@@ -32,8 +32,8 @@ TEST(CliOptions, DefaultsAreTheProgramsDefaults) {
   EXPECT_FALSE(c.date || c.time || c.zone);
 
   const TuneSettings t = parsed({"tune", "--dry-run"}).tune;
-  EXPECT_EQ(t.freqText, "11044");
-  EXPECT_EQ(t.symbolRateText, "44948");
+  EXPECT_EQ(t.frequencyMhzText, "11044");
+  EXPECT_EQ(t.symbolRateKspsText, "44948");
   EXPECT_EQ(t.polarizationIndex, 0);
   EXPECT_EQ(t.lnbType, "Ku-Band");
   EXPECT_TRUE(t.lnbPower);
@@ -103,7 +103,7 @@ TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
   const TuneSettings c = parsed({"tune", "--dry-run", "--freq", "3800", "--lnb", "C-Band", "--pol", "H"}).tune;
   EXPECT_EQ(c.lnbType, "C-Band");
   EXPECT_EQ(c.freqRange, (SpinRange{3000, 4200}));
-  EXPECT_EQ(c.freqText, "3800");
+  EXPECT_EQ(c.frequencyMhzText, "3800");
   EXPECT_EQ(c.polarizationIndex, 1);
 
   // "Other": the typed oscillators, and the range 950 to 2150 MHz above
@@ -111,9 +111,9 @@ TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
   const TuneSettings o =
       parsed({"tune", "--dry-run", "--lnb", "other", "--lof1", "5150000", "--lof2", "0", "--switch", "0"}).tune;
   EXPECT_EQ(o.lnbType, "Other");
-  EXPECT_EQ(o.lof1Text, "5150000");
-  EXPECT_EQ(o.lof2Text, "0");
-  EXPECT_EQ(o.switchText, "0");
+  EXPECT_EQ(o.lof1KhzText, "5150000");
+  EXPECT_EQ(o.lof2KhzText, "0");
+  EXPECT_EQ(o.switchKhzText, "0");
   EXPECT_EQ(o.freqRange, (SpinRange{6100, 7300}));
 
   const ParsedCommand d = parsed({"tune", "--device", "Test", "--diseqc", "1.0", "--port", "3", "--power", "off",
@@ -123,7 +123,7 @@ TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
   EXPECT_EQ(d.tune.diseqc, DiSEqCMode::Version10);
   EXPECT_EQ(d.tune.lnbPort, 3);
   EXPECT_FALSE(d.tune.lnbPower);
-  EXPECT_EQ(d.tune.symbolRateText, "27500");
+  EXPECT_EQ(d.tune.symbolRateKspsText, "27500");
   EXPECT_EQ(d.tune.polarizationIndex, 0);
 }
 

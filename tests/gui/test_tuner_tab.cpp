@@ -872,7 +872,7 @@ private slots:
     auto freqs = [&] {
       std::vector<int> out;
       for (const TTransponder &t : f.rows())
-        out.push_back(t.FreqMHz);
+        out.push_back(t.frequencyMhz);
       return out;
     };
     auto arrow = [&] { return std::pair(header->sortIndicatorSection(), header->sortIndicatorOrder()); };

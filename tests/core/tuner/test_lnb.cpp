@@ -20,7 +20,7 @@ TEST(LNBTypes, TheListOffersTheThreeRowsThenOther) {
   EXPECT_EQ(findLNBType("Other"), nullptr);
   EXPECT_EQ(findLNBType("ku-band"), nullptr); // exact names only
   ASSERT_NE(findLNBType("C-Band"), nullptr);
-  EXPECT_EQ(findLNBType("C-Band")->LOF1, 5150000);
+  EXPECT_EQ(findLNBType("C-Band")->lof1Khz, 5150000);
 }
 
 TEST(ApplyLNBType, EachTypeSetsItsFieldsAndRange) {
@@ -38,9 +38,9 @@ TEST(ApplyLNBType, EachTypeSetsItsFieldsAndRange) {
   for (const Case &c : cases) {
     LNBFields before{"0", "1", "2", true, true, true, true, true, {5, 6}};
     const LNBFields f = ApplyLNBType(c.type, before);
-    EXPECT_EQ(f.lof1Text, c.lof1) << c.type;
-    EXPECT_EQ(f.lof2Text, c.lof2) << c.type;
-    EXPECT_EQ(f.switchText, c.sw) << c.type;
+    EXPECT_EQ(f.lof1KhzText, c.lof1) << c.type;
+    EXPECT_EQ(f.lof2KhzText, c.lof2) << c.type;
+    EXPECT_EQ(f.switchKhzText, c.sw) << c.type;
     EXPECT_EQ(f.lof1Enabled, c.lof1On) << c.type;
     EXPECT_EQ(f.lof2Enabled, c.lof2On) << c.type;
     EXPECT_EQ(f.switchEnabled, c.switchOn) << c.type;
@@ -54,9 +54,9 @@ TEST(fieldsForChosenLnbType, OtherAfterCBandResetsEnablesShowsAndSetsTheKuRange)
   LNBFields f = fieldsForChosenLnbType("C-Band", LNBFields{});
   ASSERT_FALSE(f.switchShown);
   f = fieldsForChosenLnbType("Other", f);
-  EXPECT_EQ(f.lof1Text, "9750000");
-  EXPECT_EQ(f.lof2Text, "10600000");
-  EXPECT_EQ(f.switchText, "11700000");
+  EXPECT_EQ(f.lof1KhzText, "9750000");
+  EXPECT_EQ(f.lof2KhzText, "10600000");
+  EXPECT_EQ(f.switchKhzText, "11700000");
   EXPECT_TRUE(f.lof1Enabled && f.lof2Enabled && f.switchEnabled && f.lof2Shown && f.switchShown);
   EXPECT_EQ(f.freqRange, (SpinRange{10700, 12750}));
 }

@@ -30,16 +30,16 @@ TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
     s.polarizationIndex = c.before;
     SelectTransponderRow(row(11727, 27500, c.pol), s);
     EXPECT_EQ(s.polarizationIndex, c.after) << c.pol;
-    EXPECT_EQ(s.freqText, "11727");
-    EXPECT_EQ(s.symbolRateText, "27500");
+    EXPECT_EQ(s.frequencyMhzText, "11727");
+    EXPECT_EQ(s.symbolRateKspsText, "27500");
   }
 }
 
 TEST(SelectTransponderRow, ARowOutsideTheKuRangeIsTunedAtItsNearestEnd) {
   TuneSettings s = kuBand();
   SelectTransponderRow(row(3840, 200000, "L"), s);
-  EXPECT_EQ(s.freqText, "10700");
-  EXPECT_EQ(s.symbolRateText, "100000");
+  EXPECT_EQ(s.frequencyMhzText, "10700");
+  EXPECT_EQ(s.symbolRateKspsText, "100000");
   RecordingDevice device;
   ASSERT_TRUE(TuneDevice(s, device).ok());
   EXPECT_EQ(+device.records.at(0).Frequency, 10700000u);
@@ -133,7 +133,7 @@ TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
   std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
   TuneSettings s;
   s.lnbType = "Other";
-  s.lof1Text = "";
+  s.lof1KhzText = "";
   RecordingDevice device;
   RecordingView view;
   ScanControl control;

@@ -13,8 +13,8 @@ using namespace korvane;
 TEST(StoredTuner, ValuesTheTabTakesStay) {
   // Every choice at its far end, and LNB fields at 0 and at eight nines.
   StoredTuner t;
-  t.freqMhz = 3800;
-  t.symbolRateKs = 27500;
+  t.frequencyMhz = 3800;
+  t.symbolRateKsps = 27500;
   t.polarization = 1;
   t.lnbType = 3;
   t.lof1Khz = 0;
@@ -51,9 +51,9 @@ TEST(StoredTuner, ValuesTheTabWouldRefuseBecomeTheirDefaults) {
   for (const Row &r : rows) {
     StoredTuner t;
     t.*r.member = r.stored;
-    t.freqMhz = -5; // left to the tab's range, as typed
+    t.frequencyMhz = -5; // left to the tab's range, as typed
     StoredTuner expected;
-    expected.freqMhz = -5;
+    expected.frequencyMhz = -5;
     EXPECT_EQ(normaliseStoredTuner(t), expected) << r.what;
   }
 }

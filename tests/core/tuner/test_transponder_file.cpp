@@ -18,8 +18,8 @@ using namespace korvane;
 
 namespace korvane {
 void PrintTo(const TTransponder &t, std::ostream *os) {
-  *os << t.FreqMHz << "," << t.Polarization << "," << t.SymbolRateKs << "," << t.FecText << " L" << t.Level << " Q"
-      << t.Quality;
+  *os << t.frequencyMhz << "," << t.Polarization << "," << t.symbolRateKsps << "," << t.FecText << " L" << t.Level
+      << " Q" << t.Quality;
 }
 } // namespace korvane
 
@@ -391,7 +391,7 @@ TEST(TransponderImport, StopsAtTheRowsAFileHolds) {
   const ChartPageRows read = readChartPage(page);
   ASSERT_EQ(read.rows.size(), 65536u);
   EXPECT_EQ(read.dropped, 2u);
-  EXPECT_EQ(read.rows.back().FreqMHz, 10000 + 65535 % 2000);
+  EXPECT_EQ(read.rows.back().frequencyMhz, 10000 + 65535 % 2000);
   EXPECT_EQ(droppedRowsMessage(read), "The page lists 65538 transponders; a transponder file holds at most 65536: the "
                                       "first 65536 were kept and 2 left out.");
 }

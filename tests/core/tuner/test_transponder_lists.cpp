@@ -18,9 +18,9 @@ namespace {
 
 TTransponder row(int32_t mhz, const char *pol, int32_t ks, const char *fec) {
   TTransponder r;
-  r.FreqMHz = mhz;
+  r.frequencyMhz = mhz;
   r.Polarization = pol;
-  r.SymbolRateKs = ks;
+  r.symbolRateKsps = ks;
   r.FecText = fec;
   return r;
 }

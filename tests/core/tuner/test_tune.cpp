@@ -45,11 +45,11 @@ TuneSettings withType(const char *type, const char *freq, int polarization = 0) 
   TuneSettings s;
   LNBFields fields = fieldsForChosenLnbType(type, LNBFields{});
   s.lnbType = type;
-  s.lof1Text = fields.lof1Text;
-  s.lof2Text = fields.lof2Text;
-  s.switchText = fields.switchText;
+  s.lof1KhzText = fields.lof1KhzText;
+  s.lof2KhzText = fields.lof2KhzText;
+  s.switchKhzText = fields.switchKhzText;
   s.freqRange = fields.freqRange;
-  s.freqText = freq;
+  s.frequencyMhzText = freq;
   s.polarizationIndex = polarization;
   return s;
 }
@@ -62,9 +62,9 @@ TuneSettings diseqc(TuneSettings s, int port) {
 
 TuneSettings other(const char *freq, const char *lof1, const char *lof2, const char *sw) {
   TuneSettings s = withType("Other", freq);
-  s.lof1Text = lof1;
-  s.lof2Text = lof2;
-  s.switchText = sw;
+  s.lof1KhzText = lof1;
+  s.lof2KhzText = lof2;
+  s.switchKhzText = sw;
   return s;
 }
 
@@ -291,7 +291,7 @@ TEST(TuneDevice, ATextThatIsNoIntegerStopsBeforeAnythingIsSent) {
       // With DiSEqC 1.0 the Switch text is read for every LNB type.
       {[] {
          TuneSettings s = diseqc(withType("C-Band", "3800"), 1);
-         s.switchText = "abc";
+         s.switchKhzText = "abc";
          return s;
        }(),
        "'abc' is not a valid integer value"},
@@ -308,11 +308,11 @@ TEST(TuneDevice, ATextThatIsNoIntegerStopsBeforeAnythingIsSent) {
 TEST(TuneDevice, AFrequencyBeyondTheRecordIsRefusedBeforeSending) {
   // Possible only while Freq still has its design range (up to 15000000 MHz).
   TuneSettings s;
-  s.freqText = "2147484";
+  s.frequencyMhzText = "2147484";
   RecordingDevice device;
   EXPECT_EQ(TuneDevice(s, device).outcome, TuneOutcome::InvalidInput);
   EXPECT_TRUE(device.calls.empty());
-  s.freqText = "2147483";
+  s.frequencyMhzText = "2147483";
   EXPECT_TRUE(TuneDevice(s, device).ok());
   EXPECT_EQ(+device.records.at(0).Frequency, 2147483000u);
 }
