@@ -1,0 +1,29 @@
+#include "cli/row_transponder_file.h"
+
+#include "cli/terminal_text.h"
+
+#include <filesystem>
+
+namespace korvane::cli {
+
+RowTransponderFile readRowTransponderFile(const TSatelliteEntry &row, CommandContext &ctx) {
+  RowTransponderFile read;
+  read.path = ctx.files.readable(transponderFileName(PositionCode(row)));
+  std::error_code ec;
+  if (!std::filesystem::exists(read.path, ec)) {
+    read.failure =
+        CommandOutcome::failed("there is no transponder file " + read.path + " for row " + std::to_string(row.id) +
+                               "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
+    return read;
+  }
+  read.contents = readTransponderFile(read.path);
+  if (!read.contents.error.empty()) {
+    read.failure = CommandOutcome::failed(read.contents.error);
+    return read;
+  }
+  for (const std::string &warning : read.contents.warnings)
+    ctx.err << "korvane: " << terminalLine(warning) << '\n';
+  return read;
+}
+
+} // namespace korvane::cli
