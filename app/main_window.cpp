@@ -195,8 +195,9 @@ void TForm1::loadLanguageFile() {
   // The translator trusts what the file says of itself, and a damaged file
   // would make a later text lookup read outside it: it is checked first, and
   // the translator is given the very bytes that were checked.
-  std::string problem = read.ok() ? languageFileProblem(read.bytes) : fileReadProblem(read, kMaxLanguageFileBytes);
-  if (problem.empty()) {
+  Status usable =
+      read.ok() ? checkLanguageFile(read.bytes) : Status::fail(fileReadProblem(read, kMaxLanguageFileBytes));
+  if (usable) {
     const int size = static_cast<int>(read.bytes.size());
     languageBytes_ = std::move(read.bytes);
     languageBytes_.append(kLanguageFilePadding, '\0');
@@ -208,10 +209,10 @@ void TForm1::loadLanguageFile() {
       return;
     }
     languageBytes_.clear();
-    problem = "the translator refused it";
+    usable = Status::fail("the translator refused it");
   }
   languageProblem_ =
-      "The language file " + path + " cannot be used (" + problem + "); the window keeps its English texts.";
+      "The language file " + path + " cannot be used (" + usable.error + "); the window keeps its English texts.";
 }
 
 void TForm1::reportStartProblems() {
@@ -470,9 +471,9 @@ void TForm1::onInstallationSheetTriggered() {
   if (!file)
     return;
   sheetFile_ = *file;
-  if (const auto error = saveInstallationSheet(*file, installationSheet(*inputs))) {
+  if (const Status saved = saveInstallationSheet(*file, installationSheet(*inputs)); !saved) {
     if (context_.messages != nullptr)
-      context_.messages->error(*error, tr("Error").toStdString());
+      context_.messages->error(saved.error, tr("Error").toStdString());
     return;
   }
   const QString saved = tr("Installation sheet saved: %1").arg(QString::fromStdString(*file));

@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
   ::setenv("ALSA_CONFIG_PATH", alsa.c_str(), 1);
 
   TDevicePlugin plugin;
-  if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0) {
+  if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0) {
     std::fprintf(stderr, "soak: the device %s could not be loaded and opened\n", device.c_str());
     return 2;
   }
@@ -100,8 +100,13 @@ int main(int argc, char **argv) {
 
   ToneState tone;
   auto sound = makeAudioOutput();
-  if (!sound->versionAccepted() || !sound->initialise() || !sound->createStream(tone) || !sound->play()) {
-    std::fprintf(stderr, "soak: no sound output (error code %d)\n", sound->errorCode());
+  Status playing = sound->versionAccepted() ? sound->initialise() : Status::fail("another version of the library");
+  if (playing)
+    playing = sound->createStream(tone);
+  if (playing)
+    playing = sound->play();
+  if (!playing) {
+    std::fprintf(stderr, "soak: no sound output: %s\n", playing.error.c_str());
     return 2;
   }
 

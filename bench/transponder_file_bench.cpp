@@ -32,10 +32,10 @@ void BM_ReadTransponderFile(benchmark::State &state) {
   const std::string path = TransponderFile(folder.folder(), "0130");
   writeTransponderFile(path, kHeader, rows());
   for (auto _ : state) {
-    const TransponderFileContents file = readTransponderFile(path);
-    if (file.rows.size() != size_t(kRows))
+    const Result<TransponderRows> file = readTransponderFile(path);
+    if (!file || file->rows.size() != size_t(kRows))
       state.SkipWithError("the rows did not read back");
-    benchmark::DoNotOptimize(file.rows.data());
+    benchmark::DoNotOptimize(file->rows.data());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -17,7 +17,7 @@ CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx) {
   const RowTransponderFile read = readRowTransponderFile(row, ctx);
   if (read.failure)
     return *read.failure;
-  const TransponderFileContents &file = read.contents;
+  const TransponderRows &file = read.contents;
   const std::string &path = read.path;
   const auto position = positionOfCode(code);
   if (!position)
@@ -31,8 +31,8 @@ CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx) {
     ctx.out << list.text;
     return CommandOutcome::done();
   }
-  if (const auto reason = replaceFileSafely(*cmd.outputFile, list.text))
-    return CommandOutcome::failed("Cannot save the list to " + *cmd.outputFile + ": " + *reason);
+  if (Status saved = replaceFileSafely(*cmd.outputFile, list.text); !saved)
+    return CommandOutcome::failed(std::move(saved).withContext("Cannot save the list to " + *cmd.outputFile).error);
   return CommandOutcome::done();
 }
 

@@ -24,8 +24,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);

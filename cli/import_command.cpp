@@ -139,8 +139,8 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
   // The file reader throws on a path it cannot read as a file (a folder of
   // that name); such a place cannot be written either.
   const std::string unwritable = "Unable to write to " + path;
-  if (const auto why = makeUserFolder(ctx.files))
-    return CommandOutcome::failed(unwritable + ": " + *why);
+  if (Status folder = makeUserFolder(ctx.files); !folder)
+    return CommandOutcome::failed(std::move(folder).withContext(unwritable).error);
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
     return CommandOutcome::failed(unwritable);

@@ -33,14 +33,12 @@ struct SoundGuard {
   }
 };
 
-std::string soundError(const std::string &what, const AudioOutput &audio) { return what + ": " + audio.errorText(); }
-
 } // namespace
 
 CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
   // A plug-in that reads the frontend itself (LinuxDVB) adds its readings.
   const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
 
@@ -51,13 +49,13 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
     AudioOutput &audio = *sound.audio;
     if (!audio.versionAccepted())
       return CommandOutcome::failed("the sound library is not a version this program was built for");
-    if (!audio.initialise())
-      return CommandOutcome::failed(soundError("the sound output could not be initialised", audio));
-    if (!audio.createStream(tone))
-      return CommandOutcome::failed(soundError("the sound stream could not be created", audio));
+    if (Status started = audio.initialise(); !started)
+      return CommandOutcome::failed(std::move(started).withContext("the sound output could not be initialised").error);
+    if (Status opened = audio.createStream(tone); !opened)
+      return CommandOutcome::failed(std::move(opened).withContext("the sound stream could not be created").error);
     silenceTone(tone);
-    if (!audio.play())
-      return CommandOutcome::failed(soundError("the sound stream could not be started", audio));
+    if (Status playing = audio.play(); !playing)
+      return CommandOutcome::failed(std::move(playing).withContext("the sound stream could not be started").error);
   }
 
   const TuneResult tune = TuneDevice(cmd.tune, session.device());

@@ -51,8 +51,8 @@ CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::done();
 
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
   if (session.device().sendDiSEqC(*message, kDiSEqCOption) != 0)
     return CommandOutcome::failed("the device \"" + cmd.device + "\" did not send the command");
   ctx.out << "sent" << '\n';

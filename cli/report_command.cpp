@@ -51,11 +51,11 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   std::error_code ec;
   if (cmd.transponderFile && !std::filesystem::exists(*cmd.transponderFile, ec))
     return CommandOutcome::failed("there is no transponder file " + *cmd.transponderFile);
-  const TransponderFileContents file = readTransponderFile(
+  const Result<TransponderRows> file = readTransponderFile(
       cmd.transponderFile ? *cmd.transponderFile : ctx.files.readable(transponderFileName(PositionCode(row))));
-  if (!file.error.empty())
+  if (!file)
     return CommandOutcome::failed(file.error);
-  for (const std::string &warning : file.warnings)
+  for (const std::string &warning : file->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
 
   ReportChoice choice;
@@ -68,13 +68,13 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   choice.satelliteBelowHorizon = !choice.transits;
   if (!choice.transits)
     choice.transits = std::vector<SunTransit>{};
-  choice.transponders = file.rows;
+  choice.transponders = file->rows;
   const ReportInputs in = reportInputs(*site, choice);
 
   const SunReport report = buildSunReport(in);
   if (cmd.outputFile) {
-    if (const auto error = saveReportFile(*cmd.outputFile, report.lines))
-      return CommandOutcome::failed(*error);
+    if (const Status saved = saveReportFile(*cmd.outputFile, report.lines); !saved)
+      return CommandOutcome::failed(saved.error);
   } else {
     for (const std::string &line : report.lines)
       ctx.out << terminalText(line) << '\n';

@@ -16,11 +16,12 @@ RowTransponderFile readRowTransponderFile(const TSatelliteEntry &row, CommandCon
                                "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
     return read;
   }
-  read.contents = readTransponderFile(read.path);
-  if (!read.contents.error.empty()) {
-    read.failure = CommandOutcome::failed(read.contents.error);
+  Result<TransponderRows> file = readTransponderFile(read.path);
+  if (!file) {
+    read.failure = CommandOutcome::failed(file.error);
     return read;
   }
+  read.contents = std::move(*file.value);
   for (const std::string &warning : read.contents.warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
   return read;

@@ -14,7 +14,7 @@ namespace korvane::cli {
 
 struct RowTransponderFile {
   std::string path;                      // where the file was looked for
-  TransponderFileContents contents;      // its rows, when failure is empty
+  TransponderRows contents;              // its rows, when failure is empty
   std::optional<CommandOutcome> failure; // no file there, or one that cannot be read
 };
 

@@ -55,20 +55,20 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
   if (!std::filesystem::exists(path, ec))
     return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
                                   "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
-  TransponderFileContents file = readTransponderFile(path);
-  if (!file.error.empty())
+  Result<TransponderRows> file = readTransponderFile(path);
+  if (!file)
     return CommandOutcome::failed(file.error);
-  for (const std::string &warning : file.warnings)
+  for (const std::string &warning : file->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  std::vector<TTransponder> rows = std::move(file.rows);
+  std::vector<TTransponder> rows = std::move(file.value->rows);
   if (rows.empty())
     return CommandOutcome::failed("there is nothing to scan: the transponder file " + path +
                                   " holds no transponders; 'korvane import --sat " + std::to_string(row.id) +
                                   "' fills it from the satellite's chart page");
 
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
 
   ctx.out << "freq,pol,symbol_rate,level,quality\n";
   TuneSettings settings = cmd.tune;

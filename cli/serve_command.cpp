@@ -62,8 +62,8 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
     addresses << address;
   }
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
   const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)

@@ -24,8 +24,8 @@ CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx) {
   const SheetInputs in =
       sheetInputs(*site, row, static_cast<double>(cmd.widthMm), static_cast<double>(cmd.heightMm), dish,
                   satelliteTransits(site->result().site, row, site->result().zone, site->input().date));
-  if (const auto error = saveInstallationSheet(*cmd.outputFile, installationSheet(in)))
-    return CommandOutcome::failed(*error);
+  if (const Status saved = saveInstallationSheet(*cmd.outputFile, installationSheet(in)); !saved)
+    return CommandOutcome::failed(saved.error);
   return CommandOutcome::done();
 }
 

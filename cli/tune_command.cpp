@@ -19,8 +19,8 @@ CommandOutcome runTune(const ParsedCommand &cmd, CommandContext &ctx) {
   }
 
   DeviceSession session;
-  if (std::string error = openCommandDevice(session, ctx.programFolder, cmd.device); !error.empty())
-    return CommandOutcome::failed(error);
+  if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
+    return CommandOutcome::failed(opened.error);
   const TuneResult tune = TuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);

@@ -98,8 +98,7 @@ bool messageInside(const Span &m, size_t at, std::vector<bool> &checked) {
   return inside;
 }
 
-} // namespace
-
+// Why a translator must not be given `bytes`; empty when it may.
 std::string languageFileProblem(std::string_view bytes) {
   const Span file{bytes};
   if (!file.holds(0, kMagic.size()) ||
@@ -141,6 +140,13 @@ std::string languageFileProblem(std::string_view bytes) {
       return "it is damaged: one of its texts is broken";
   }
   return {};
+}
+
+} // namespace
+
+Status checkLanguageFile(std::string_view bytes) {
+  std::string problem = languageFileProblem(bytes);
+  return problem.empty() ? Status::ok() : Status::fail(std::move(problem));
 }
 
 std::string chooseLanguageFile(const UserFiles &files, const std::vector<std::string> &systemLanguages,

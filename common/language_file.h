@@ -15,6 +15,7 @@
 //        the bytes; the obsolete tag 5 has 4 bytes and no length), ended by tag 1;
 //   0x88 plural rules, 0x96 the names of other files it needs, 0xa7 its language.
 
+#include "common/result.h"
 #include "common/user_files.h"
 
 #include <cstddef>
@@ -38,13 +39,14 @@ inline constexpr size_t kMaxLanguageFileBytes = 4 * 1024 * 1024;
 inline constexpr size_t kLanguageFilePadding = 256;
 
 // Given: the bytes of a language file.
-// Returned: why a translator must not be given them ("it is not a compiled
-//   translation file", "it is damaged: ..."), or an empty text when every
-//   lookup stays inside them and kLanguageFilePadding zero bytes after them. A file that names other language files it
+// Returned: success when every lookup stays inside them and
+//   kLanguageFilePadding zero bytes after them; else why a translator must not
+//   be given them ("it is not a compiled translation file", "it is damaged:
+//   ..."). A file that names other language files it
 //   needs is refused as well: the program loads the one file beside it, nothing else.
 // Notes: time and memory in proportion to the file's size; the plural rules
 //   are left to the translator, which checks them itself.
-std::string languageFileProblem(std::string_view bytes);
+Status checkLanguageFile(std::string_view bytes);
 
 // Given: where the user's and the shipped files lie, the languages the
 //   system's user interface asks for ("ru-RU", "ru", "en-US"; the first

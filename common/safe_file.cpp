@@ -141,37 +141,49 @@ void syncFolder([[maybe_unused]] const fs::path &folder) {
 
 } // namespace
 
-SaveTarget resolveSaveTarget(const fs::path &target) {
+namespace {
+
+// `file`, or the refusal when there is one.
+Result<fs::path> unlessRefused(fs::path file, std::optional<std::string> refusal) {
+  if (refusal)
+    return Result<fs::path>::fail(std::move(*refusal));
+  return Result<fs::path>::ok(std::move(file));
+}
+
+} // namespace
+
+Result<fs::path> resolveSaveTarget(const fs::path &target) {
   std::error_code ec;
   const fs::file_status own = fs::symlink_status(target, ec);
   if (ec && own.type() != fs::file_type::not_found)
-    return {target, ec.message()};
+    return Result<fs::path>::fail(ec.message());
   if (!fs::is_symlink(own))
-    return {target, refusalFor(own.type())};
+    return unlessRefused(target, refusalFor(own.type()));
   // The file at the end of the links; the link itself stays.
   const fs::path resolved = fs::canonical(target, ec);
   if (ec) {
     if (ec == std::errc::no_such_file_or_directory) {
       std::error_code ignored;
-      return {target, "it is a link to \"" + fs::read_symlink(target, ignored).string() + "\", which does not exist"};
+      return Result<fs::path>::fail("it is a link to \"" + fs::read_symlink(target, ignored).string() +
+                                    "\", which does not exist");
     }
     if (ec == std::errc::too_many_symbolic_link_levels)
-      return {target, "it is a link in a loop of links"};
-    return {target, ec.message()};
+      return Result<fs::path>::fail("it is a link in a loop of links");
+    return Result<fs::path>::fail(ec.message());
   }
   const fs::file_status real = fs::status(resolved, ec);
   if (ec)
-    return {target, ec.message()};
-  return {resolved, refusalFor(real.type())};
+    return Result<fs::path>::fail(ec.message());
+  return unlessRefused(resolved, refusalFor(real.type()));
 }
 
-std::optional<std::string> replaceFileSafely(fs::path target, const std::string &bytes) {
+Status replaceFileSafely(fs::path target, const std::string &bytes) {
   if (target.empty())
-    return "no file name";
-  const SaveTarget save = resolveSaveTarget(target);
-  if (save.refusal)
-    return save.refusal;
-  target = save.file;
+    return Status::fail("no file name");
+  Result<fs::path> save = resolveSaveTarget(target);
+  if (!save)
+    return Status::fail(std::move(save.error));
+  target = std::move(*save.value);
 #ifndef _WIN32
   removeStaleTemporaries(target.parent_path());
 #endif
@@ -180,7 +192,7 @@ std::optional<std::string> replaceFileSafely(fs::path target, const std::string 
   int error = 0;
   std::FILE *f = createTemporary(target, temporary, error);
   if (f == nullptr)
-    return systemReason(error != 0 ? error : EEXIST);
+    return Status::fail(systemReason(error != 0 ? error : EEXIST));
 
   std::error_code ec;
   const fs::file_status old = fs::status(target, ec);
@@ -216,7 +228,7 @@ std::optional<std::string> replaceFileSafely(fs::path target, const std::string 
     if (f != nullptr)
       std::fclose(f);
     fs::remove(temporary, ec);
-    return systemReason(error != 0 ? error : EIO);
+    return Status::fail(systemReason(error != 0 ? error : EIO));
   }
 
   // Renamed while still open and locked, so that no other save's clean-up
@@ -227,10 +239,10 @@ std::optional<std::string> replaceFileSafely(fs::path target, const std::string 
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return ec.message();
+    return Status::fail(ec.message());
   }
   syncFolder(target.parent_path());
-  return std::nullopt;
+  return Status::ok();
 }
 
 } // namespace korvane

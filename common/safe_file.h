@@ -15,28 +15,25 @@
 // - A temporary file of ours that a killed save left behind is removed at the
 //   next save into that folder; one that a running save still holds is not.
 
+#include "common/result.h"
+
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace korvane {
 
 // Given: the target and the file's new contents.
-// Returned: none when the target now holds `bytes`; else the reason ("it is a
-//   device, not a file", or the system's words: "No space left on device").
+// Returned: success when the target now holds `bytes`; else the reason ("it is
+//   a device, not a file", or the system's words: "No space left on device").
 //   On failure the target stays as it was and no temporary file is left.
 // Notes: the replaced file's permissions are kept.
-std::optional<std::string> replaceFileSafely(std::filesystem::path target, const std::string &bytes);
+Status replaceFileSafely(std::filesystem::path target, const std::string &bytes);
 
 // Given: a target as above.
 // Returned: the file a save would replace (the target, or the regular file
 //   its links lead to), or the reason the save refuses it.
 // Notes: for callers that write through a library of their own (the settings
 //   store) and check first.
-struct SaveTarget {
-  std::filesystem::path file;
-  std::optional<std::string> refusal;
-};
-SaveTarget resolveSaveTarget(const std::filesystem::path &target);
+Result<std::filesystem::path> resolveSaveTarget(const std::filesystem::path &target);
 
 } // namespace korvane

@@ -49,18 +49,18 @@ UserFiles userFiles(const std::string &programFolder) {
   return userFilesFor(programFolder, userDataFolder(std::getenv("XDG_DATA_HOME"), homeFolder.c_str()));
 }
 
-std::optional<std::string> makeUserFolder(const UserFiles &files) {
+Status makeUserFolder(const UserFiles &files) {
   const std::string &folder = files.userFolder;
   for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST)
       continue;
-    return "the folder " + part + " cannot be made: " + std::strerror(errno);
+    return Status::fail("the folder " + part + " cannot be made: " + std::strerror(errno));
   }
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return folder + " is not a folder";
-  return std::nullopt;
+    return Status::fail(folder + " is not a folder");
+  return Status::ok();
 }
 
 } // namespace korvane

@@ -7,7 +7,8 @@
 // $XDG_DATA_HOME/korvane/ (~/.local/share/korvane/); files shipped beside the
 // program are read as long as the user has none of that name.
 
-#include <optional>
+#include "common/result.h"
+
 #include <string>
 
 namespace korvane {
@@ -43,8 +44,8 @@ UserFiles userFilesFor(const std::string &programFolder, const std::string &data
 UserFiles userFiles(const std::string &programFolder);
 
 // Makes the user's folder, and the folders above it, when missing (new ones
-// readable by the user alone, as the data folders should be); the reason
+// readable by the user alone, as the data folders should be), or the reason
 // when that fails.
-std::optional<std::string> makeUserFolder(const UserFiles &files);
+Status makeUserFolder(const UserFiles &files);
 
 } // namespace korvane

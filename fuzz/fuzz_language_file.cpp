@@ -135,8 +135,7 @@ void lookUpMessage(const Reader &r, const Block &messages, const Block &contexts
 } // namespace
 
 KORVANE_FUZZ_TARGET(language_file) {
-  const std::string problem = korvane::languageFileProblem(korvane::fuzz::asText(data, size));
-  if (!problem.empty())
+  if (!korvane::checkLanguageFile(korvane::fuzz::asText(data, size)))
     return 0;
 
   // Accepted: the translator's view of the file.

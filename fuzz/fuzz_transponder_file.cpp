@@ -21,28 +21,28 @@ KORVANE_FUZZ_TARGET(transponder_file) {
   const std::string bytes = fuzz::asText(data + 1, size - 1);
   const std::string path = "/program/0130.ini";
 
-  const TransponderFileContents file = transponderFileFromBytes(bytes, path, limits);
-  FUZZ_CHECK(file.rows.size() <= size_t(limits.maxRows));
-  if (!file.error.empty()) {
-    FUZZ_CHECK(file.rows.empty() && file.warnings.empty());
+  const Result<TransponderRows> file = transponderFileFromBytes(bytes, path, limits);
+  if (!file)
     FUZZ_CHECK(file.error.rfind("Cannot read " + path + ": ", 0) == 0);
-  }
   if (bytes.size() > limits.maxBytes)
-    FUZZ_CHECK(!file.error.empty());
+    FUZZ_CHECK(!file);
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-    FUZZ_CHECK(!file.error.empty());
-  for (const std::string &warning : file.warnings)
-    FUZZ_CHECK(warning.rfind(path + " says it holds ", 0) == 0);
-  if (file.error.empty()) {
+    FUZZ_CHECK(!file);
+  if (file) {
+    FUZZ_CHECK(file->rows.size() <= size_t(limits.maxRows));
+    for (const std::string &warning : file->warnings)
+      FUZZ_CHECK(warning.rfind(path + " says it holds ", 0) == 0);
     // The count the file gives, read as the reader does.
     const IniProfile profile = *iniProfileFromBytes(bytes, path);
     const std::optional<std::string> count = profile.value("DVB", "0");
     if (count && !count->empty() && count->find_first_not_of("0123456789") == std::string::npos && count->size() < 9 &&
-        std::stoul(*count) > file.rows.size())
-      FUZZ_CHECK(!file.warnings.empty());
+        std::stoul(*count) > file->rows.size())
+      FUZZ_CHECK(!file->warnings.empty());
   }
-  const TransponderFileContents again = transponderFileFromBytes(bytes, path, limits);
-  FUZZ_CHECK(again.rows == file.rows && again.error == file.error && again.warnings == file.warnings);
+  const Result<TransponderRows> again = transponderFileFromBytes(bytes, path, limits);
+  FUZZ_CHECK(static_cast<bool>(again) == static_cast<bool>(file) && again.error == file.error);
+  if (file)
+    FUZZ_CHECK(again->rows == file->rows && again->warnings == file->warnings);
 
   // The same bytes as a chart page: never more rows than a file may hold.
   const ChartPageRows page = readChartPage(bytes);

@@ -69,35 +69,35 @@ public:
     return (Pa_GetVersion() >> 16) == 19;
   }
 
-  bool initialise() override {
+  Status initialise() override {
     if (initialised_)
-      return true;
+      return Status::ok();
     const QuietStandardError quiet;
     const PaError e = Pa_Initialize();
     if (e != paNoError)
-      return fail(e);
+      return failure(e);
     initialised_ = true;
-    return true;
+    return Status::ok();
   }
 
-  bool createStream(ToneState &state) override {
+  Status createStream(ToneState &state) override {
     state_ = &state;
     const QuietStandardError quiet;
     const PaError e = Pa_OpenDefaultStream(&stream_, 0, 2, paInt16, kToneSampleRate, paFramesPerBufferUnspecified,
                                            &PortAudioOutput::fill, this);
     if (e != paNoError) {
       stream_ = nullptr;
-      return fail(e);
+      return failure(e);
     }
-    return true;
+    return Status::ok();
   }
 
-  bool play() override {
+  Status play() override {
     if (stream_ == nullptr)
-      return fail(paBadStreamPtr);
+      return failure(paBadStreamPtr);
     const QuietStandardError quiet;
     const PaError e = Pa_StartStream(stream_);
-    return e == paNoError ? true : fail(e);
+    return e == paNoError ? Status::ok() : failure(e);
   }
 
   void release() override {
@@ -115,17 +115,13 @@ public:
     }
   }
 
-  int errorCode() const override { return lastError_; }
-  std::string errorText() const override {
-    return std::string(meaningOf(lastError_)) + " (PortAudio: " + Pa_GetErrorText(lastError_) + ", error code " +
-           std::to_string(lastError_) + ")";
-  }
   long callbacks() const override { return callbacks_.load(); }
 
 private:
-  bool fail(PaError e) {
-    lastError_ = e;
-    return false;
+  // What `e` means, with the library's own words and code.
+  static Status failure(PaError e) {
+    return Status::fail(std::string(meaningOf(e)) + " (PortAudio: " + Pa_GetErrorText(e) + ", error code " +
+                        std::to_string(e) + ")");
   }
 
   // On the audio thread: 16-bit stereo frames, four bytes each.
@@ -140,7 +136,6 @@ private:
   PaStream *stream_ = nullptr;
   ToneState *state_ = nullptr;
   bool initialised_ = false;
-  int lastError_ = 0;
   std::atomic<long> callbacks_{0};
 };
 

@@ -156,15 +156,15 @@ private:
   // put a regular file there). Said once on standard error; the values are
   // kept in memory and saved once the file's place takes them again.
   bool refused() {
-    const SaveTarget target = resolveSaveTarget(settings_.fileName().toStdString());
-    if (target.refusal && !refusalShown_) {
+    const Result<std::filesystem::path> target = resolveSaveTarget(settings_.fileName().toStdString());
+    if (!target && !refusalShown_) {
       refusalShown_ = true;
       // Before the application exists it has no name yet.
       const QString program = QCoreApplication::applicationName();
       std::fprintf(stderr, "%s%sthe settings are not saved to %s: %s\n", qPrintable(program),
-                   program.isEmpty() ? "" : ": ", qPrintable(settings_.fileName()), target.refusal->c_str());
+                   program.isEmpty() ? "" : ": ", qPrintable(settings_.fileName()), target.error.c_str());
     }
-    return target.refusal.has_value();
+    return !target;
   }
 
   QuietSettings settings_;

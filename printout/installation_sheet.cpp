@@ -137,11 +137,10 @@ std::string installationSheetPdf(const InstallationSheet &sheet) {
   return bytes.toStdString();
 }
 
-std::optional<std::string> saveInstallationSheet(const std::string &path, const InstallationSheet &sheet) {
+Status saveInstallationSheet(const std::string &path, const InstallationSheet &sheet) {
   const std::filesystem::path target(std::u8string(path.begin(), path.end()));
-  if (const auto reason = replaceFileSafely(target, installationSheetPdf(sheet)))
-    return "Cannot save the installation sheet to \"" + path + "\": " + *reason;
-  return std::nullopt;
+  return replaceFileSafely(target, installationSheetPdf(sheet))
+      .withContext("Cannot save the installation sheet to \"" + path + "\"");
 }
 
 } // namespace korvane

@@ -4,10 +4,10 @@
 // with the sun-shadow template across the printable width. What the window's
 // "Installation sheet" and `korvane sheet` write, as a PDF file.
 
+#include "common/result.h"
 #include "printout/page_layout.h"
 #include "printout/sheet_content.h"
 
-#include <optional>
 #include <string>
 
 class QPagedPaintDevice;
@@ -24,10 +24,10 @@ void paintInstallationSheet(QPainter &painter, QPagedPaintDevice &device, const 
 std::string installationSheetPdf(const InstallationSheet &sheet);
 
 // Given: the file to write (UTF-8) and the sheet.
-// Returned: none when the file now holds the sheet's PDF; else a message
+// Returned: success when the file now holds the sheet's PDF; else a message
 //   naming the file and the reason. The file is replaced safely (a failed
 //   save leaves an existing file whole, and no temporary file behind).
 // Notes: needs a QGuiApplication for the fonts.
-std::optional<std::string> saveInstallationSheet(const std::string &path, const InstallationSheet &sheet);
+Status saveInstallationSheet(const std::string &path, const InstallationSheet &sheet);
 
 } // namespace korvane

@@ -65,32 +65,24 @@ struct Angle {
 
 // One number as cut from the line: integer text before the first ".", the
 // fraction text after it without its last character.
-std::optional<Angle> readAngle(std::string_view text, std::string *problem) {
+Result<Angle> readAngle(std::string_view text) {
   const auto point = text.find('.');
-  if (point == std::string_view::npos) {
-    *problem = notAnInteger("");
-    return std::nullopt;
-  }
+  if (point == std::string_view::npos)
+    return Result<Angle>::fail(notAnInteger(""));
   const auto integerText = text.substr(0, point);
   const auto whole = readInteger(integerText);
-  if (!whole) {
-    *problem = notAnInteger(integerText);
-    return std::nullopt;
-  }
+  if (!whole)
+    return Result<Angle>::fail(notAnInteger(integerText));
   // Whole degrees beyond any coordinate cannot be a site (and would not fit
   // the field).
-  if (std::llabs(*whole) > 180) {
-    *problem = "'" + std::string(integerText) + "' is not a coordinate";
-    return std::nullopt;
-  }
+  if (std::llabs(*whole) > 180)
+    return Result<Angle>::fail("'" + std::string(integerText) + "' is not a coordinate");
   const auto fractionText = withoutLast(text.substr(point + 1));
   bool digitsOnly = !fractionText.empty() && fractionText.size() <= MaxFractionDigits;
   for (char c : fractionText)
     digitsOnly = digitsOnly && isDigit(c);
-  if (!digitsOnly) {
-    *problem = notAnInteger(fractionText);
-    return std::nullopt;
-  }
+  if (!digitsOnly)
+    return Result<Angle>::fail(notAnInteger(fractionText));
   std::int64_t k = 0;
   for (char c : fractionText)
     k = k * 10 + (c - '0');
@@ -98,7 +90,7 @@ std::optional<Angle> readAngle(std::string_view text, std::string *problem) {
   a.degrees = static_cast<int>(std::llabs(*whole));
   a.minutes = minutesOf(k);
   a.negative = withoutLeadingBlanks(integerText).starts_with('-');
-  return a;
+  return Result<Angle>::ok(a);
 }
 
 } // namespace
@@ -126,28 +118,21 @@ std::string pageFileText(const std::vector<std::string> &lines) {
   return text;
 }
 
-std::optional<TSiteFieldValues> parseGeolocationLine(std::string_view line, std::string *problem) {
-  std::string ignored;
-  if (!problem)
-    problem = &ignored;
+Result<TSiteFieldValues> parseGeolocationLine(std::string_view line) {
   const auto s = line.size() > LeadCut + TailCut ? line.substr(LeadCut, line.size() - LeadCut - TailCut) : "";
   const auto comma = s.find(',');
-  if (comma == std::string_view::npos) {
-    *problem = notAnInteger("");
-    return std::nullopt;
-  }
-  const auto lon = readAngle(s.substr(0, comma), problem);
+  if (comma == std::string_view::npos)
+    return Result<TSiteFieldValues>::fail(notAnInteger(""));
+  const auto lon = readAngle(s.substr(0, comma));
   if (!lon)
-    return std::nullopt;
-  const auto lat = readAngle(withoutLast(s.substr(comma + 1)), problem);
+    return Result<TSiteFieldValues>::fail(lon.error);
+  const auto lat = readAngle(withoutLast(s.substr(comma + 1)));
   if (!lat)
-    return std::nullopt;
+    return Result<TSiteFieldValues>::fail(lat.error);
   // A line of another layout cuts the numbers elsewhere and gives minutes or
   // degrees no site has; such a line is unreadable, not a site.
-  if (lat->degrees > 90 || lat->minutes > 60 || lon->minutes > 60) {
-    *problem = "the coordinates in '" + std::string(line) + "' are out of range";
-    return std::nullopt;
-  }
+  if (lat->degrees > 90 || lat->minutes > 60 || lon->minutes > 60)
+    return Result<TSiteFieldValues>::fail("the coordinates in '" + std::string(line) + "' are out of range");
   TSiteFieldValues site;
   site.latitudeDegrees = lat->degrees;
   site.latitudeHemisphere = lat->negative ? 1 : 0;
@@ -155,7 +140,7 @@ std::optional<TSiteFieldValues> parseGeolocationLine(std::string_view line, std:
   site.longitudeDegrees = lon->degrees;
   site.longitudeHemisphere = lon->negative ? 1 : 0;
   site.longitudeMinutes = lon->minutes;
-  return site;
+  return Result<TSiteFieldValues>::ok(site);
 }
 
 GeolocationResult parseGeolocationPage(std::string_view page) {
@@ -164,13 +149,12 @@ GeolocationResult parseGeolocationPage(std::string_view page) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find(GeolocationMarker) == std::string::npos)
       continue;
-    std::string problem;
-    const auto site = parseGeolocationLine(lines[i], &problem);
+    auto site = parseGeolocationLine(lines[i]);
     if (!site) {
-      result.error = GeolocationError{static_cast<int>(i + 1), problem};
+      result.error = GeolocationError{static_cast<int>(i + 1), std::move(site.error)};
       break;
     }
-    result.site = site;
+    result.site = std::move(site.value);
   }
   return result;
 }

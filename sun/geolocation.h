@@ -9,6 +9,7 @@
 // digits after each point as k; the minutes are round(k / 10 * 0.6), halves to
 // even. A line of another layout gives other minutes or an error.
 
+#include "common/result.h"
 #include "sun/city_table.h"
 
 #include <optional>
@@ -53,8 +54,8 @@ struct GeolocationResult {
 // does, else "N". Degrees are the integer parts without sign.
 GeolocationResult parseGeolocationPage(std::string_view page);
 
-// The site from one marker line (the line as a whole); on failure, the
-// reason as the error's message.
-std::optional<TSiteFieldValues> parseGeolocationLine(std::string_view line, std::string *problem = nullptr);
+// The site from one marker line (the line as a whole), or why it cannot be
+// read.
+Result<TSiteFieldValues> parseGeolocationLine(std::string_view line);
 
 } // namespace korvane

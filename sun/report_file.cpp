@@ -24,10 +24,9 @@ std::string reportFileBytes(const std::vector<std::string> &lines) {
   return bytes;
 }
 
-std::optional<std::string> saveReportFile(const std::string &path, const std::vector<std::string> &lines) {
-  if (const std::optional<std::string> reason = replaceFileSafely(pathFromUtf8(path), reportFileBytes(lines)))
-    return "Cannot save the report to \"" + path + "\": " + *reason;
-  return std::nullopt;
+Status saveReportFile(const std::string &path, const std::vector<std::string> &lines) {
+  return replaceFileSafely(pathFromUtf8(path), reportFileBytes(lines))
+      .withContext("Cannot save the report to \"" + path + "\"");
 }
 
 } // namespace korvane

@@ -4,7 +4,8 @@
 // to the disk and then renamed over it (and the folder synced), so a failed
 // save, a crash or a pulled drive leaves an existing file whole.
 
-#include <optional>
+#include "common/result.h"
+
 #include <string>
 #include <vector>
 
@@ -15,11 +16,11 @@ namespace korvane {
 std::string reportFileBytes(const std::vector<std::string> &lines);
 
 // Given: the target path (UTF-8) and the report's lines (UTF-8).
-// Returned: none when the file was written and now holds the report; else an
-//   error message naming the file. An existing file is replaced without a
+// Returned: success when the file was written and now holds the report; else
+//   an error message naming the file. An existing file is replaced without a
 //   question; on failure it stays as it was and no temporary file is left.
 // Notes: a symbolic link is followed, so the file it points to is replaced;
 //   the replaced file's permissions are kept.
-std::optional<std::string> saveReportFile(const std::string &path, const std::vector<std::string> &lines);
+Status saveReportFile(const std::string &path, const std::vector<std::string> &lines);
 
 } // namespace korvane

@@ -38,8 +38,7 @@ std::string loaderError(const std::string &path) {
 
 } // namespace
 
-int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name,
-                     std::string *why) {
+Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
   plugin = TDevicePlugin{};
   const std::string folder = withTrailingSlash(programFolder);
   const std::string deviceFolder = folder + "Device";
@@ -53,11 +52,8 @@ int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, co
   const std::string loadError = module == nullptr ? loaderError(path) : std::string();
   setCurrentDirectory(folder);
 
-  if (module == nullptr) {
-    if (why != nullptr)
-      *why = loadError;
-    return -1;
-  }
+  if (module == nullptr)
+    return Status::fail(loadError);
 
   TDevicePlugin bound;
   bound.Module = module;
@@ -74,23 +70,22 @@ int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, co
   all &= bind(module, "DVBGetTunerStatus", bound.DVBGetTunerStatus);
   if (!all) {
     // Named in the order of the look-ups: the first one missing.
-    if (why != nullptr) {
-      for (const char *symbol : {"DVBOpen", "DVBClose", "DVBGetInfo", "DVBSendDiSEqC", "DVBSetTuner", "DVBAddFilter",
-                                 "DVBDelFilter", "DVBGetTunerStatus"}) {
-        ::dlerror();
-        if (::dlsym(module, symbol) == nullptr) {
-          *why = loaderError(path) + " (a device plug-in exports all eight DVB functions)";
-          break;
-        }
+    std::string why;
+    for (const char *symbol : {"DVBOpen", "DVBClose", "DVBGetInfo", "DVBSendDiSEqC", "DVBSetTuner", "DVBAddFilter",
+                               "DVBDelFilter", "DVBGetTunerStatus"}) {
+      ::dlerror();
+      if (::dlsym(module, symbol) == nullptr) {
+        why = loaderError(path) + " (a device plug-in exports all eight DVB functions)";
+        break;
       }
     }
     ::dlclose(module);
-    return -1;
+    return Status::fail(std::move(why));
   }
   ::dlerror();
   bound.DVBGetOpenError = reinterpret_cast<TDVBGetOpenError>(::dlsym(module, KV_OPEN_ERROR_EXPORT));
   plugin = bound;
-  return 0;
+  return Status::ok();
 }
 
 std::string DeviceOpenFailureReason(const TDevicePlugin &plugin) {

@@ -2,6 +2,7 @@
 // Binding of the device plug-in: the loaded library and its eight entry
 // points, filled once at start-up.
 
+#include "common/result.h"
 #include "device_api.h"
 
 #include <string>
@@ -32,14 +33,13 @@ std::string pluginFileName(const std::string &name);
 // Loads Device/<name><suffix> from programFolder and binds the eight exports.
 // The Device folder is the current directory while the library loads (its own
 // start-up code and its file look-ups see it); afterwards the program folder
-// is the current directory, on every path. Returns 0 when loaded and bound,
-// -1 when the file is missing or not loadable, or any export is missing (the
-// library is then unloaded again and `plugin` left empty); `why`, when given,
-// then holds the loader's own words for it ("libttdvbacc.so: cannot open
-// shared object file: No such file or directory", "undefined symbol:
-// DVBGetInfo"), without the plug-in's path in front.
-int LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name,
-                     std::string *why = nullptr);
+// is the current directory, on every path. Succeeds when loaded and bound;
+// fails when the file is missing or not loadable, or any export is missing
+// (the library is then unloaded again and `plugin` left empty), with the
+// loader's own words for it ("libttdvbacc.so: cannot open shared object file:
+// No such file or directory", "undefined symbol: DVBGetInfo"), without the
+// plug-in's path in front.
+Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name);
 
 // Why the plug-in's last DVBOpen failed: in its own words where it offers
 // DVBGetOpenError and has a reason, otherwise in general words (an older

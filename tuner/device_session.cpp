@@ -9,8 +9,9 @@ void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms
 
 DeviceOpening openDevice(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
   DeviceOpening opening;
-  if (LoadDevicePlugin(plugin, programFolder, name, &opening.reason) != 0) {
+  if (Status loaded = LoadDevicePlugin(plugin, programFolder, name); !loaded) {
     opening.result = DeviceOpenResult::NotLoaded;
+    opening.reason = std::move(loaded.error);
     return opening;
   }
   if (plugin.DVBOpen(0) == 0) {

@@ -194,12 +194,10 @@ Result<IniProfile> loadIniProfile(const std::string &path, size_t maxBytes) {
   return iniProfileFromBytes(read.bytes, path);
 }
 
-Result<bool> saveIniProfile(const IniProfile &profile, const std::string &path) {
+Status saveIniProfile(const IniProfile &profile, const std::string &path) {
   // Written beside the file, synced and renamed over it: a failed write
   // leaves the old transponder list whole.
-  if (replaceFileSafely(path, profile.text()))
-    return Result<bool>::fail("Unable to write to " + path);
-  return Result<bool>::ok(true);
+  return replaceFileSafely(path, profile.text()).withContext("Unable to write to " + path);
 }
 
 } // namespace korvane

@@ -9,7 +9,7 @@
 // are indexed when the text is parsed), so a file of n keys is read or
 // written in time proportional to n.
 
-#include "tuner/result.h"
+#include "common/result.h"
 
 #include <cstddef>
 #include <optional>
@@ -85,7 +85,7 @@ Result<IniProfile> loadIniProfile(const std::string &path, size_t maxBytes = kMa
 
 // Writes `profile` to `path` as a whole: into a temporary file beside it that
 // then replaces the old one, so a failed write leaves the old file unchanged.
-// The error is "Unable to write to <path>". The file is created when missing.
-Result<bool> saveIniProfile(const IniProfile &profile, const std::string &path);
+// The error is "Unable to write to <path>: <reason>". The file is created when missing.
+Status saveIniProfile(const IniProfile &profile, const std::string &path);
 
 } // namespace korvane

@@ -1,7 +1,7 @@
 #pragma once
 // Whole numbers in field and file texts.
 
-#include "tuner/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <optional>

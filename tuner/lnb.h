@@ -3,7 +3,7 @@
 // converters, how a type choice rewrites the three oscillator fields and the
 // frequency range, and the key filter of those fields.
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/spin_field.h"
 
 #include <array>

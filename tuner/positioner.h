@@ -5,7 +5,7 @@
 // turn takes, for the progress the window shows. The motor angle itself
 // follows from the site and the satellite (geometry/motor_angle.h).
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/switch_messages.h"
 
 namespace korvane {

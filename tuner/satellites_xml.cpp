@@ -270,8 +270,8 @@ std::string escaped(const std::string &text) {
 
 } // namespace
 
-Result<bool> readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position,
-                               TransponderSet &into) {
+Status readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position,
+                         TransponderSet &into) {
   bool sawRoot = false;
   bool inTakenSat = false;
   const auto problem = forEachTag(text, [&](const Tag &tag) {
@@ -297,10 +297,10 @@ Result<bool> readSatellitesXml(std::string_view text, const std::string &name, P
     }
   });
   if (problem)
-    return Result<bool>::fail("Cannot read " + name + ": " + *problem);
+    return Status::fail("Cannot read " + name + ": " + *problem);
   if (!sawRoot)
-    return Result<bool>::fail("Cannot read " + name + ": it holds no <satellites> list");
-  return Result<bool>::ok(true);
+    return Status::fail("Cannot read " + name + ": it holds no <satellites> list");
+  return Status::ok();
 }
 
 ExportedList satellitesXmlText(const std::vector<TTransponder> &rows, const std::string &satelliteName,

@@ -14,7 +14,7 @@
 // circular right. fec_inner: 0 auto, 1 1/2, 2 2/3, 3 3/4, 4 5/6, 5 7/8,
 // 6 8/9, 7 3/5, 8 4/5, 9 9/10, 15 none. system: 0 DVB-S, 1 DVB-S2.
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/transponder_lists.h"
 
 #include <string>
@@ -29,8 +29,7 @@ namespace korvane {
 // says "C-band" is taken one tenth either side. A transponder whose values
 // make no sense is left out with a warning naming `name` and its line. A text
 // that is no satellites.xml at all (no <satellites> element) gives an error.
-Result<bool> readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position,
-                               TransponderSet &into);
+Status readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position, TransponderSet &into);
 
 // The rows as one <sat> element named `satelliteName` at `position`: system
 // 1 for a FEC text marked DVB-S2, the modulation QPSK for DVB-S and left to

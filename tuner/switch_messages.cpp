@@ -50,28 +50,28 @@ DiSEqCMessage toneBurstMessage(ToneBurst burst) {
   return {};
 }
 
-std::optional<std::string> singleCableSettingsError(const SingleCableSettings &s) {
+Status checkSingleCableSettings(const SingleCableSettings &s) {
   const bool first = s.standard == SingleCable::EN50494;
   const int bands = first ? 8 : 32;
   const int positions = first ? 2 : 64;
   if (s.userBand < 1 || s.userBand > bands)
-    return outOfRange("User band", s.userBand, 1, bands);
+    return Status::fail(outOfRange("User band", s.userBand, 1, bands));
   if (s.position < 1 || s.position > positions)
-    return first ? "Position " + std::to_string(s.position) + " is neither A (1) nor B (2)"
-                 : outOfRange("Position", s.position, 1, positions);
+    return Status::fail(first ? "Position " + std::to_string(s.position) + " is neither A (1) nor B (2)"
+                              : outOfRange("Position", s.position, 1, positions));
   if (s.pin && (*s.pin < 0 || *s.pin > 255))
-    return outOfRange("PIN", *s.pin, 0, 255);
+    return Status::fail(outOfRange("PIN", *s.pin, 0, 255));
   if (s.userBandMhz < kMinUserBandMhz || s.userBandMhz > kMaxUserBandMhz)
-    return "The user band frequency " + std::to_string(s.userBandMhz) + " MHz lies outside " +
-           std::to_string(kMinUserBandMhz) + " to " + std::to_string(kMaxUserBandMhz) + " MHz";
-  return std::nullopt;
+    return Status::fail("The user band frequency " + std::to_string(s.userBandMhz) + " MHz lies outside " +
+                        std::to_string(kMinUserBandMhz) + " to " + std::to_string(kMaxUserBandMhz) + " MHz");
+  return Status::ok();
 }
 
 Result<SingleCableTune> singleCableTune(const SingleCableSettings &s, int64_t ifKhz, bool horizontal, bool highBand) {
   if (s.standard == SingleCable::Off)
     return Result<SingleCableTune>::fail("Single cable is off");
-  if (auto error = singleCableSettingsError(s))
-    return Result<SingleCableTune>::fail(*error);
+  if (Status possible = checkSingleCableSettings(s); !possible)
+    return Result<SingleCableTune>::fail(std::move(possible.error));
   const std::string ifText = "the transponder's intermediate frequency of " + numberText(ifKhz / 1000.0L) + " MHz";
   SingleCableTune tune;
   if (s.standard == SingleCable::EN50494) {

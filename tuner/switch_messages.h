@@ -5,7 +5,7 @@
 // EN 50607). Each is a pure function from settings to bytes; when the
 // messages go out, and with which pauses, is the tune's plan (tune.h).
 
-#include "tuner/result.h"
+#include "common/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,7 +73,7 @@ Result<SingleCableTune> singleCableTune(const SingleCableSettings &settings, int
                                         bool highBand);
 
 // Whether the settings themselves are possible (band, position, PIN, user
-// band frequency); the message says which is not.
-std::optional<std::string> singleCableSettingsError(const SingleCableSettings &settings);
+// band frequency); a failure says which is not.
+Status checkSingleCableSettings(const SingleCableSettings &settings);
 
 } // namespace korvane

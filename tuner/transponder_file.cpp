@@ -97,43 +97,33 @@ std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile) {
   return readTransponderRows(profile).rows;
 }
 
-TransponderFileContents transponderFileFromBytes(std::string_view bytes, const std::string &path,
+Result<TransponderRows> transponderFileFromBytes(std::string_view bytes, const std::string &path,
                                                  const TransponderLimits &limits) {
-  TransponderFileContents contents;
   if (bytes.size() > limits.maxBytes) {
     FileRead tooLarge;
     tooLarge.status = FileReadStatus::TooLarge;
-    contents.error = cannotReadMessage(path, tooLarge, limits.maxBytes);
-    return contents;
+    return Result<TransponderRows>::fail(cannotReadMessage(path, tooLarge, limits.maxBytes));
   }
   const Result<IniProfile> profile = iniProfileFromBytes(bytes, path);
-  if (!profile) {
-    contents.error = profile.error;
-    return contents;
-  }
-  TransponderRows read = readTransponderRows(*profile, path, limits.maxRows);
-  contents.rows = std::move(read.rows);
-  contents.warnings = std::move(read.warnings);
-  return contents;
+  if (!profile)
+    return Result<TransponderRows>::fail(profile.error);
+  return Result<TransponderRows>::ok(readTransponderRows(*profile, path, limits.maxRows));
 }
 
-TransponderFileContents readTransponderFile(const std::string &path, const TransponderLimits &limits) {
+Result<TransponderRows> readTransponderFile(const std::string &path, const TransponderLimits &limits) {
   const FileRead read = readBoundedFile(path, limits.maxBytes);
   if (read.status == FileReadStatus::Missing)
-    return {};
-  if (!read.ok()) {
-    TransponderFileContents contents;
-    contents.error = cannotReadMessage(path, read, limits.maxBytes);
-    return contents;
-  }
+    return Result<TransponderRows>::ok({});
+  if (!read.ok())
+    return Result<TransponderRows>::fail(cannotReadMessage(path, read, limits.maxBytes));
   return transponderFileFromBytes(read.bytes, path, limits);
 }
 
 Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path) {
-  TransponderFileContents contents = readTransponderFile(path);
-  if (!contents.error.empty())
+  Result<TransponderRows> contents = readTransponderFile(path);
+  if (!contents)
     return Result<std::vector<TTransponder>>::fail(std::move(contents.error));
-  return Result<std::vector<TTransponder>>::ok(std::move(contents.rows));
+  return Result<std::vector<TTransponder>>::ok(std::move(contents.value->rows));
 }
 
 int importDayNumber(double localDateTime) {
@@ -152,33 +142,31 @@ void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
   profile.setValue("UPDATE", "2", header.makerAddress);
 }
 
-Result<bool> writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
-                                  const std::vector<TTransponder> &rows) {
+Status writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
+                            const std::vector<TTransponder> &rows) {
   const std::string unable = "Unable to write to " + path;
   if (rows.size() > static_cast<size_t>(kMaxTransponderRows))
-    return Result<bool>::fail(unable + ": " + std::to_string(rows.size()) + " rows, more than the " +
-                              std::to_string(kMaxTransponderRows) + " a transponder file may hold");
+    return Status::fail(unable + ": " + std::to_string(rows.size()) + " rows, more than the " +
+                        std::to_string(kMaxTransponderRows) + " a transponder file may hold");
   // The old file's other keys are kept, so it must be read first; one that
   // cannot be read is left as it is.
   const FileRead old = readBoundedFile(path, kMaxTransponderFileBytes);
   if (old.status == FileReadStatus::NotAFile)
-    return Result<bool>::fail(unable + ": " + fileReadProblem(old, kMaxTransponderFileBytes));
+    return Status::fail(unable + ": " + fileReadProblem(old, kMaxTransponderFileBytes));
   if (!old.ok() && old.status != FileReadStatus::Missing)
-    return Result<bool>::fail(cannotReadMessage(path, old, kMaxTransponderFileBytes));
+    return Status::fail(cannotReadMessage(path, old, kMaxTransponderFileBytes));
   Result<IniProfile> profile = old.ok() ? iniProfileFromBytes(old.bytes, path) : Result<IniProfile>::ok(IniProfile{});
   if (!profile)
-    return Result<bool>::fail(profile.error);
+    return Status::fail(profile.error);
   IniProfile updated = std::move(*profile.value);
   storeTransponders(updated, header, rows);
   const std::string text = updated.text();
   if (text.size() > kMaxTransponderFileBytes)
-    return Result<bool>::fail(unable + ": it would be larger than " + byteSizeText(kMaxTransponderFileBytes) +
-                              ", more than a transponder file may be");
+    return Status::fail(unable + ": it would be larger than " + byteSizeText(kMaxTransponderFileBytes) +
+                        ", more than a transponder file may be");
   // Written beside the file, synced and renamed over it: a failed write
   // leaves the old transponder list whole.
-  if (replaceFileSafely(path, text))
-    return Result<bool>::fail(unable);
-  return Result<bool>::ok(true);
+  return replaceFileSafely(path, text).withContext(unable);
 }
 
 } // namespace korvane

@@ -4,8 +4,8 @@
 // one line each: frequency,polarization,symbol rate,FEC); "SATTYPE" and
 // "UPDATE" say what was imported when, for other readers of the file.
 
+#include "common/result.h"
 #include "tuner/ini_profile.h"
-#include "tuner/result.h"
 #include "tuner/transponder.h"
 
 #include <cstddef>
@@ -54,28 +54,24 @@ TransponderRows readTransponderRows(const IniProfile &profile, const std::string
 // readTransponderRows without the warnings.
 std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile);
 
-// What a transponder file holds: its rows, or the error that says why a file
-// that is there could not be read ("Cannot read <path>: <reason>": not a
-// regular file, larger than the limit, UTF-16 text, refused by the system),
-// and warnings about its row count. A missing file holds no rows and no error.
-struct TransponderFileContents {
-  std::vector<TTransponder> rows;
-  std::string error;
-  std::vector<std::string> warnings;
-};
-
 struct TransponderLimits {
   size_t maxBytes = kMaxTransponderFileBytes;
   int32_t maxRows = kMaxTransponderRows;
 };
 
-// The contents of a file given its bytes (`path` names it in the messages).
-TransponderFileContents transponderFileFromBytes(std::string_view bytes, const std::string &path,
+// What a transponder file holds, given its bytes (`path` names it in the
+// messages): its rows with warnings about its row count, or the error that says
+// why it cannot be read ("Cannot read <path>: <reason>": larger than the
+// limit, UTF-16 text).
+Result<TransponderRows> transponderFileFromBytes(std::string_view bytes, const std::string &path,
                                                  const TransponderLimits &limits = {});
 
 // Reads the file at `path`: opened without waiting on a FIFO, read whole only
-// when it is a regular file within the limit.
-TransponderFileContents readTransponderFile(const std::string &path, const TransponderLimits &limits = {});
+// when it is a regular file within the limit. A missing file holds no rows;
+// one that is there but cannot be read fails with "Cannot read <path>:
+// <reason>" (not a regular file, larger than the limit, UTF-16 text, refused
+// by the system).
+Result<TransponderRows> readTransponderFile(const std::string &path, const TransponderLimits &limits = {});
 
 // LoadTransponderFile: the rows of the file at `path` (none when the file is
 // missing), or, when it is there but cannot be read, readTransponderFile's
@@ -106,8 +102,9 @@ void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
 // error is "Cannot read <path>: <reason>". Something at `path` that is not a
 // regular file, more than kMaxTransponderRows rows, a file that would grow
 // past kMaxTransponderFileBytes (so no reader would take it) or a failed save
-// give "Unable to write to <path>", with the reason for the first three.
-Result<bool> writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
-                                  const std::vector<TTransponder> &rows);
+// give "Unable to write to <path>: <reason>" (for a failed save the system's
+// words, "No space left on device").
+Status writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
+                            const std::vector<TTransponder> &rows);
 
 } // namespace korvane

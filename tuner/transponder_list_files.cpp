@@ -94,8 +94,8 @@ Result<ImportedRows> importTransponderLists(TransponderListFormat format, const 
       readDvbv5Table(text, name, set);
       break;
     case TransponderListFormat::SatellitesXml:
-      if (const Result<bool> read = readSatellitesXml(text, name, position, set); !read)
-        return Result<ImportedRows>::fail(read.error);
+      if (const Status listed = readSatellitesXml(text, name, position, set); !listed)
+        return Result<ImportedRows>::fail(listed.error);
       break;
     case TransponderListFormat::VdrChannels:
       readVdrChannels(text, name, position, set);

@@ -3,7 +3,7 @@
 // the rows of one satellite read from one or more files, and the rows written
 // as a list of a kind.
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/transponder_lists.h"
 
 #include <optional>

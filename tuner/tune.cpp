@@ -49,8 +49,8 @@ Result<TunePlan> planTune(const TuneSettings &s) {
   if (uncommitted && !within(s.uncommittedPort, 1, 16))
     return Result<TunePlan>::fail("DiSEqC 1.1 port " + std::to_string(s.uncommittedPort) + " lies outside 1 to 16");
   if (singleCable)
-    if (auto error = singleCableSettingsError(s.singleCable))
-      return Result<TunePlan>::fail(*error);
+    if (Status possible = checkSingleCableSettings(s.singleCable); !possible)
+      return Result<TunePlan>::fail(std::move(possible.error));
 
   if (singleCable) {
     // The command depends on the band: it is added below.

@@ -2,7 +2,7 @@
 // One tuning: the Tuner tab's settings turned into the DiSEqC messages and
 // the tuning record, and their sending to the device.
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/spin_field.h"
 #include "tuner/switch_messages.h"
 #include "tuner/tuner_device.h"

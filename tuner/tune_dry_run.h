@@ -1,7 +1,7 @@
 #pragma once
 // What a tune would send, as text: for the command line's dry run.
 
-#include "tuner/result.h"
+#include "common/result.h"
 #include "tuner/tune.h"
 
 #include <cstdint>

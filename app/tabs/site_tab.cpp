@@ -638,17 +638,17 @@ void SiteTab::autodetectPage(const HttpResult &page) {
   // its place is left alone. The site is read from the page all the same.
   const UserFiles files = context_.userFiles();
   const std::string keptPage = files.writable(GeolocationFileName);
-  std::optional<std::string> reason = makeUserFolder(files);
-  if (!reason)
-    reason = replaceFileSafely(keptPage, pageFileText(splitPageLines(page.body)));
-  if (reason)
+  Status kept = makeUserFolder(files);
+  if (kept)
+    kept = replaceFileSafely(keptPage, pageFileText(splitPageLines(page.body)));
+  if (!kept)
     emit statusPanelText(
-        1, tr("%1 not kept: %2").arg(QString::fromLatin1(GeolocationFileName), QString::fromStdString(*reason)));
+        1, tr("%1 not kept: %2").arg(QString::fromLatin1(GeolocationFileName), QString::fromStdString(kept.error)));
   const GeolocationResult found = parseGeolocationPage(page.body);
   if (found.site) {
     applySite(siteFieldsOf(*found.site));
     // Why the site comes from the page and not from GPS.
-    if (!reason && !noGps_.isEmpty())
+    if (kept && !noGps_.isEmpty())
       emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(noGps_));
   }
   if (found.error && context_.messages != nullptr)

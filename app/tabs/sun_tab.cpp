@@ -170,8 +170,8 @@ void SunTab::onSaveReportClicked() {
   if (!file)
     return;
   saveName_ = *file;
-  if (const auto error = saveReportFile(*file, reportLines()); error && context_.messages != nullptr)
-    context_.messages->error(*error, tr("Error").toStdString());
+  if (const Status saved = saveReportFile(*file, reportLines()); !saved && context_.messages != nullptr)
+    context_.messages->error(saved.error, tr("Error").toStdString());
 }
 
 void SunTab::onPrintClicked() {

@@ -237,7 +237,7 @@ private:
   void ReadStatusIntoRow(size_t row);
   // Puts a shown reading into the history and redraws the chart.
   void recordSignal(int levelGauge, int qualityGauge);
-  void showSoundError(const char *message);
+  void showSoundError(const char *message, const std::string &reason);
   // One row of a running scan, or its end.
   void scanStep();
   // The downloaded chart page into the grid and the satellite's file.

@@ -238,12 +238,12 @@ void TunerTab::LoadTransponderFile(const std::string &positionCode) {
   // Something at that name that is not a file, or not one of its kind: no
   // rows, and the message says why. A row count that does not add up is
   // told in the status bar.
-  TransponderFileContents contents = readTransponderFile(path);
-  if (!contents.error.empty())
+  Result<TransponderRows> contents = readTransponderFile(path);
+  if (!contents)
     context_.messages->error(contents.error, errorCaption());
-  if (!contents.warnings.empty())
-    emit statusMessage(QString::fromStdString(contents.warnings.front()));
-  model_->setRows(std::move(contents.rows));
+  else if (!contents->warnings.empty())
+    emit statusMessage(QString::fromStdString(contents->warnings.front()));
+  model_->setRows(contents ? std::move(contents.value->rows) : std::vector<TTransponder>{});
   showSortIndicator();
 }
 
@@ -462,10 +462,9 @@ bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::ve
   header.makerAddress = kMakerWebSite;
   const UserFiles files = context_.userFiles();
   const std::string path = files.writable(transponderFileName(header.positionCode));
-  Result<bool> written =
-      Result<bool>::fail(tr("Unable to write to %1").arg(QString::fromStdString(path)).toStdString());
-  if (const auto why = makeUserFolder(files)) {
-    written.error += ": " + *why;
+  Status written = Status::fail(tr("Unable to write to %1").arg(QString::fromStdString(path)).toStdString());
+  if (Status folder = makeUserFolder(files); !folder) {
+    written.error += ": " + folder.error;
   } else {
     try {
       written = writeTransponderFile(path, header, rows);
@@ -479,7 +478,7 @@ bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::ve
     rememberShownFile(header.positionCode, path);
   if (!written)
     context_.messages->error(written.error, errorCaption());
-  return written.value.has_value();
+  return static_cast<bool>(written);
 }
 
 void TunerTab::importFromFileClicked() {

@@ -67,7 +67,7 @@ AudioOutput *TunerTab::audioOutput() {
   return audio_.get();
 }
 
-void TunerTab::showSoundError(const char *message) {
+void TunerTab::showSoundError(const char *message, const std::string &reason) {
   // What the sound system said, in words, and what to do; Sound goes off
   // again, so the box shows what is really happening.
   audio_->release();
@@ -75,7 +75,7 @@ void TunerTab::showSoundError(const char *message) {
   soundSourceList_->setEnabled(false);
   context_.messages->error(tr("%1: %2.\n\nSound is switched off. Connect speakers or headphones, or close the "
                               "program that holds the sound device, then tick Sound again.")
-                               .arg(tr(message), QString::fromStdString(audio_->errorText()))
+                               .arg(tr(message), QString::fromStdString(reason))
                                .toStdString(),
                            errorCaption());
 }
@@ -93,17 +93,17 @@ void TunerTab::onSoundToggled() {
     emit quitRequested();
     return;
   }
-  if (!audio.initialise()) {
-    showSoundError(QT_TR_NOOP("The sound system could not be started"));
+  if (const Status started = audio.initialise(); !started) {
+    showSoundError(QT_TR_NOOP("The sound system could not be started"), started.error);
     return;
   }
-  if (!audio.createStream(tone_)) {
-    showSoundError(QT_TR_NOOP("The sound output could not be opened"));
+  if (const Status opened = audio.createStream(tone_); !opened) {
+    showSoundError(QT_TR_NOOP("The sound output could not be opened"), opened.error);
     return;
   }
   silenceTone(tone_); // the stream starts silent; the next tick sets the pitch
-  if (!audio.play())
-    showSoundError(QT_TR_NOOP("The sound could not be started"));
+  if (const Status playing = audio.play(); !playing)
+    showSoundError(QT_TR_NOOP("The sound could not be started"), playing.error);
 }
 
 } // namespace korvane

@@ -40,7 +40,7 @@ protected:
       ASSERT_TRUE(log->open(program_.device() / file)) << log->error();
       logs_.push_back(log);
     }
-    ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), plugin), 0);
+    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), plugin));
   }
 
   std::string startDir_;

@@ -97,7 +97,7 @@ TEST_F(FullFeaturedCard, BootFolderBelowALongCurrentDirectoryIsWhole) {
   fs::create_directories(deep);
   fs::copy(program_.path(), deep, fs::copy_options::recursive);
   ASSERT_TRUE(log_.open(deep / "Device" / kFullFeatured.library)) << log_.error();
-  ASSERT_EQ(LoadDevicePlugin(plugin_, deep.string(), kFullFeatured.plugin), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin_, deep.string(), kFullFeatured.plugin));
   EXPECT_EQ(plugin_.DVBOpen(0), 1);
   const std::string expected = "BootARM(" + fs::canonical(deep).string() + "/Device/Boot/24/)";
   EXPECT_GT(expected.size(), 300u);

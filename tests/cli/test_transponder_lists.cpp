@@ -163,6 +163,19 @@ TEST(TransponderLists, RefusedImportsKeepTheFileWhole) {
   EXPECT_FALSE(fs::exists(copy.path() / "1300.ini"));
 }
 
+// A list the reader cannot follow: korvane's one line carries the reader's
+// words, naming the file and the line where the markup broke off (inside the
+// tag opened on line 3), and nothing is written.
+TEST(TransponderLists, ABrokenListIsToldWithItsLine) {
+  const ProgramCopy copy;
+  writeFile(copy.path() / "broken.xml", "<satellites>\n<sat name=\"x\" position=\"48\">\n<transponder frequency=\"1");
+  const Outcome r = korvane(copy, {"import", "--sat", "4.8E", "--satellites-xml", "broken.xml"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.err, "korvane: Cannot read broken.xml: the markup breaks off at line 3\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(copy.path() / "0048.ini"));
+}
+
 // One entry of a scan table as the test reads it, independently of the
 // program: the raw numbers of its lines.
 struct TableEntry {

@@ -72,7 +72,7 @@ WindowFixture::WindowFixture(const std::string &device,
   QApplication::setApplicationName("Velmora TV ");
   if (prepare)
     prepare(program.device());
-  if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
+  if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
     throw std::runtime_error("the device " + device + " did not load and open");
   window_ = makeWindow();
 }

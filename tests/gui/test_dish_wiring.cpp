@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 struct WiringFixture {
   WiringFixture() : deviceSettings(settings.open("Korvane")) {
     fs::copy_file(test::fixturePlugin("Recording"), program.device() / pluginFileName("Recording"));
-    if (LoadDevicePlugin(plugin, program.folder(), "Recording") != 0 || plugin.DVBOpen(0) == 0)
+    if (!LoadDevicePlugin(plugin, program.folder(), "Recording") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the recording plug-in did not load and open");
     context.plugin = &plugin;
     context.programFolder = program.folder();

@@ -27,11 +27,10 @@ namespace {
 // A sound output that plays nothing: the window test needs no sound card.
 struct SilentOutput final : AudioOutput {
   bool versionAccepted() override { return true; }
-  bool initialise() override { return true; }
-  bool createStream(ToneState &) override { return true; }
-  bool play() override { return true; }
+  Status initialise() override { return Status::ok(); }
+  Status createStream(ToneState &) override { return Status::ok(); }
+  Status play() override { return Status::ok(); }
   void release() override {}
-  int errorCode() const override { return 0; }
   long callbacks() const override { return 0; }
 };
 
@@ -44,7 +43,7 @@ void writeStreams(const fs::path &device, const std::map<uint16_t, ts_streams::B
 struct Fixture {
   explicit Fixture(const std::map<uint16_t, ts_streams::Bytes> &streams) : deviceSettings(settings.open("Korvane")) {
     writeStreams(program.device(), streams);
-    if (LoadDevicePlugin(plugin, program.folder(), "Test") != 0 || plugin.DVBOpen(0) == 0)
+    if (!LoadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the simulated device did not load");
     context.plugin = &plugin;
     context.programFolder = program.folder();

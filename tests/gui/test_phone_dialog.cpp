@@ -32,11 +32,10 @@ namespace {
 
 struct SilentOutput final : AudioOutput {
   bool versionAccepted() override { return true; }
-  bool initialise() override { return true; }
-  bool createStream(ToneState &) override { return true; }
-  bool play() override { return true; }
+  Status initialise() override { return Status::ok(); }
+  Status createStream(ToneState &) override { return Status::ok(); }
+  Status play() override { return Status::ok(); }
   void release() override {}
-  int errorCode() const override { return 0; }
   long callbacks() const override { return 0; }
 };
 
@@ -67,7 +66,7 @@ struct Fixture {
   Fixture() : deviceSettings(settings.open("Korvane")) {
     for (const auto &[pid, bytes] : ts_streams::filterStreams(ts_streams::Transponder{}))
       writeFile(program.device() / ("Filter_" + std::to_string(pid) + ".dat"), std::string(bytes.begin(), bytes.end()));
-    if (LoadDevicePlugin(plugin, program.folder(), "Test") != 0 || plugin.DVBOpen(0) == 0)
+    if (!LoadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the simulated device did not load");
     context.plugin = &plugin;
     context.programFolder = program.folder();

@@ -47,7 +47,7 @@ struct TabFixture {
       : deviceSettings(settings.open("Korvane")) {
     if (prepare)
       prepare(program.device());
-    if (LoadDevicePlugin(plugin, program.folder(), device) != 0 || plugin.DVBOpen(0) == 0)
+    if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the device " + device + " did not load and open");
     context.plugin = &plugin;
     context.programFolder = program.folder();
@@ -545,11 +545,10 @@ private slots:
     // No other library version is installed here: this output only says so.
     struct OtherVersion final : AudioOutput {
       bool versionAccepted() override { return false; }
-      bool initialise() override { return ++calls, true; }
-      bool createStream(ToneState &) override { return ++calls, true; }
-      bool play() override { return ++calls, true; }
+      Status initialise() override { return ++calls, Status::ok(); }
+      Status createStream(ToneState &) override { return ++calls, Status::ok(); }
+      Status play() override { return ++calls, Status::ok(); }
       void release() override {}
-      int errorCode() const override { return 0; }
       long callbacks() const override { return 0; }
       int calls = 0;
     };
@@ -658,6 +657,17 @@ private slots:
     QCOMPARE(test::readFile(file), kept);
     QCOMPARE(f.rows().size(), size_t(1));
 
+    // A receiver's list whose markup breaks off inside the tag opened on its
+    // third line: the reader's words, naming the file and that line, reach
+    // the message box as they are; the file stays.
+    test::writeFile(conf, "<satellites>\n<sat name=\"x\" position=\"130\">\n<transponder frequency=\"1");
+    f.messages.shown.clear();
+    f.find<QPushButton>("ImportFromFile")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("Cannot read my list.txt: the markup breaks off at line 3"));
+    QCOMPARE(test::readFile(file), kept);
+    QCOMPARE(f.rows().size(), size_t(1));
+
     // The system's tables: both files of 13.0E, not the one of 113.0E.
     const fs::path tables = f.program.path() / "dvb-s";
     fs::create_directory(tables);
@@ -729,7 +739,7 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT(!f.tab->importRunning(), 10000); // the page comes in the background
     }
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string());
+    QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string() + ": File too large");
     QVERIFY(!fs::exists(file));
     QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
   }

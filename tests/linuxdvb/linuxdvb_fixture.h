@@ -18,7 +18,7 @@ class LinuxDvbTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startDir_ = currentDirectory();
-    ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), "LinuxDVB"), 0);
+    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "LinuxDVB"));
     setAccess_ =
         reinterpret_cast<TLinuxDVBSetDeviceAccessForTests>(dlsym(plugin_.Module, "LinuxDVBSetDeviceAccessForTests"));
     details_ = reinterpret_cast<TDVBGetSignalDetails>(dlsym(plugin_.Module, "DVBGetSignalDetails"));

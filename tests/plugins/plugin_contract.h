@@ -77,7 +77,7 @@ protected:
     writeFile(program_.device() / "ttdvbacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "ttlcdacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "card_adapter.cfg", "interval = 1\n");
-    ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), c.plugin), 0);
+    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), c.plugin));
     if (std::string(c.plugin) == "LinuxDVB") {
       ASSERT_NO_FATAL_FAILURE(useFakeKernel());
     }

@@ -76,7 +76,7 @@ class EveryPlugin : public PluginUnload, public ::testing::WithParamInterface<co
 
 TEST_P(EveryPlugin, NothingOfTheProgramFolderStaysMappedAfterTheUnload) {
   test::writeFile(program_.device() / "Filter_18.dat", replayData());
-  ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), GetParam()), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), GetParam()));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   gDeliveries = 0;
   ASSERT_NE(plugin_.DVBAddFilter(18, count, 0, nullptr, nullptr, 0), 0);
@@ -105,7 +105,7 @@ class MissingCardLayer : public PluginUnload, public ::testing::WithParamInterfa
 
 TEST_P(MissingCardLayer, CopyWithoutItDoesNotLoad) {
   fs::remove(program_.device() / GetParam().library);
-  EXPECT_EQ(LoadDevicePlugin(plugin_, program_.folder(), GetParam().plugin), -1)
+  EXPECT_FALSE(LoadDevicePlugin(plugin_, program_.folder(), GetParam().plugin))
       << "the card layer was found outside the program folder";
   EXPECT_EQ(mappedBelow(program_.path()), std::set<std::string>{});
 }

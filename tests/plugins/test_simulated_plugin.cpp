@@ -90,7 +90,7 @@ protected:
       gDeliveries.clear();
     }
     gCallbackSleepMs = 0;
-    ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), "Test"), 0);
+    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
     ASSERT_EQ(plugin_.DVBOpen(0), -1);
   }
   void TearDown() override {

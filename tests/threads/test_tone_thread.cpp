@@ -25,10 +25,13 @@ TEST(ToneThread, TheAudioThreadPlaysWhileThePitchChanges) {
   ToneState tone;
   auto output = makeAudioOutput();
   ASSERT_TRUE(output->versionAccepted());
-  ASSERT_TRUE(output->initialise()) << "error code " << output->errorCode();
-  ASSERT_TRUE(output->createStream(tone)) << "error code " << output->errorCode();
+  const Status started = output->initialise();
+  ASSERT_TRUE(started) << started.error;
+  const Status opened = output->createStream(tone);
+  ASSERT_TRUE(opened) << opened.error;
   silenceTone(tone);
-  ASSERT_TRUE(output->play()) << "error code " << output->errorCode();
+  const Status playing = output->play();
+  ASSERT_TRUE(playing) << playing.error;
 
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   for (int tick = 0; output->callbacks() < 20 && std::chrono::steady_clock::now() < deadline; ++tick) {

@@ -61,17 +61,17 @@ std::string contextTable() { return be16(1) + be16(1) + std::string(2, '\0') + "
 TEST(LanguageFile, TheShippedFileAndSoundOnesPass) {
   const std::string shipped = test::readFile(std::string(KORVANE_BIN_DIR) + "/translations/sat_ru.lng");
   ASSERT_GT(shipped.size(), 1000u);
-  EXPECT_EQ(languageFileProblem(shipped), "");
+  EXPECT_TRUE(checkLanguageFile(shipped));
   // Made by Qt's own compiler: with plural forms, and with a context table.
   for (const char *made : {"plural.qm", "context_table.qm"})
-    EXPECT_EQ(
-        languageFileProblem(test::readFile(std::string(KORVANE_SOURCE_DIR) + "/fuzz/corpus/language_file/" + made)), "")
+    EXPECT_TRUE(
+        checkLanguageFile(test::readFile(std::string(KORVANE_SOURCE_DIR) + "/fuzz/corpus/language_file/" + made)))
         << made;
-  EXPECT_EQ(languageFileProblem(OneText{}.bytes()), "");
+  EXPECT_TRUE(checkLanguageFile(OneText{}.bytes()));
   OneText withContexts;
   withContexts.contexts = contextTable();
-  EXPECT_EQ(languageFileProblem(withContexts.bytes()), "");
-  EXPECT_EQ(languageFileProblem(kMagic), ""); // no texts at all
+  EXPECT_TRUE(checkLanguageFile(withContexts.bytes()));
+  EXPECT_TRUE(checkLanguageFile(kMagic)); // no texts at all
 }
 
 TEST(LanguageFile, DamageALookupWouldReadOutsideIsRefused) {
@@ -153,7 +153,7 @@ TEST(LanguageFile, DamageALookupWouldReadOutsideIsRefused) {
     add("the shipped file with 20 bytes changed", shipped, damaged + "one of its texts is broken");
   }
   for (const Case &c : cases)
-    EXPECT_EQ(languageFileProblem(c.bytes), c.problem) << c.name;
+    EXPECT_EQ(checkLanguageFile(c.bytes).error, c.problem) << c.name;
 }
 
 } // namespace

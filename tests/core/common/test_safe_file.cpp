@@ -95,9 +95,9 @@ TEST_P(SafeSaveRefuses, WhatIsNotARegularFile) {
   const Standing before = standing(thing), linkBefore = standing(target);
   const std::vector<std::string> namesBefore = namesIn(dir.path());
 
-  const auto error = replaceFileSafely(target, "new text\r\n");
-  ASSERT_TRUE(error);
-  EXPECT_EQ(*error, c.reason);
+  const Status saved = replaceFileSafely(target, "new text\r\n");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error, c.reason);
   EXPECT_EQ(standing(thing), before);
   EXPECT_EQ(standing(target), linkBefore);
   EXPECT_EQ(namesIn(dir.path()), namesBefore); // no temporary file, nothing new
@@ -126,7 +126,7 @@ TEST(SafeSave, ALinkedFileIsReplacedWhereItIsAndTheLinksStay) {
   fs::create_symlink("lists/0130.ini", dir.path() / "first");
   fs::create_symlink("first", dir.path() / "0130.ini");
 
-  ASSERT_EQ(replaceFileSafely(dir.path() / "0130.ini", "new list"), std::nullopt);
+  ASSERT_TRUE(replaceFileSafely(dir.path() / "0130.ini", "new list"));
   EXPECT_EQ(test::readFile(real), "new list");
   EXPECT_EQ(fs::read_symlink(dir.path() / "0130.ini"), "first");
   EXPECT_EQ(fs::read_symlink(dir.path() / "first"), "lists/0130.ini");
@@ -146,12 +146,11 @@ TEST(SafeSave, ALinkToNothingOrALoopIsRefused) {
   fs::create_symlink("loop-a", dir.path() / "loop-b");
   const std::vector<std::string> before = namesIn(dir.path());
 
-  EXPECT_EQ(replaceFileSafely(dir.path() / "report.txt", "x"),
-            std::optional<std::string>("it is a link to \"nowhere/korvane.txt\", which does not exist"));
-  EXPECT_EQ(replaceFileSafely(dir.path() / "near.txt", "x"),
-            std::optional<std::string>("it is a link to \"korvane.txt\", which does not exist"));
-  EXPECT_EQ(replaceFileSafely(dir.path() / "loop-a", "x"),
-            std::optional<std::string>("it is a link in a loop of links"));
+  EXPECT_EQ(replaceFileSafely(dir.path() / "report.txt", "x").error,
+            "it is a link to \"nowhere/korvane.txt\", which does not exist");
+  EXPECT_EQ(replaceFileSafely(dir.path() / "near.txt", "x").error,
+            "it is a link to \"korvane.txt\", which does not exist");
+  EXPECT_EQ(replaceFileSafely(dir.path() / "loop-a", "x").error, "it is a link in a loop of links");
   EXPECT_EQ(namesIn(dir.path()), before);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "report.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "korvane.txt"));
@@ -171,14 +170,14 @@ TEST(SafeSave, StaleTemporaryFilesGoAtTheNextSave) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-  ASSERT_EQ(replaceFileSafely(dir.path() / "0130.ini", "list"), std::nullopt);
+  ASSERT_TRUE(replaceFileSafely(dir.path() / "0130.ini", "list"));
   ::close(held);
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".korvane-save-654321.tmp", ".korvane-save-777.tmp",
                                                            ".korvane-save-notes.txt", "0130.ini", "kept.txt"}));
   EXPECT_EQ(test::readFile(dir.path() / "kept.txt"), "kept");
 
   // Once its save has gone, the next save takes it away too.
-  ASSERT_EQ(replaceFileSafely(dir.path() / "0130.ini", "list 2"), std::nullopt);
+  ASSERT_TRUE(replaceFileSafely(dir.path() / "0130.ini", "list 2"));
   EXPECT_FALSE(fs::exists(dir.path() / ".korvane-save-654321.tmp"));
 }
 
@@ -186,12 +185,12 @@ TEST(SafeSave, ResolveNamesTheFileASaveWouldReplace) {
   test::TempFolder dir;
   test::writeFile(dir.path() / "real.conf", "");
   fs::create_symlink("real.conf", dir.path() / "VelmoraTV.conf");
-  const SaveTarget linked = resolveSaveTarget(dir.path() / "VelmoraTV.conf");
-  EXPECT_EQ(linked.file, fs::canonical(dir.path() / "real.conf"));
-  EXPECT_EQ(linked.refusal, std::nullopt);
-  const SaveTarget missing = resolveSaveTarget(dir.path() / "Korvane.conf");
-  EXPECT_EQ(missing.file, dir.path() / "Korvane.conf");
-  EXPECT_EQ(missing.refusal, std::nullopt);
+  const Result<fs::path> linked = resolveSaveTarget(dir.path() / "VelmoraTV.conf");
+  ASSERT_TRUE(linked) << linked.error;
+  EXPECT_EQ(*linked, fs::canonical(dir.path() / "real.conf"));
+  const Result<fs::path> missing = resolveSaveTarget(dir.path() / "Korvane.conf");
+  ASSERT_TRUE(missing) << missing.error;
+  EXPECT_EQ(*missing, dir.path() / "Korvane.conf");
 }
 
 } // namespace

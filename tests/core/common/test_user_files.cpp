@@ -51,7 +51,7 @@ TEST(UserFiles, AnInstalledOrReadOnlyProgramFolderSendsTheFilesToTheDataFolder) 
   const UserFiles files = userFilesFor(installed, data);
   test::writeFile(installed + "0192.ini", "shipped");
   EXPECT_EQ(files.readable("0192.ini"), installed + "0192.ini");
-  ASSERT_EQ(makeUserFolder(files), std::nullopt);
+  ASSERT_TRUE(makeUserFolder(files));
   struct stat st {};
   ASSERT_EQ(::stat(data.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -61,9 +61,9 @@ TEST(UserFiles, AnInstalledOrReadOnlyProgramFolderSendsTheFilesToTheDataFolder) 
 
   // A file where the folder should be is told.
   test::writeFile(root.folder() + "blocked", "");
-  const auto blocked = makeUserFolder(userFilesFor(installed, root.folder() + "blocked/korvane/"));
-  ASSERT_TRUE(blocked);
-  EXPECT_NE(blocked->find("blocked"), std::string::npos) << *blocked;
+  const Status blocked = makeUserFolder(userFilesFor(installed, root.folder() + "blocked/korvane/"));
+  ASSERT_FALSE(blocked);
+  EXPECT_NE(blocked.error.find("blocked"), std::string::npos) << blocked.error;
 }
 
 TEST(UserFiles, TheWindowsLanguageFile) {

@@ -38,7 +38,7 @@ TEST(GeolocationLine, ReadsDegreesMinutesAndHemispheres) {
   for (const auto &r : rows) {
     SCOPED_TRACE(r.name);
     const auto got = parseGeolocationLine(r.line);
-    ASSERT_TRUE(got.has_value());
+    ASSERT_TRUE(got) << got.error;
     EXPECT_EQ(*got, r.want);
   }
 }
@@ -47,9 +47,9 @@ TEST(GeolocationLine, RejectsTextsThatAreNotIntegers) {
   for (const std::string &line :
        {pointLine("37", "55"), std::string("    var point = new GPoint(37.6156 55.7522); "),
         pointLine("x.6156", "55.7522"), pointLine("37.6156", "55.75a2"), std::string("var point = new GPoint")}) {
-    std::string problem;
-    EXPECT_FALSE(parseGeolocationLine(line, &problem).has_value()) << line;
-    EXPECT_NE(problem.find("is not a valid integer value"), std::string::npos) << line;
+    const auto read = parseGeolocationLine(line);
+    EXPECT_FALSE(read) << line;
+    EXPECT_NE(read.error.find("is not a valid integer value"), std::string::npos) << line;
   }
 }
 

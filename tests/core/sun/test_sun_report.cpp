@@ -320,9 +320,9 @@ protected:
 TEST_F(ReportFile, WritesWindows1251WithCrLfAndReplacesAnOldFile) {
   const fs::path target = dir.path() / "korvane.txt";
   korvane::test::writeFile(target, "an older and much longer report\r\n\r\n\r\n");
-  ASSERT_EQ(saveReportFile(target.string(), lines), std::nullopt);
+  ASSERT_TRUE(saveReportFile(target.string(), lines));
   EXPECT_EQ(korvane::test::readFile(target), bytes);
-  ASSERT_EQ(saveReportFile(target.string(), {"second"}), std::nullopt);
+  ASSERT_TRUE(saveReportFile(target.string(), {"second"}));
   EXPECT_EQ(korvane::test::readFile(target), "second\r\n");
   EXPECT_EQ(entries(), std::vector<fs::path>{"korvane.txt"}); // no temporary left
 }
@@ -332,7 +332,7 @@ TEST_F(ReportFile, ThroughALinkReplacesTheLinkedFile) {
   const fs::path link = dir.path() / "link.txt";
   korvane::test::writeFile(real, "old");
   fs::create_symlink(real, link);
-  ASSERT_EQ(saveReportFile(link.string(), lines), std::nullopt);
+  ASSERT_TRUE(saveReportFile(link.string(), lines));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(korvane::test::readFile(real), bytes);
 }
@@ -352,8 +352,8 @@ TEST_F(ReportFile, FailedWriteKeepsTheOldFile) {
     const rlimit limit{64, 64};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
       _exit(3);
-    const auto error = saveReportFile(target.string(), report);
-    _exit(!error ? 1 : error->find(target.string()) == std::string::npos ? 2 : 0);
+    const korvane::Status saved = saveReportFile(target.string(), report);
+    _exit(saved ? 1 : saved.error.find(target.string()) == std::string::npos ? 2 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -368,16 +368,16 @@ TEST_F(ReportFile, FailureNamesTheFileAndLeavesWhatWasThere) {
   const fs::path folder = dir.path() / "korvane.txt";
   fs::create_directory(folder);
   korvane::test::writeFile(folder / "inside.txt", "kept");
-  auto error = saveReportFile(folder.string(), lines);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->find(folder.string()), std::string::npos) << *error;
+  korvane::Status saved = saveReportFile(folder.string(), lines);
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error.find(folder.string()), std::string::npos) << saved.error;
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(korvane::test::readFile(folder / "inside.txt"), "kept");
 
   // The target's folder is missing.
   const fs::path missing = dir.path() / "no such folder" / "korvane.txt";
-  error = saveReportFile(missing.string(), lines);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->find(missing.string()), std::string::npos) << *error;
+  saved = saveReportFile(missing.string(), lines);
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error.find(missing.string()), std::string::npos) << saved.error;
   EXPECT_EQ(entries(), std::vector<fs::path>{"korvane.txt"}); // nothing else was made
 }

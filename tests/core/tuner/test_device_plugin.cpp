@@ -37,7 +37,7 @@ TEST_F(LoaderTest, BindsAllEightAndLeavesTheProgramFolderCurrent) {
   ASSERT_TRUE(setCurrentDirectory(elsewhere.folder()));
 
   TDevicePlugin plugin;
-  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Rec"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Rec"));
   EXPECT_NE(plugin.Module, nullptr);
   for (void *entry : {(void *)plugin.DVBOpen, (void *)plugin.DVBClose, (void *)plugin.DVBGetInfo,
                       (void *)plugin.DVBSendDiSEqC, (void *)plugin.DVBSetTuner, (void *)plugin.DVBAddFilter,
@@ -54,14 +54,14 @@ TEST_F(LoaderTest, BindsAllEightAndLeavesTheProgramFolderCurrent) {
 TEST_F(LoaderTest, RefusesAndUnloadsAPluginWithSevenExports) {
   install("SevenExports", "Seven");
   TDevicePlugin plugin;
-  std::string why;
-  EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Seven", &why), -1);
+  const Status loaded = LoadDevicePlugin(plugin, program_.folder(), "Seven");
+  EXPECT_FALSE(loaded);
   EXPECT_EQ(plugin.Module, nullptr);
   EXPECT_EQ(plugin.DVBOpen, nullptr);
   EXPECT_NE(test::readFile(program_.path() / "calls.log").find("unload"), std::string::npos);
   EXPECT_EQ(fs::path(currentDirectory()), fs::path(program_.folder()));
   // The loader's words for the missing one, without the plug-in's path.
-  EXPECT_EQ(why, "undefined symbol: DVBGetInfo (a device plug-in exports all eight DVB functions)");
+  EXPECT_EQ(loaded.error, "undefined symbol: DVBGetInfo (a device plug-in exports all eight DVB functions)");
 }
 
 // Why a library does not load, in the system loader's own words (glibc's
@@ -83,9 +83,9 @@ TEST_F(LoaderTest, SaysWhyALibraryDidNotLoad) {
   };
   for (const auto &c : cases) {
     TDevicePlugin plugin;
-    std::string why;
-    EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), c.name, &why), -1) << c.name;
-    EXPECT_EQ(why, c.why) << c.name;
+    const Status loaded = LoadDevicePlugin(plugin, program_.folder(), c.name);
+    EXPECT_FALSE(loaded) << c.name;
+    EXPECT_EQ(loaded.error, c.why) << c.name;
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
     test::TempFolder elsewhere;
     ASSERT_TRUE(setCurrentDirectory(elsewhere.folder()));
     TDevicePlugin plugin;
-    EXPECT_EQ(LoadDevicePlugin(plugin, program_.folder(), name), -1) << name;
+    EXPECT_FALSE(LoadDevicePlugin(plugin, program_.folder(), name)) << name;
     EXPECT_FALSE(plugin.loaded());
     EXPECT_EQ(fs::path(currentDirectory()), fs::path(program_.folder())) << name;
   }
@@ -106,13 +106,13 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
 TEST_F(LoaderTest, TheDeviceIdentityStaysWithinTheInfoRecord) {
   install("OverfullInfo", "Overfull");
   TDevicePlugin plugin;
-  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Overfull"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Overfull"));
   const DeviceIdentity identity = readDeviceIdentity(plugin);
   EXPECT_EQ(identity.name, std::string(256, 'N'));
   EXPECT_EQ(identity.frontend, FrontendType::Unknown);
   UnloadDevicePlugin(plugin);
 
-  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "Test"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Test"));
   EXPECT_EQ(readDeviceIdentity(plugin).name, "Test Device DLL") << "asked before DVBOpen";
   UnloadDevicePlugin(plugin);
 }
@@ -120,7 +120,7 @@ TEST_F(LoaderTest, TheDeviceIdentityStaysWithinTheInfoRecord) {
 TEST_F(LoaderTest, APluginWhoseOpenFailsStillLoads) {
   install("NoOpen", "NoOpen");
   TDevicePlugin plugin;
-  ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), "NoOpen"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "NoOpen"));
   EXPECT_EQ(plugin.DVBOpen(0), 0);
   UnloadDevicePlugin(plugin);
 }
@@ -141,7 +141,7 @@ TEST_F(LoaderTest, AFailedOpenIsToldInThePluginsWordsWhereItGivesThem) {
   };
   for (const auto &c : cases) {
     TDevicePlugin plugin;
-    ASSERT_EQ(LoadDevicePlugin(plugin, program_.folder(), c.name), 0) << c.name;
+    ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), c.name)) << c.name;
     EXPECT_EQ(plugin.DVBGetOpenError != nullptr, c.offersReason) << c.name;
     EXPECT_EQ(plugin.DVBOpen(0), 0) << c.name;
     EXPECT_EQ(DeviceOpenFailureReason(plugin), c.why) << c.name;

@@ -43,7 +43,7 @@ protected:
   }
 
   PluginTunerDevice &open() {
-    EXPECT_EQ(LoadDevicePlugin(plugin_, program_.folder(), "Test"), 0);
+    EXPECT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
     EXPECT_NE(plugin_.DVBOpen(0), 0);
     device_ = std::make_unique<PluginTunerDevice>(plugin_);
     return *device_;

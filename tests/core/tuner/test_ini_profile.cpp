@@ -104,12 +104,12 @@ TEST(IniProfileFile, AFailedWriteLeavesTheOldFileAndNamesTheFile) {
     return saveIniProfile(p, path);
   }();
   EXPECT_FALSE(r);
-  EXPECT_EQ(r.error, "Unable to write to " + path);
+  EXPECT_EQ(r.error, "Unable to write to " + path + ": File too large");
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=1\r\n1=11727,V,27500,34\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 
   const std::string nowhere = folder.folder() + "missing/0130.ini";
-  EXPECT_EQ(saveIniProfile(p, nowhere).error, "Unable to write to " + nowhere);
+  EXPECT_EQ(saveIniProfile(p, nowhere).error, "Unable to write to " + nowhere + ": No such file or directory");
 }
 
 } // namespace

@@ -42,7 +42,7 @@ public:
 
 TEST_F(PluginTuning, DiSEqCRepeatsAreSixtyMillisecondsApartAndTheTuneComesAfter) {
   fs::copy_file(test::fixturePlugin("Recording"), program_.device() / pluginFileName("Rec"));
-  ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), "Rec"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Rec"));
   PluginTunerDevice device(plugin_);
   TuneSettings s;
   s.diseqc = DiSEqCMode::Version10;
@@ -67,7 +67,7 @@ TEST_F(PluginTuning, DiSEqCRepeatsAreSixtyMillisecondsApartAndTheTuneComesAfter)
 }
 
 TEST_F(PluginTuning, AScanWithTheSimulatedDeviceMeasuresEveryRowAtFull) {
-  ASSERT_EQ(LoadDevicePlugin(plugin_, program_.folder(), "Test"), 0);
+  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   PluginTunerDevice device(plugin_);
   std::vector<TTransponder> rows = {

@@ -195,8 +195,8 @@ TEST(TransponderFileWrite, PositionsKeepTheirOwnFiles) {
 // that first becomes the unprivileged user 65534; its outcome comes back
 // through a pipe. None when that user cannot be become or cannot reach the
 // folder.
-std::optional<Result<bool>> writeAsUnprivilegedUser(const std::filesystem::path &folder,
-                                                    const std::function<Result<bool>()> &write) {
+std::optional<Status> writeAsUnprivilegedUser(const std::filesystem::path &folder,
+                                              const std::function<Status()> &write) {
   if (geteuid() != 0)
     return write();
   int pipeEnds[2];
@@ -209,7 +209,7 @@ std::optional<Result<bool>> writeAsUnprivilegedUser(const std::filesystem::path 
     std::string report; // empty: the write did not run
     if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
         access(folder.c_str(), R_OK | X_OK) == 0) {
-      const Result<bool> r = write();
+      const Status r = write();
       report = (r ? "1" : "0") + r.error;
     }
     const ssize_t written = ::write(pipeEnds[1], report.data(), report.size());
@@ -220,7 +220,7 @@ std::optional<Result<bool>> writeAsUnprivilegedUser(const std::filesystem::path 
   const std::string &report = end.output;
   if (child < 0 || end.status != 0 || report.empty())
     return std::nullopt;
-  return report[0] == '1' ? Result<bool>::ok(true) : Result<bool>::fail(report.substr(1));
+  return report[0] == '1' ? Status::ok() : Status::fail(report.substr(1));
 }
 
 TEST(TransponderFileWrite, AReadOnlyFolderGivesTheErrorAndKeepsTheOldFile) {
@@ -234,7 +234,7 @@ TEST(TransponderFileWrite, AReadOnlyFolderGivesTheErrorAndKeepsTheOldFile) {
   if (!r)
     GTEST_SKIP() << "no user without write rights to the folder could be become";
   EXPECT_FALSE(*r);
-  EXPECT_EQ(r->error, "Unable to write to " + path);
+  EXPECT_EQ(r->error, "Unable to write to " + path + ": Permission denied");
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
 }
 
@@ -252,7 +252,7 @@ TEST(TransponderFileWrite, ABlockedWriteGivesTheErrorAndKeepsTheOldFile) {
     return writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
   }();
   EXPECT_FALSE(r);
-  EXPECT_EQ(r.error, "Unable to write to " + path);
+  EXPECT_EQ(r.error, "Unable to write to " + path + ": File too large");
   EXPECT_EQ(test::readFile(path), "[DVB]\r\n0=0\r\n");
 }
 
@@ -307,18 +307,18 @@ TEST(TransponderFileRead, OnlyARegularFileOfTextWithinTheLimitIsRead) {
     test::TempFolder folder;
     const std::string path = TransponderFile(folder.folder(), "0130");
     c.make(path);
-    const TransponderFileContents file = readTransponderFile(path);
+    const Result<TransponderRows> file = readTransponderFile(path);
     // The loader passes the reader's and the parser's words on.
     const Result<std::vector<TTransponder>> loaded = LoadTransponderFile(path);
     if (*c.problem) {
+      EXPECT_FALSE(file);
       EXPECT_EQ(file.error, "Cannot read " + path + ": " + c.problem);
-      EXPECT_TRUE(file.rows.empty());
       EXPECT_FALSE(loaded);
       EXPECT_EQ(loaded.error, file.error);
     } else {
-      EXPECT_EQ(file.error, "");
-      EXPECT_EQ(file.rows, (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
-      EXPECT_EQ(loaded.value, file.rows);
+      ASSERT_TRUE(file) << file.error;
+      EXPECT_EQ(file->rows, (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+      EXPECT_EQ(loaded.value, file->rows);
     }
   }
 }
@@ -330,7 +330,7 @@ TEST(TransponderFileWrite, AnOldFileThatCannotBeReadIsLeftAsItIs) {
   const std::string path = TransponderFile(folder.folder(), "0130");
   const std::string big = "[DVB]\r\n0=0\r\n;" + std::string(5 * 1024 * 1024, 'x');
   test::writeFile(path, big);
-  const Result<bool> oversized = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  const Status oversized = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
   EXPECT_EQ(oversized.error, "Cannot read " + path + ": it is larger than 5 MiB");
   EXPECT_EQ(std::filesystem::file_size(path), big.size());
 
@@ -354,7 +354,7 @@ TEST(TransponderFileWrite, AFifoInPlaceOfTheFileIsNotWritten) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  const Result<bool> r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
+  const Status r = writeTransponderFile(path, header("0130"), {row(11000, "V", 1, "a")});
   EXPECT_EQ(r.error, "Unable to write to " + path + ": it is a named pipe, not a file");
   EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
@@ -367,15 +367,15 @@ TEST(TransponderFileWrite, AFileHoldsAtMost65536Rows) {
   std::vector<TTransponder> rows(65536, row(12345, "V", 27500, "56,S2"));
   ASSERT_TRUE(writeTransponderFile(path, header("0130"), rows));
   EXPECT_LT(std::filesystem::file_size(path), kMaxTransponderFileBytes);
-  const TransponderFileContents back = readTransponderFile(path);
-  EXPECT_EQ(back.error, "");
-  EXPECT_TRUE(back.warnings.empty());
-  EXPECT_EQ(back.rows, rows);
+  const Result<TransponderRows> back = readTransponderFile(path);
+  ASSERT_TRUE(back) << back.error;
+  EXPECT_TRUE(back->warnings.empty());
+  EXPECT_EQ(back->rows, rows);
 
   rows.push_back(row(12346, "H", 27500, "34"));
-  const Result<bool> more = writeTransponderFile(path, header("0130"), rows);
+  const Status more = writeTransponderFile(path, header("0130"), rows);
   EXPECT_EQ(more.error, "Unable to write to " + path + ": 65537 rows, more than the 65536 a transponder file may hold");
-  EXPECT_EQ(readTransponderFile(path).rows.size(), 65536u);
+  EXPECT_EQ(readTransponderFile(path)->rows.size(), 65536u);
 }
 
 // A page of more transponders than a file holds: the import keeps the first

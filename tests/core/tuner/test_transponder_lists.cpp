@@ -186,7 +186,7 @@ TEST(SatellitesXml, RefusesWhatIsNoList) {
   };
   for (const auto &[text, problem] : cases) {
     TransponderSet set;
-    const Result<bool> read = readSatellitesXml(text, "list.xml", 192, set);
+    const Status read = readSatellitesXml(text, "list.xml", 192, set);
     ASSERT_FALSE(read) << text;
     EXPECT_NE(read.error.find("Cannot read list.xml: "), std::string::npos) << read.error;
     EXPECT_NE(read.error.find(problem), std::string::npos) << read.error;
