@@ -2,13 +2,11 @@
 // list of another program (dvbv5-scan, VDR, a receiver's satellites.xml).
 
 #include "cli/command.h"
+#include "cli/row_transponder_file.h"
 #include "cli/terminal_text.h"
 #include "common/safe_file.h"
 #include "geometry/satellite_catalogue.h"
-#include "tuner/transponder_file.h"
 #include "tuner/transponder_list_files.h"
-
-#include <filesystem>
 
 namespace korvane::cli {
 
@@ -16,23 +14,18 @@ CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
   const TSatelliteEntry &row = catalogue.row(*cmd.sat);
   const std::string code = PositionCode(row);
-  const std::string path = ctx.files.readable(transponderFileName(code));
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
-    return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
-                                  "; 'korvane import --sat " + std::to_string(row.id) + "' makes one");
-  const Result<TransponderRows> file = readTransponderFile(path);
-  if (!file)
-    return CommandOutcome::failed(file.error);
-  for (const std::string &warning : file->warnings)
-    ctx.err << "korvane: " << terminalLine(warning) << '\n';
+  const RowTransponderFile read = readRowTransponderFile(row, ctx);
+  if (read.failure)
+    return *read.failure;
+  const TransponderRows &file = read.contents;
+  const std::string &path = read.path;
   const auto position = positionOfCode(code);
   if (!position)
     return CommandOutcome::failed("the position code " + code + " is not one of a satellite");
-  const ExportedList list = exportTransponderList(cmd.exportFormat, file->rows, row.name, *position);
+  const ExportedList list = exportTransponderList(cmd.exportFormat, file.rows, row.name, *position);
   for (const std::string &warning : list.warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  if (list.warnings.size() == file->rows.size())
+  if (list.warnings.size() == file.rows.size())
     return CommandOutcome::failed("the transponder file " + path + " holds no transponder to export");
   if (!cmd.outputFile) {
     ctx.out << list.text;

@@ -58,10 +58,20 @@ function(korvane_gtest name label)
   # Discovered tests take a single label: the test script loses list
   # separators. A binary whose tests exercise threads is labelled "thread"
   # (the thread-sanitizer run selects those), otherwise its first label.
+  # Each test has a limit far above its run, under the sanitizers too, so
+  # that a hang ends within minutes; thread tests run longest under the
+  # thread sanitizer.
   if("thread" IN_LIST label)
     set(label thread)
+    set(limit 300)
   else()
     list(GET label 0 label)
+    set(limit 120)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # The sanitizer options (tests/CMakeLists.txt) reach the discovered tests
+  # through `env` before the binary, for the same list-separator reason.
+  if(KORVANE_TEST_ENV)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${KORVANE_TEST_ENV})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${limit} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,15 +1,12 @@
 #include "platform/gpsd_client.h"
+#include "platform/socket_wait.h"
 
 #include <QPromise>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,28 +14,9 @@
 namespace korvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How often keepWaiting is asked.
-constexpr int kTickMs = 50;
 // A line of gpsd's is a few hundred bytes; a SKY report with many
 // satellites a few kilobytes. A longer one is no report of gpsd's.
 constexpr size_t kMostLineBytes = 64 * 1024;
-
-struct Socket {
-  int fd = -1;
-  ~Socket() {
-    if (fd >= 0)
-      ::close(fd);
-  }
-};
-
-struct AddressesDeleter {
-  void operator()(addrinfo *a) const {
-    if (a != nullptr)
-      ::freeaddrinfo(a);
-  }
-};
 
 GpsdAnswer failure(std::string why) {
   GpsdAnswer a;
@@ -46,57 +24,36 @@ GpsdAnswer failure(std::string why) {
   return a;
 }
 
-// Waits for `events` on the socket until the deadline, asking keepWaiting
-// between ticks. 1 ready, 0 the deadline passed, -1 cancelled or failed.
-int waitFor(int fd, short events, Clock::time_point deadline, const std::function<bool()> &keepWaiting) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-      return 0;
-    pollfd p{fd, events, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kTickMs)));
-    if (ready < 0 && errno != EINTR)
-      return -1;
-    if (ready > 0)
-      return 1;
-    if (keepWaiting && !keepWaiting())
-      return -2;
-  }
-}
-
 } // namespace
 
 GpsdAnswer waitForGpsFix(const std::string &host, unsigned short port, int timeoutMs,
                          const std::function<bool()> &keepWaiting) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = SocketClock::now() + std::chrono::milliseconds(timeoutMs);
   const std::string where = "gpsd at " + host + ":" + std::to_string(port);
   const std::string seconds = std::to_string((timeoutMs + 999) / 1000) + " s";
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo *found = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || found == nullptr)
-    return failure("the host " + host + " of gpsd was not found");
-  const std::unique_ptr<addrinfo, AddressesDeleter> addresses(found);
+  bool timedOut = false;
+  const Addresses found = resolveBefore(host, port, SOCK_STREAM, deadline, timedOut);
+  if (!found)
+    return failure("the host " + host + " of gpsd was not found" + (timedOut ? " within " + seconds : ""));
 
-  Socket s;
+  SocketFd s;
   s.fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, found->ai_protocol);
   if (s.fd < 0)
     return failure(std::string("no socket for gpsd: ") + std::strerror(errno));
   if (::connect(s.fd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS)
     return failure("no connection to " + where + ": " + std::strerror(errno) + " (is gpsd running?)");
-  const int connected = waitFor(s.fd, POLLOUT, deadline, keepWaiting);
-  if (connected == -2) {
+  const SocketWait connected = waitForSocket(s.fd, POLLOUT, deadline, keepWaiting);
+  if (connected == SocketWait::Cancelled) {
     GpsdAnswer a = failure("the wait for gpsd was cancelled");
     a.cancelled = true;
     return a;
   }
   int soError = 0;
   socklen_t len = sizeof soError;
-  if (connected == 0)
+  if (connected == SocketWait::TimedOut)
     return failure("no connection to " + where + " within " + seconds);
-  if (connected < 0 || ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0)
+  if (connected == SocketWait::Failed || ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0)
     return failure("no connection to " + where + ": " + std::strerror(soError != 0 ? soError : errno) +
                    " (is gpsd running?)");
   const std::string request = kGpsdWatchRequest;
@@ -120,15 +77,15 @@ GpsdAnswer waitForGpsFix(const std::string &host, unsigned short port, int timeo
   std::string pending;
   char buf[4096];
   for (;;) {
-    const int ready = waitFor(s.fd, POLLIN, deadline, keepWaiting);
-    if (ready == -2) {
+    const SocketWait ready = waitForSocket(s.fd, POLLIN, deadline, keepWaiting);
+    if (ready == SocketWait::Cancelled) {
       GpsdAnswer a = failure("the wait for gpsd was cancelled");
       a.cancelled = true;
       return a;
     }
-    if (ready == 0)
+    if (ready == SocketWait::TimedOut)
       return noFix("within " + seconds);
-    if (ready < 0)
+    if (ready == SocketWait::Failed)
       return failure(std::string("the connection to ") + where + " failed: " + std::strerror(errno));
     const ssize_t n = ::recv(s.fd, buf, sizeof buf, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))

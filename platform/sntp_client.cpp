@@ -1,20 +1,15 @@
 #include "platform/sntp_client.h"
+#include "platform/socket_wait.h"
 
 #include <QPromise>
 #include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <system_error>
-#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,87 +24,19 @@ SntpAnswer failure(std::string why) {
   return a;
 }
 
-struct Socket {
-  int fd = -1;
-  ~Socket() {
-    if (fd >= 0)
-      ::close(fd);
-  }
-};
-
-struct AddressesDeleter {
-  void operator()(addrinfo *a) const {
-    if (a != nullptr)
-      ::freeaddrinfo(a);
-  }
-};
-using Addresses = std::unique_ptr<addrinfo, AddressesDeleter>;
-
-addrinfo datagramHints(int flags) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_DGRAM;
-  hints.ai_flags = flags;
-  return hints;
-}
-
-// A name look-up handed to a thread of its own. The system's resolver cannot
-// be interrupted, so when the wait ends first the thread is left to finish
-// alone and frees its answer itself.
-struct Lookup {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  Addresses found;
-};
-
-// The addresses of host:service, or none when the name does not resolve or
-// the answer has not come by the deadline (`timedOut` then says so).
-Addresses resolveBefore(const std::string &host, const std::string &service,
-                        std::chrono::steady_clock::time_point deadline, bool &timedOut) {
-  timedOut = false;
-  // A numeric address needs no name server and is read at once.
-  const addrinfo numeric = datagramHints(AI_NUMERICHOST);
-  addrinfo *found = nullptr;
-  if (::getaddrinfo(host.c_str(), service.c_str(), &numeric, &found) == 0)
-    return Addresses(found);
-
-  auto lookup = std::make_shared<Lookup>();
-  try {
-    std::thread([lookup, host, service] {
-      const addrinfo hints = datagramHints(0);
-      addrinfo *answer = nullptr;
-      if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &answer) != 0)
-        answer = nullptr;
-      const std::lock_guard<std::mutex> lock(lookup->mutex);
-      lookup->found.reset(answer);
-      lookup->done = true;
-      lookup->finished.notify_all();
-    }).detach();
-  } catch (const std::system_error &) {
-    return nullptr; // no thread to be had: as if the name were unknown
-  }
-  std::unique_lock<std::mutex> lock(lookup->mutex);
-  if (!lookup->finished.wait_until(lock, deadline, [&] { return lookup->done; })) {
-    timedOut = true;
-    return nullptr;
-  }
-  return std::move(lookup->found);
-}
-
 } // namespace
 
 SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs) {
   // One deadline for the whole request: the name look-up, the connection and
   // the answer.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = SocketClock::now() + std::chrono::milliseconds(timeoutMs);
   bool timedOut = false;
-  const Addresses found = resolveBefore(host, std::to_string(port), deadline, timedOut);
+  const Addresses found = resolveBefore(host, port, SOCK_DGRAM, deadline, timedOut);
   if (timedOut)
     return failure("the time server " + host + " was not found in time");
   if (!found)
     return failure("the time server " + host + " was not found");
-  Socket s;
+  SocketFd s;
   s.fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
   if (s.fd < 0 || ::connect(s.fd, found->ai_addr, found->ai_addrlen) != 0)
     return failure(std::string("no connection to the time server: ") + std::strerror(errno));
@@ -121,15 +48,7 @@ SntpAnswer querySntp(const std::string &host, unsigned short port, int timeoutMs
 
   std::string lastError = "no answer from the time server";
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0)
-      return failure(lastError);
-    pollfd p{s.fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready <= 0)
+    if (waitForSocket(s.fd, POLLIN, deadline) != SocketWait::Ready)
       return failure(lastError);
     std::uint8_t buf[512];
     const ssize_t n = ::recv(s.fd, buf, sizeof buf, 0);

@@ -71,6 +71,8 @@ inline KorvaneRun finishKorvane(const ProgramCopy &copy, pid_t pid,
   run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = readFile(copy.path() / "out.txt");
   run.err = readFile(copy.path() / "err.txt");
+  if (raw == -1)
+    run.err += "\n(korvane did not end within " + std::to_string(limit.count()) + " s and was killed)";
   return run;
 }
 

@@ -4,6 +4,7 @@
 // the command says what failed, exits with 1, and the file that was there
 // stays as it was, with no temporary file left beside it.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 #include "window_settings.h"
 
@@ -36,15 +37,6 @@ struct Outcome {
   int status = -1;
   std::string err;
 };
-
-std::string drain(int fd) {
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-    text.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return text;
-}
 
 // Runs the copy's korvane in the copy's folder under `fault`. A read-only
 // folder is one its user may not write; as root, who may write anywhere, the
@@ -86,10 +78,9 @@ Outcome korvaneUnder(const ProgramCopy &copy, const Fault &fault, const std::vec
   }
   ::close(err[1]);
   Outcome outcome;
-  outcome.err = drain(err[0]);
-  int raw = 0;
-  ::waitpid(child, &raw, 0);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const ChildEnd end = finishChild(child, err[0], std::chrono::seconds(60));
+  outcome.err = end.output + end.hang;
+  outcome.status = end.status;
   return outcome;
 }
 

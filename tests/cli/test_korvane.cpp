@@ -1,6 +1,7 @@
 // The built `korvane` run from a copy of the program folder: what each
 // command prints and its exit status.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 #include "window_settings.h"
 
@@ -52,8 +53,8 @@ std::filesystem::path configFolder(const ProgramCopy &copy) { return copy.path()
 // before the program ("NAME=value ").
 Output korvane(const ProgramCopy &copy, const std::vector<std::string> &args, const std::string &env = "") {
   const auto errFile = copy.path() / "stderr.txt";
-  std::string command = "cd " + quoted(copy.path().string()) +
-                        " && XDG_CONFIG_HOME=" + quoted(configFolder(copy).string()) + " " + env +
+  std::string command = "cd " + quoted(copy.path().string()) + " && " + timeLimitPrefix() +
+                        "env XDG_CONFIG_HOME=" + quoted(configFolder(copy).string()) + " " + env +
                         quoted((copy.path() / "korvane").string());
   for (const std::string &a : args)
     command += " " + quoted(a);
@@ -67,7 +68,7 @@ Output korvane(const ProgramCopy &copy, const std::vector<std::string> &args, co
     run.out.append(buf, n);
   const int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readFile(errFile);
+  run.err = readFile(errFile) + timeLimitNote(run.status);
   return run;
 }
 
@@ -523,7 +524,7 @@ public:
   ~LocalWebServer() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+      finishChild(pid_, -1, std::chrono::seconds(10));
     }
   }
   std::string address(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }

@@ -1,6 +1,7 @@
 // korvane import from the transponder lists of other programs and export to
 // them, and where an installed program keeps the user's transponder files.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ std::string quoted(const std::string &arg) {
 // without XDG_DATA_HOME unless `env` sets it.
 Outcome korvane(const fs::path &program, const fs::path &folder, const std::vector<std::string> &args,
                 const std::string &env) {
-  std::string command = "cd " + quoted(folder.string()) +
-                        " && env -u XDG_DATA_HOME XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + env +
+  std::string command = "cd " + quoted(folder.string()) + " && " + timeLimitPrefix() +
+                        "env -u XDG_DATA_HOME XDG_CONFIG_HOME=" + quoted((folder / "config").string()) + " " + env +
                         " " + quoted(program.string());
   for (const std::string &a : args)
     command += " " + quoted(a);
@@ -56,7 +57,7 @@ Outcome korvane(const fs::path &program, const fs::path &folder, const std::vect
     run.out.append(buf, n);
   const int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readFile(folder / "stderr.txt");
+  run.err = readFile(folder / "stderr.txt") + timeLimitNote(run.status);
   return run;
 }
 

@@ -3,6 +3,7 @@
 // at once with one line that names the file, or reads what it can and says
 // what did not add up.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,6 @@ struct Outcome {
     return result;
   }
 };
-
-std::string drain(int fd) {
-  std::string text;
-  char buf[65536];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-    text.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return text;
-}
 
 // Runs the copy's korvane in the copy's folder, the arguments passed as they
 // are (no shell), standard error into a file so that neither pipe can fill.
@@ -69,11 +61,10 @@ Outcome korvane(const ProgramCopy &copy, const std::vector<std::string> &args, c
   }
   ::close(out[1]);
   Outcome run;
-  run.out = drain(out[0]);
-  int raw = 0;
-  ::waitpid(child, &raw, 0);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readFile(errFile);
+  const ChildEnd end = finishChild(child, out[0], std::chrono::seconds(60));
+  run.out = end.output;
+  run.status = end.status;
+  run.err = readFile(errFile) + end.hang;
   return run;
 }
 

@@ -3,6 +3,7 @@
 // readings the frontend gives, one per status read, each printed whole on its
 // own line with the peaks so far.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 #include "ts_streams.h"
 
@@ -37,8 +38,8 @@ Output korvaneWithFakeDvb(const ProgramCopy &copy, const std::string &readings, 
                           const std::string &openFailure = "", const std::string &environment = "") {
   const auto errFile = copy.path() / "stderr.txt";
   // A sanitized korvane wants its run-time first among the loaded libraries.
-  std::string command = "cd " + quoted(copy.path().string()) +
-                        " && ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
+  std::string command = "cd " + quoted(copy.path().string()) + " && " + timeLimitPrefix() +
+                        "env ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
                         quoted(fixturePlugin("fake_dvb_preload").string()) + " KORVANE_FAKE_DVB=" + quoted(readings) +
                         " KORVANE_FAKE_DVB_OPEN=" + quoted(openFailure) + " " + environment + " " +
                         quoted((copy.path() / "korvane").string());
@@ -55,7 +56,7 @@ Output korvaneWithFakeDvb(const ProgramCopy &copy, const std::string &readings, 
     out.append(buf, n);
   const int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.err = readFile(errFile);
+  run.err = readFile(errFile) + timeLimitNote(run.status);
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);)
     run.lines.push_back(line);

@@ -1,6 +1,7 @@
 // The single-instance lock between real processes: a forked child holds it
 // while the test process tries to take it.
 
+#include "bounded_wait.h"
 #include "platform/instance_lock.h"
 #include "program_copy.h"
 
@@ -62,7 +63,8 @@ public:
     }
     ::close(ready[1]);
     char got = '0';
-    held_ = pid_ > 0 && ::read(ready[0], &got, 1) == 1 && got == '1';
+    held_ = pid_ > 0 && korvane::test::readableWithin(ready[0], std::chrono::seconds(10), "the lock holder's report") &&
+            ::read(ready[0], &got, 1) == 1 && got == '1';
     ::close(ready[0]);
   }
   ~Holder() { kill(); }

@@ -6,6 +6,7 @@
 // link is followed to the file it names, and a link to nothing or to a device
 // is neither followed into a new file nor replaced.
 
+#include "bounded_wait.h"
 #include "platform/settings_store.h"
 #include "program_copy.h"
 
@@ -220,15 +221,11 @@ private slots:
       _exit(write(report[1], problem.data(), problem.size()) == static_cast<ssize_t>(problem.size()) ? 0 : 1);
     }
     close(report[1]);
-    std::string problem;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-      problem.append(buffer, static_cast<size_t>(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const korvane::test::ChildEnd end = korvane::test::finishChild(child, report[0], std::chrono::seconds(30));
+    const std::string &problem = end.output;
     chmod(config.c_str(), 0755);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 122)
+    QVERIFY2(end.hang.empty(), end.hang.c_str());
+    if (end.status == 122)
       QSKIP("the unprivileged user could not be become");
     QCOMPARE(problem,
              "The settings folder " + config.string() + " cannot be written (Permission denied): changes are not kept");

@@ -2,6 +2,7 @@
 // A GPS receiver behind a real gpsd: gpsfake (Debian's gpsd and gpsd-clients)
 // feeding an NMEA log written here, for the tests of the site from GPS.
 
+#include "bounded_wait.h"
 #include "program_copy.h"
 
 #include <arpa/inet.h>
@@ -112,7 +113,8 @@ public:
   ~FakeGps() {
     if (pid_ > 0) {
       ::kill(-pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
+      if (!finishChild(pid_, -1, std::chrono::seconds(10)).hang.empty())
+        ::kill(-pid_, SIGKILL);
     }
   }
   bool running() const { return pid_ > 0 && accepts(port_); }

@@ -1,6 +1,7 @@
 // Transponder files: the line split rules, the import of a chart page, and
 // the file written and read back.
 
+#include "bounded_wait.h"
 #include "file_size_limit.h"
 #include "program_copy.h"
 #include "tuner/transponder_file.h"
@@ -215,14 +216,9 @@ std::optional<Status> writeAsUnprivilegedUser(const std::filesystem::path &folde
     _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
   }
   close(pipeEnds[1]);
-  std::string report;
-  char buffer[512];
-  for (ssize_t n; child > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<size_t>(n));
-  close(pipeEnds[0]);
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      report.empty())
+  const korvane::test::ChildEnd end = korvane::test::finishChild(child, pipeEnds[0], std::chrono::seconds(30));
+  const std::string &report = end.output;
+  if (child < 0 || end.status != 0 || report.empty())
     return std::nullopt;
   return report[0] == '1' ? Status::ok() : Status::fail(report.substr(1));
 }
