@@ -53,21 +53,32 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   }
 }
 
+namespace {
+
+// A site, day (1950 to 2050) and zone field (quarter hours from -12 to +14)
+// drawn at random, as the fields could hold them.
+RecalculationInput randomInput(std::mt19937 &rng) {
+  std::uniform_int_distribution<int> latitude(0, 89), longitude(0, 179), minutes(0, 59), quarters(-48, 56), coin(0, 1);
+  std::uniform_int_distribution<int> day(static_cast<int>(dateValue(1950, 1, 1)),
+                                         static_cast<int>(dateValue(2050, 1, 1)));
+  RecalculationInput in;
+  in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
+             static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
+  in.date = DateTime::fromDays(day(rng));
+  in.zoneField = quarters(rng) / 4.0L;
+  return in;
+}
+
+} // namespace
+
 // Every sun-time cell is the plain minute scan's answer for the row's
 // azimuth, on random sites, days and zones as the fields give them (in
 // quarter hours from -12 to +14).
 TEST(Recalculation, SunTimeCellsEqualThePlainScanOnRandomSites) {
   std::mt19937 rng(4);
-  std::uniform_int_distribution<int> latitude(0, 89), longitude(0, 179), minutes(0, 59), quarters(-48, 56), coin(0, 1);
-  std::uniform_int_distribution<int> day(static_cast<int>(dateValue(1950, 1, 1)),
-                                         static_cast<int>(dateValue(2050, 1, 1)));
   SatelliteCatalogue catalogue;
   for (int n = 0; n < 200; ++n) {
-    RecalculationInput in;
-    in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
-               static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
-    in.date = DateTime::fromDays(day(rng));
-    in.zoneField = quarters(rng) / 4.0L;
+    RecalculationInput in = randomInput(rng);
     TSunTime sun(in.date, [](DateTime) { return 0; });
     const RecalculationResult r = recalculate(catalogue, sun, in);
     const sun_test::DirectSunDay direct(in.date.days(), r.site, r.zone);
@@ -124,17 +135,10 @@ TEST(Recalculation, SunriseAndSunsetInQuarterHourZonesMatchTheAlmanacs) {
 // one the sun-time cell names: on random sites, days, zones and separators.
 TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
   std::mt19937 rng(15);
-  std::uniform_int_distribution<int> latitude(0, 89), longitude(0, 179), minutes(0, 59), quarters(-48, 56), coin(0, 1);
-  std::uniform_int_distribution<int> day(static_cast<int>(dateValue(1950, 1, 1)),
-                                         static_cast<int>(dateValue(2050, 1, 1)));
   SatelliteCatalogue catalogue;
   for (int n = 0; n < 40; ++n) {
-    RecalculationInput in;
-    in.site = {static_cast<double>(latitude(rng)),  static_cast<double>(minutes(rng)), coin(rng) == 1,
-               static_cast<double>(longitude(rng)), static_cast<double>(minutes(rng)), coin(rng) == 1};
-    in.date = DateTime::fromDays(day(rng));
-    in.zoneField = quarters(rng) / 4.0L;
-    in.separator = coin(rng) == 1 ? ',' : '.';
+    RecalculationInput in = randomInput(rng);
+    in.separator = std::uniform_int_distribution<int>(0, 1)(rng) == 1 ? ',' : '.';
     TSunTime sun(in.date, [](DateTime) { return 0; });
     recalculate(catalogue, sun, in);
     for (const TSatelliteEntry &row : catalogue.rows()) {
