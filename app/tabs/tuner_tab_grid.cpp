@@ -464,7 +464,7 @@ bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::ve
     try {
       written = writeTransponderFile(path, header, rows);
     } catch (const std::exception &) {
-      // e.g. a folder in the file's place; the message above stands
+      // only running out of memory gets here; the message above stands
     }
   }
   // The grid keeps the imported rows over the next selections of this
