@@ -11,6 +11,12 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 600
 PREFIX ?= /usr/local
 
+# ccache (when installed, see CMakeLists.txt) shares its cache between clones:
+# paths under the checkout are hashed relative to it, so a fresh clone in
+# another folder reuses what an earlier build compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: run test test-fast test-sanitize bench soak fuzz deps build clean format package install
 
 deps:
