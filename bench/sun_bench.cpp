@@ -2,15 +2,18 @@
 // azimuths, searched once from the prepared day and once by evaluating the
 // sun's position directly for every target. The sun behind a satellite over a
 // year, as the Sun tab lists it once typing pauses, beside the plain search
-// of every minute of the days it looks at.
+// of every minute of the days it looks at. The tz zone at a site, as a change
+// of site looks it up.
 
 #include "sun/date_time.h"
 #include "sun/sun_azimuth_time.h"
 #include "sun/sun_transit.h"
+#include "sun/zone_at_point.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,5 +113,43 @@ void BM_SunTransitsOneYearEveryMinute(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_SunTransitsOneYearEveryMinute)->Unit(benchmark::kMillisecond);
+
+// 4096 points spread evenly over the sphere (a Fibonacci lattice: two thirds
+// of them at sea, the rest on every kind of land), or over a box of latitude
+// and longitude.
+std::vector<std::pair<double, double>> spreadOverGlobe() {
+  std::vector<std::pair<double, double>> out;
+  const int n = 4096;
+  const double goldenAngle = 180.0 * (3.0 - std::sqrt(5.0));
+  for (int i = 0; i < n; ++i)
+    out.emplace_back(std::asin(2.0 * (i + 0.5) / n - 1.0) * 180.0 / 3.14159265358979323846,
+                     std::fmod(i * goldenAngle, 360.0) - 180.0);
+  return out;
+}
+
+std::vector<std::pair<double, double>> spreadOverBox(double south, double north, double west, double east) {
+  std::vector<std::pair<double, double>> out;
+  for (int i = 0; i < 64; ++i)
+    for (int j = 0; j < 64; ++j)
+      out.emplace_back(south + (north - south) * (i + 0.5) / 64, west + (east - west) * (j + 0.37) / 64);
+  return out;
+}
+
+// One iteration is one point: the figure is the time a look-up takes.
+void zoneLookups(benchmark::State &state, const std::vector<std::pair<double, double>> &points) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zoneAtPoint(points[i].first, points[i].second));
+    i = (i + 1) % points.size();
+  }
+}
+
+void BM_ZoneAtPointGlobe(benchmark::State &state) { zoneLookups(state, spreadOverGlobe()); }
+BENCHMARK(BM_ZoneAtPointGlobe);
+
+// Central Europe, where the table's trees are deepest: borders, coasts and
+// small states close together.
+void BM_ZoneAtPointCentralEurope(benchmark::State &state) { zoneLookups(state, spreadOverBox(42, 52, 2, 18)); }
+BENCHMARK(BM_ZoneAtPointCentralEurope);
 
 } // namespace
