@@ -32,7 +32,7 @@ LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
   } else {
     // A single oscillator, shown in Lof1; the other two fields are hidden.
     fields.lof2Shown = fields.switchShown = false;
-    fields.lof1KhzText = std::to_string(name == "Circular" ? row->lof2Khz : row->lof1Khz);
+    fields.lof1KhzText = std::to_string(row->lof1Khz);
   }
   fields.freqRange = SpinRange{row->minFrequencyKhz / 1000, row->maxFrequencyKhz / 1000};
   return fields;
@@ -40,9 +40,9 @@ LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
 
 LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields) {
   if (name == kOtherLNBType) {
-    fields.lof1KhzText = "9750000";
-    fields.lof2KhzText = "10600000";
-    fields.switchKhzText = "11700000";
+    fields.lof1KhzText = std::to_string(kKuLowOscillatorKhz);
+    fields.lof2KhzText = std::to_string(kKuHighOscillatorKhz);
+    fields.switchKhzText = std::to_string(kKuBandSwitchKhz);
     if (auto range = frequencyRangeForOscillators(name, fields.lof1KhzText, fields.lof2KhzText, fields.freqRange))
       fields.freqRange = *range;
   }
@@ -66,5 +66,10 @@ Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const
 }
 
 bool lnbFieldAcceptsKey(char key) { return (key >= '0' && key <= '9') || key == 8 || key == 13; }
+
+std::string lnbBandText(const std::string &lnbType, SpinRange bandMhz) {
+  return "the " + lnbType + " LNB's band (" + std::to_string(bandMhz.min) + "-" + std::to_string(bandMhz.max) +
+         " MHz)";
+}
 
 } // namespace korvane

@@ -29,11 +29,13 @@ inline constexpr std::array<TLNB, 3> LNBTypes{{
      .switchKhz = 11700000,
      .minFrequencyKhz = 10700000,
      .maxFrequencyKhz = 12750000},
+    // One 10750 MHz oscillator over the whole band of circularly polarised
+    // broadcasts, 11700 to 12750 MHz: no band switch, no 22 kHz tone.
     {.TypeName = "Circular",
-     .lof1Khz = 0,
-     .lof2Khz = 10750000,
-     .switchKhz = 11700000,
-     .minFrequencyKhz = 10700000,
+     .lof1Khz = 10750000,
+     .lof2Khz = 0,
+     .switchKhz = 0,
+     .minFrequencyKhz = 11700000,
      .maxFrequencyKhz = 12750000},
     {.TypeName = "C-Band",
      .lof1Khz = 5150000,
@@ -42,6 +44,12 @@ inline constexpr std::array<TLNB, 3> LNBTypes{{
      .minFrequencyKhz = 3000000,
      .maxFrequencyKhz = 4200000},
 }};
+
+// The oscillators of the Ku-band universal LNB, the default of the LNB fields
+// and of "Other", in kHz.
+inline constexpr int32_t kKuLowOscillatorKhz = 9750000;
+inline constexpr int32_t kKuHighOscillatorKhz = 10600000;
+inline constexpr int32_t kKuBandSwitchKhz = 11700000;
 
 // The fourth entry of the type list, with no row: the typed values are used.
 inline constexpr const char *kOtherLNBType = "Other";
@@ -54,9 +62,9 @@ std::array<std::string, 4> lnbTypeEntries();
 
 // The LNB fields and the frequency range, as the Tuner tab shows them.
 struct LNBFields {
-  std::string lof1KhzText = "9750000";
-  std::string lof2KhzText = "10600000";
-  std::string switchKhzText = "11700000";
+  std::string lof1KhzText = std::to_string(kKuLowOscillatorKhz);
+  std::string lof2KhzText = std::to_string(kKuHighOscillatorKhz);
+  std::string switchKhzText = std::to_string(kKuBandSwitchKhz);
   bool lof1Enabled = true;
   bool lof2Enabled = true;
   bool switchEnabled = true;
@@ -82,6 +90,10 @@ LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields);
 // range then stays).
 Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1KhzText,
                                                const std::string &lof2KhzText, SpinRange current);
+
+// "the Circular LNB's band (11700-12750 MHz)": how a refusal names the band
+// of the chosen LNB.
+std::string lnbBandText(const std::string &lnbType, SpinRange bandMhz);
 
 // The key filter of Lof1, Lof2 and Switch: digits, backspace (8) and carriage
 // return (13) pass; any other key is dropped (and the window beeps).

@@ -79,10 +79,12 @@ Result<TunePlan> planTune(const TuneSettings &s) {
     plan.diseqc.push_back({toneBurstMessage(s.burst), kDiSEqCMessageGapMs});
 
   int64_t lof1 = 0, lof2 = 0, switchFreq = 0;
+  SpinRange band = s.freqRange;
   if (const TLNB *row = findLNBType(s.lnbType)) {
     lof1 = row->lof1Khz;
     lof2 = row->lof2Khz;
     switchFreq = row->switchKhz;
+    band = {row->minFrequencyKhz / 1000, row->maxFrequencyKhz / 1000};
   } else {
     for (auto [text, target] :
          {std::pair{&s.lof1KhzText, &lof1}, {&s.lof2KhzText, &lof2}, {&s.switchKhzText, &switchFreq}}) {
@@ -100,6 +102,12 @@ Result<TunePlan> planTune(const TuneSettings &s) {
     std::snprintf(message, sizeof message, "%lld MHz is not a valid frequency", static_cast<long long>(freqKhz / 1000));
     return Result<TunePlan>::fail(message);
   }
+  // A transponder the LNB cannot receive would be tuned to an intermediate
+  // frequency outside the receiver's input (or, with a wrong oscillator,
+  // to another transponder): it is refused with the band named.
+  if (band.min < band.max && (freqKhz < int64_t{band.min} * 1000 || freqKhz > int64_t{band.max} * 1000))
+    return Result<TunePlan>::fail(std::to_string(freqKhz / 1000) + " MHz lies outside " +
+                                  lnbBandText(s.lnbType, band));
 
   TTunerParams &p = plan.params;
   p.Frequency = static_cast<uint32_t>(freqKhz);

@@ -3,6 +3,7 @@
 // the tuning record, and their sending to the device.
 
 #include "common/result.h"
+#include "tuner/lnb.h"
 #include "tuner/spin_field.h"
 #include "tuner/switch_messages.h"
 #include "tuner/tuner_device.h"
@@ -27,9 +28,9 @@ struct TuneSettings {
   SpinRange symbolRateRange = kSymbolRateRange;
   int polarizationIndex = 0; // ComboBox2: 0 vertical, anything else (also -1) horizontal
   std::string lnbType = "Ku-Band";
-  std::string lof1KhzText = "9750000"; // kHz
-  std::string switchKhzText = "11700000";
-  std::string lof2KhzText = "10600000";
+  std::string lof1KhzText = std::to_string(kKuLowOscillatorKhz); // kHz
+  std::string switchKhzText = std::to_string(kKuBandSwitchKhz);
+  std::string lof2KhzText = std::to_string(kKuHighOscillatorKhz);
   bool lnbPower = true;
   DiSEqCMode diseqc = DiSEqCMode::None;
   int lnbPort = 1;                   // 1 to 4: LNB1 (port A) to LNB4 (port D)
@@ -68,8 +69,10 @@ struct TunePlan {
 // conversion message of the first field text that should be an integer and is
 // not (Switch with DiSEqC 1.0; Lof1, Lof2, Switch with type "Other"), a
 // frequency whose kHz value does not fit the record, a port, user band,
-// position or PIN out of range, a transponder the user band cannot reach, or
-// single cable together with a switch or a tone burst.
+// position or PIN out of range, a transponder the user band cannot reach,
+// single cable together with a switch or a tone burst, or a frequency outside
+// the LNB's band (the chosen type's band; for "Other" the range its
+// oscillators give), which names the band.
 //
 // The switch messages, each followed by its pause:
 // - none: E0 00 00 (no pause);

@@ -176,9 +176,10 @@ private slots:
   // nothing reaches the cable.
   void aTransponderTheUserBandCannotReachIsRefused() {
     WiringFixture f;
-    f.find<QComboBox>("LNBType")->setCurrentText("Circular");
+    f.find<QComboBox>("LNBType")->setCurrentText("Other");
     f.tab->onLnbTypeChosen();
-    f.find<QLineEdit>("Freq")->setText("11000"); // no low-band oscillator: the IF would be 11000 MHz
+    f.find<QLineEdit>("Lof1")->setText("5000000"); // far below the transponder: the IF would be 6000 MHz
+    f.find<QLineEdit>("Freq")->setText("11000");
     f.find<QComboBox>("SingleCable")->setCurrentIndex(1);
     f.find<QPushButton>("SetTuner")->click();
     QCOMPARE(f.messages.shown.size(), size_t(1));

@@ -201,7 +201,7 @@ private slots:
     QTest::newRow("Ku-Band") << ""
                              << "Ku-Band" << false << "9750000" << true << 10700 << 12750;
     QTest::newRow("Circular") << ""
-                              << "Circular" << false << "10750000" << false << 10700 << 12750;
+                              << "Circular" << false << "10750000" << false << 11700 << 12750;
     QTest::newRow("C-Band") << ""
                             << "C-Band" << false << "5150000" << false << 3000 << 4200;
     QTest::newRow("Other after C-Band") << "C-Band"
@@ -994,6 +994,7 @@ private slots:
     const auto type = [&](const char *text) {
       lat->selectAll();
       QTest::keyClicks(lat, text);
+      QTest::keyClick(lat, Qt::Key_Return);
     };
     // Once the scan has measured its first row, the user types 50.
     std::string elevationBefore;

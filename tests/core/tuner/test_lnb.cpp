@@ -31,7 +31,7 @@ TEST(ApplyLNBType, EachTypeSetsItsFieldsAndRange) {
     SpinRange range;
   } cases[] = {
       {"Ku-Band", "9750000", "10600000", "11700000", false, false, false, true, true, {10700, 12750}},
-      {"Circular", "10750000", "1", "2", false, true, true, false, false, {10700, 12750}},
+      {"Circular", "10750000", "1", "2", false, true, true, false, false, {11700, 12750}},
       {"C-Band", "5150000", "1", "2", false, true, true, false, false, {3000, 4200}},
       {"Other", "0", "1", "2", true, true, true, true, true, {5, 6}},
   };

@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"ku_at_switch", withType("Ku-Band", "11700"), kNoDiSEqC, 11700000, 44948000, 10600000, -1, 13},
         TuneCase{"ku_below_switch", withType("Ku-Band", "11699"), kNoDiSEqC, 11699000, 44948000, 9750000, 0, 13},
         TuneCase{"c_band_horizontal", withType("C-Band", "3800", 1), kNoDiSEqC, 3800000, 44948000, 5150000, 0, 18},
-        TuneCase{"circular_high", withType("Circular", "12000"), kNoDiSEqC, 12000000, 44948000, 10750000, -1, 13},
-        // Circular has no low-band oscillator although Lof1 shows 10750000.
-        TuneCase{"circular_low", withType("Circular", "11000"), kNoDiSEqC, 11000000, 44948000, 0, 0, 13},
+        // One 10750 MHz oscillator over the circular band, no band switch.
+        TuneCase{"circular_bottom", withType("Circular", "11700"), kNoDiSEqC, 11700000, 44948000, 10750000, 0, 13},
+        TuneCase{"circular_top", withType("Circular", "12750"), kNoDiSEqC, 12750000, 44948000, 10750000, 0, 13},
         TuneCase{"other_typed", other("11000", "9000000", "10000000", "10500000"), kNoDiSEqC, 11000000, 44948000,
                  10000000, -1, 13},
         // Switch 0: single band, tone off; the DiSEqC band bit is set all the same.
@@ -252,16 +252,25 @@ TEST(TuneDevice, WiringThatCannotBeStopsBeforeAnythingIsSent) {
          return s;
        }(),
        "User band 9 lies outside 1 to 8"},
-      // A circular LNB's low band has no oscillator: the transponder itself
-      // would be the intermediate frequency, far beyond any user band.
+      // An oscillator far below the transponder gives an intermediate
+      // frequency beyond any user band.
       {[] {
          TuneSettings s = singleCable(SingleCable::EN50494, "11000", 0);
-         TuneSettings c = withType("Circular", "11000");
-         s.lnbType = c.lnbType;
-         s.freqRange = c.freqRange;
+         TuneSettings o = other("11000", "5000000", "10600000", "11700000");
+         s.lnbType = o.lnbType;
+         s.lof1KhzText = o.lof1KhzText;
+         s.lof2KhzText = o.lof2KhzText;
+         s.switchKhzText = o.switchKhzText;
+         s.freqRange = o.freqRange;
          return s;
        }(),
-       "EN 50494 cannot reach the transponder's intermediate frequency of 11000 MHz*"},
+       "EN 50494 cannot reach the transponder's intermediate frequency of 6000 MHz*"},
+      // A transponder outside the LNB's band is refused with the band named:
+      // the Ka-band rows of a scan table with a Ku LNB, the low Ku band with
+      // a circular LNB.
+      {withType("Ku-Band", "18774"), "18774 MHz lies outside the Ku-Band LNB's band (10700-12750 MHz)"},
+      {withType("Circular", "11000"), "11000 MHz lies outside the Circular LNB's band (11700-12750 MHz)"},
+      {withType("C-Band", "11044"), "11044 MHz lies outside the C-Band LNB's band (3000-4200 MHz)"},
   };
   for (const auto &c : cases) {
     RecordingDevice device;
@@ -306,8 +315,10 @@ TEST(TuneDevice, ATextThatIsNoIntegerStopsBeforeAnythingIsSent) {
 }
 
 TEST(TuneDevice, AFrequencyBeyondTheRecordIsRefusedBeforeSending) {
-  // Possible only while Freq still has its design range (up to 15000000 MHz).
+  // Possible only with "Other" while Freq still has its design range (up
+  // to 15000000 MHz).
   TuneSettings s;
+  s.lnbType = kOtherLNBType;
   s.frequencyMhzText = "2147484";
   RecordingDevice device;
   EXPECT_EQ(TuneDevice(s, device).outcome, TuneOutcome::InvalidInput);
