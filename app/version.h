@@ -1,6 +1,7 @@
 #pragma once
 // The program's version text and the maker's addresses.
 
+#include "common/settings_table.h"
 #include "geometry/satellite_entry.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ std::string fileVersionFrom(const char *stamped);
 // The maker's web site (kMakerWebSite) comes from the one root of the maker's
 // addresses, in geometry/satellite_entry.h.
 inline constexpr const char *kSupportMail = "support@example.org";
-// The maker's brand: it names the settings of the site, the dish and the
-// selection, and stands in the support mail's subject.
-inline constexpr const char *kBrandWord = "VelmoraTV";
+// The maker's brand, kBrandWord (common/settings_table.h), names the settings
+// of the site, the dish and the selection, and stands in the support mail's
+// subject.
 
 // The mailto: address of "Email": a new message to support with a subject and
 // a body asking for the sender's name and system, giving the program version.

@@ -1,6 +1,6 @@
 #include "app/window_place.h"
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "platform/settings_store.h"
 
 #include <QAbstractSpinBox>

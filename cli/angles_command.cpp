@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/csv.h"
 #include "cli/site_moment.h"
+#include "cli/zone_choice.h"
 #include "common/numbers.h"
 #include "sun/magnetic_model.h"
 
@@ -21,6 +22,9 @@ CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
   else if (!declination)
     ctx.err << "korvane: the date lies outside the magnetic model's years 2025-2029: the declination and "
                "magnetic_azimuth columns are left empty\n";
+  // The sun_at column's clock times are in this zone; the table itself stays
+  // plain CSV.
+  ctx.err << zoneLine(cmd) << '\n';
   ctx.out << "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth\n";
   for (int id : site->catalogue().displayOrder()) {
     if (cmd.sat && id != *cmd.sat)

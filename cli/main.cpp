@@ -1,7 +1,7 @@
 // korvane: the command-line front end over the program's core.
 
-#include "app/version.h"
 #include "cli/command.h"
+#include "common/settings_table.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/stored_site.h"
@@ -16,7 +16,15 @@
 
 int main(int argc, char **argv) {
   using namespace korvane::cli;
-  ParseResult parsed = parseOptions(argc, argv);
+  const std::vector<std::string> args = argumentList(argc, argv);
+  // A command that tunes starts from the tune the window keeps (the LNB, its
+  // oscillators, the switch and the wiring); its options apply on top.
+  korvane::TuneSettings storedTune;
+  if (tunes(args)) {
+    const auto store = korvane::openNativeSettings(korvane::kBrandWord);
+    storedTune = korvane::tuneSettingsFromStored(korvane::readStoredTuner(*store), korvane::readStoredWiring(*store));
+  }
+  ParseResult parsed = parseOptions(args, storedTune);
   if (!parsed) {
     std::cerr << "korvane: " << terminalLine(parsed.error) << '\n';
     for (const std::string &line : parsed.candidates)
@@ -38,8 +46,9 @@ int main(int argc, char **argv) {
   }
   if (takesSite(command) && !(command.latitudeGiven && command.longitudeGiven)) {
     const auto store = korvane::openNativeSettings(korvane::kBrandWord);
-    for (const std::string &note : applyStoredSite(command, readStoredSite(*store)))
+    for (const std::string &note : applyStoredSite(command, korvane::readStoredSite(*store)))
       std::cerr << "korvane: " << note << '\n';
+    command.storedZone = korvane::readStoredZone(*store);
   }
   installInterruptHandler();
   const std::string programFolder = korvane::executableFolder();

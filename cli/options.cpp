@@ -198,7 +198,8 @@ std::optional<std::string> applyWiring(const RawValues &raw, TuneSettings &t) {
     if (!port)
       return "--uncommitted wants a DiSEqC 1.1 switch port from 1 to 16, not " + shown(text(kUncommitted));
     t.uncommittedPort = static_cast<int>(*port);
-    t.diseqc = t.diseqc == DiSEqCMode::Version10 ? DiSEqCMode::Cascaded : DiSEqCMode::Version11;
+    const bool committed = t.diseqc == DiSEqCMode::Version10 || t.diseqc == DiSEqCMode::Cascaded;
+    t.diseqc = committed ? DiSEqCMode::Cascaded : DiSEqCMode::Version11;
   }
   if (has(kBurst)) {
     if (equalsIgnoringCase(text(kBurst), "A"))
@@ -212,8 +213,15 @@ std::optional<std::string> applyWiring(const RawValues &raw, TuneSettings &t) {
   for (Opt o : {kUserBand, kUserBandFreq, kPosition, kPin})
     if (has(o) && !cable)
       return std::string(kOptions[o].name) + " applies only with --unicable 1 or 2";
-  if (!cable)
+  if (!cable) {
+    // A switch given on the command line replaces a stored single cable.
+    if (has(kDiseqc) || has(kPort) || has(kUncommitted) || has(kBurst))
+      t.singleCable.standard = SingleCable::Off;
     return std::nullopt;
+  }
+  // Single cable given on the command line replaces a stored switch.
+  t.diseqc = DiSEqCMode::None;
+  t.burst = ToneBurst::None;
   SingleCableSettings &c = t.singleCable;
   if (text(kUnicable) == "1")
     c.standard = SingleCable::EN50494;
@@ -311,6 +319,10 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
   // the other tuning options are checked against.
   TuneSettings &t = cmd.tune;
   LNBFields lnb;
+  lnb.lof1KhzText = t.lof1KhzText;
+  lnb.lof2KhzText = t.lof2KhzText;
+  lnb.switchKhzText = t.switchKhzText;
+  lnb.freqRange = t.freqRange;
   if (has(kLnb)) {
     std::optional<std::string> name;
     for (const std::string &entry : lnbTypeEntries())
@@ -344,6 +356,10 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
   t.lof2KhzText = lnb.lof2KhzText;
   t.switchKhzText = lnb.switchKhzText;
   t.freqRange = lnb.freqRange;
+  // Another LNB type puts the stored frequency into its band, as a pick of
+  // the type does in the window.
+  if (has(kLnb) && !has(kFreq))
+    t.frequencyMhzText = leaveSpinField(t.frequencyMhzText, t.freqRange);
 
   if (has(kFreq)) {
     // The record holds the frequency in kHz as a signed 32-bit number.
@@ -352,8 +368,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
       return "--freq wants a frequency in MHz from 0 to " + std::to_string(INT32_MAX / 1000) + ", not " +
              shown(text(kFreq));
     if (*mhz < t.freqRange.min || *mhz > t.freqRange.max)
-      return "--freq " + std::to_string(*mhz) + " lies outside the " + t.lnbType + " range " +
-             std::to_string(t.freqRange.min) + " to " + std::to_string(t.freqRange.max) + " MHz";
+      return "--freq " + std::to_string(*mhz) + " lies outside " + lnbBandText(t.lnbType, t.freqRange);
     t.frequencyMhzText = std::to_string(*mhz);
   }
   if (has(kSymbolRate)) {
@@ -392,7 +407,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     const auto port = parseWhole(text(kPort), 1, 4);
     if (!port)
       return "--port wants a switch port from 1 to 4, not " + shown(text(kPort));
-    if (t.diseqc != DiSEqCMode::Version10)
+    if (t.diseqc != DiSEqCMode::Version10 && t.diseqc != DiSEqCMode::Cascaded)
       return "--port needs --diseqc 1.0";
     t.lnbPort = static_cast<int>(*port);
   }
@@ -724,7 +739,7 @@ std::optional<std::string> applyMotor(const std::vector<std::string> &words, con
 
 } // namespace
 
-ParseResult parseOptions(const std::vector<std::string> &args) {
+ParseResult parseOptions(const std::vector<std::string> &args, const TuneSettings &storedTune) {
   if (args.empty())
     return fail("no command given; 'korvane help' lists the commands");
   const std::string &first = args[0];
@@ -738,6 +753,7 @@ ParseResult parseOptions(const std::vector<std::string> &args) {
     return fail("unknown command " + shown(first) + "; 'korvane help' lists the commands");
   ParsedCommand cmd;
   cmd.command = *command;
+  cmd.tune = storedTune;
   if (*command == Command::Help)
     return ParseResult{cmd, {}, {}};
 
@@ -807,11 +823,23 @@ bool takesSite(const ParsedCommand &command) {
          (command.command == Command::Motor && command.motor.action == MotorAction::GotoAngle);
 }
 
-ParseResult parseOptions(int argc, const char *const *argv) {
+std::vector<std::string> argumentList(int argc, const char *const *argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.emplace_back(argv[i] ? argv[i] : "");
-  return parseOptions(args);
+  return args;
+}
+
+ParseResult parseOptions(int argc, const char *const *argv) { return parseOptions(argumentList(argc, argv)); }
+
+bool tunes(const std::vector<std::string> &args) {
+  if (args.empty())
+    return false;
+  for (const CommandName &n : kCommands)
+    if (n.name == args[0])
+      return n.command == Command::Tune || n.command == Command::Meter || n.command == Command::Scan ||
+             n.command == Command::Identify || n.command == Command::Serve || n.command == Command::Motor;
+  return false;
 }
 
 } // namespace korvane::cli

@@ -5,6 +5,7 @@
 // size of the arguments.
 
 #include "sun/site_location.h"
+#include "sun/site_zone.h"
 #include "tuner/positioner.h"
 #include "tuner/transponder_list_files.h"
 #include "tuner/tune.h"
@@ -67,6 +68,13 @@ struct ParsedCommand {
   std::optional<TimeOption> time;
   std::optional<long double> zone; // the zone field's value, hours east of UTC
   std::optional<std::string> tz;   // a zone of the tz database instead: "Europe/Berlin"
+  // The zone the window keeps with its stored site, for a command that works
+  // on that site (neither --lat nor --lon given).
+  std::optional<SiteZone> storedZone;
+  // The zone the clock times are given in, settled when the command runs
+  // (settleZone): --zone (as set by hand), --tz, the stored zone with the
+  // stored site, else the zone in force at the site.
+  SiteZone siteZone;
 
   // Tuning: the Tuner tab's settings with the given options applied (the LNB
   // type's oscillators and frequency range included).
@@ -145,11 +153,19 @@ struct ParseResult {
 };
 
 // Parses the arguments that follow the program name. Options take their value
-// as the next argument or after '=' (--lat=56:46N).
-ParseResult parseOptions(const std::vector<std::string> &args);
+// as the next argument or after '=' (--lat=56:46N). The tuning options apply
+// on top of `storedTune`: the tune the window's stored settings give
+// (tuneSettingsFromStored), or the Tuner tab's initial state.
+ParseResult parseOptions(const std::vector<std::string> &args, const TuneSettings &storedTune = TuneSettings{});
 
 // The same for main's argc and argv (argv[0] is skipped).
 ParseResult parseOptions(int argc, const char *const *argv);
+// main's arguments after the program name.
+std::vector<std::string> argumentList(int argc, const char *const *argv);
+
+// Whether the arguments name a command that tunes the device (and so starts
+// from the stored tune).
+bool tunes(const std::vector<std::string> &args);
 
 // Whether the command works on a site (and so takes --lat and --lon).
 bool takesSite(Command command);

@@ -5,6 +5,7 @@
 #include "cli/dish_size.h"
 #include "cli/site_moment.h"
 #include "cli/terminal_text.h"
+#include "cli/zone_choice.h"
 #include "geometry/dish_panel.h"
 #include "jobs/report_inputs.h"
 #include "jobs/satellite_transits.h"
@@ -57,6 +58,7 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   ReportChoice choice;
   choice.version = KORVANE_VERSION;
   choice.dateText = dateFieldText(site->input().date);
+  choice.zoneText = zoneLine(cmd).substr(6);
   choice.satellite = &row;
   choice.plumbMm = std::to_string(dish->plumbWholeMm);
   // The sun behind the satellite, from the date's day on, as "Generate" adds it.

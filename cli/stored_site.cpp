@@ -1,20 +1,21 @@
 #include "cli/stored_site.h"
 
-#include "app/settings_table.h"
 #include "common/numbers.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace korvane::cli {
 namespace {
 
-// One coordinate of the site: its stored values and where it goes.
+// One coordinate of the stored site and where it goes on the command.
 struct CoordinateSlot {
   const char *what; // "latitude"
   const char *option;
-  std::optional<int32_t> degrees, minutes, hemisphere;
-  int defaultDegrees, defaultMinutes;
-  double limit;
+  const char *names[3]; // its stored values: degrees, minutes, hemisphere
+  int StoredSite::*degrees;
+  int StoredSite::*minutes;
+  int StoredSite::*hemisphere;
   char positive, negative;
   double *fieldDegrees;
   double *fieldMinutes;
@@ -22,51 +23,35 @@ struct CoordinateSlot {
 };
 
 // 56:46N, 37:08E.
-std::string coordinateText(double degrees, double minutes, bool negative, const CoordinateSlot &s) {
-  std::string m = numberText(minutes);
+std::string coordinateText(int degrees, int minutes, bool negative, const CoordinateSlot &s) {
+  std::string m = std::to_string(minutes);
   if (minutes >= 0 && minutes < 10)
     m = "0" + m;
-  return numberText(degrees) + ":" + m + (negative ? s.negative : s.positive);
+  return std::to_string(degrees) + ":" + m + (negative ? s.negative : s.positive);
 }
 
-// The coordinate as the window shows it from its stored values, or nothing
-// when it lies outside its range.
-bool takeStored(const CoordinateSlot &s) {
-  double degrees = s.degrees.value_or(s.defaultDegrees);
-  const double minutes = s.minutes.value_or(s.defaultMinutes);
-  bool negative = s.hemisphere == 1;
-  if (degrees < 0) {
-    degrees = -degrees;
-    negative = !negative;
-  }
-  if (!(minutes >= 0 && minutes < 60) || degrees + minutes / 60 > s.limit)
-    return false;
-  *s.fieldDegrees = degrees;
-  *s.fieldMinutes = minutes;
-  *s.fieldNegative = negative;
-  return true;
+bool listed(const std::vector<std::string> &names, const char *name) {
+  for (const std::string &n : names)
+    if (n == name)
+      return true;
+  return false;
+}
+
+// The coordinate's size in degrees as stored (a negative degree value
+// counts as the other hemisphere, as the window reads it).
+double magnitude(const StoredSite &site, const CoordinateSlot &s) {
+  return std::abs(site.*s.degrees) + (site.*s.minutes) / 60.0;
 }
 
 } // namespace
 
-StoredSite readStoredSite(SettingsStore &store) {
-  StoredSite s;
-  s.latitudeDegrees = store.readInt("lat");
-  s.latitudeMinutes = store.readInt("latm");
-  s.longitudeDegrees = store.readInt("lon");
-  s.longitudeMinutes = store.readInt("lonm");
-  s.southIndex = store.readInt("n");
-  s.westIndex = store.readInt("e");
-  return s;
-}
-
-std::vector<std::string> applyStoredSite(ParsedCommand &cmd, const StoredSite &stored) {
+std::vector<std::string> applyStoredSite(ParsedCommand &cmd, const StoredSiteRead &stored) {
   SiteFields &f = cmd.site;
   const CoordinateSlot slots[] = {
-      {"latitude", "--lat", stored.latitudeDegrees, stored.latitudeMinutes, stored.southIndex, settingDefault("lat"),
-       settingDefault("latm"), 90, 'N', 'S', &f.latitudeDegrees, &f.latitudeMinutes, &f.south},
-      {"longitude", "--lon", stored.longitudeDegrees, stored.longitudeMinutes, stored.westIndex, settingDefault("lon"),
-       settingDefault("lonm"), 180, 'E', 'W', &f.longitudeDegrees, &f.longitudeMinutes, &f.west},
+      {"latitude", "--lat", {"lat", "latm", "n"}, &StoredSite::lat, &StoredSite::latm, &StoredSite::n, 'N', 'S',
+       &f.latitudeDegrees, &f.latitudeMinutes, &f.south},
+      {"longitude", "--lon", {"lon", "lonm", "e"}, &StoredSite::lon, &StoredSite::lonm, &StoredSite::e, 'E', 'W',
+       &f.longitudeDegrees, &f.longitudeMinutes, &f.west},
   };
   const bool given[] = {cmd.latitudeGiven, cmd.longitudeGiven};
   std::vector<std::string> notes;
@@ -75,26 +60,33 @@ std::vector<std::string> applyStoredSite(ParsedCommand &cmd, const StoredSite &s
     const CoordinateSlot &s = slots[i];
     if (given[i])
       continue;
-    if (!s.degrees && !s.minutes && !s.hemisphere) {
+    const StoredSite &site = stored.site;
+    *s.fieldDegrees = site.*s.degrees;
+    *s.fieldMinutes = site.*s.minutes;
+    *s.fieldNegative = site.*s.hemisphere == 1;
+    if (listed(stored.missing, s.names[0]) && listed(stored.missing, s.names[1]) &&
+        listed(stored.missing, s.names[2])) {
       unstored.push_back(&s);
       continue;
     }
-    const std::string storedText = coordinateText(s.degrees.value_or(s.defaultDegrees),
-                                                  s.minutes.value_or(s.defaultMinutes), s.hemisphere == 1, s);
-    if (!takeStored(s))
-      notes.push_back("the stored " + std::string(s.what) + " " + storedText + " lies outside its range: using " +
-                      coordinateText(*s.fieldDegrees, *s.fieldMinutes, *s.fieldNegative, s) + " (" + s.option +
-                      " gives another)");
+    if (magnitude(stored.asStored, s) != magnitude(site, s)) {
+      const StoredSite &was = stored.asStored;
+      const bool wasNegative = (was.*s.hemisphere == 1) != (was.*s.degrees < 0);
+      notes.push_back("the stored " + std::string(s.what) + " " +
+                      coordinateText(std::abs(was.*s.degrees), was.*s.minutes, wasNegative, s) +
+                      " lies outside its range: using " +
+                      coordinateText(site.*s.degrees, site.*s.minutes, site.*s.hemisphere == 1, s) +
+                      ", as the window does (" + s.option + " gives another)");
+    }
   }
+  const auto text = [&](const CoordinateSlot &s) {
+    return coordinateText(static_cast<int>(*s.fieldDegrees), static_cast<int>(*s.fieldMinutes), *s.fieldNegative, s);
+  };
   if (unstored.size() == 2)
-    notes.push_back("the window stores no site: using " +
-                    coordinateText(f.latitudeDegrees, f.latitudeMinutes, f.south, slots[0]) + " " +
-                    coordinateText(f.longitudeDegrees, f.longitudeMinutes, f.west, slots[1]) +
+    notes.push_back("the window stores no site: using " + text(slots[0]) + " " + text(slots[1]) +
                     " (--lat and --lon give another)");
   else if (unstored.size() == 1)
-    notes.push_back("the window stores no " + std::string(unstored[0]->what) + ": using " +
-                    coordinateText(*unstored[0]->fieldDegrees, *unstored[0]->fieldMinutes, *unstored[0]->fieldNegative,
-                                   *unstored[0]) +
+    notes.push_back("the window stores no " + std::string(unstored[0]->what) + ": using " + text(*unstored[0]) +
                     " (" + unstored[0]->option + " gives another)");
   return notes;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/site_moment.h"
+#include "cli/zone_choice.h"
 #include "common/numbers.h"
 #include "sun/date_time.h"
 
@@ -42,6 +43,7 @@ CommandOutcome runSun(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
   const RecalculationResult &r = site->result();
   const std::string missing = missingEventText(site->sunTime().Visibility());
+  ctx.out << zoneLine(cmd) << '\n';
   ctx.out << "sunrise: " << (r.sunrise ? clockText(*r.sunrise) : missing) << '\n';
   ctx.out << "sunset: " << (r.sunset ? clockText(*r.sunset) : missing) << '\n';
   ctx.out << "noon: " << clockText(site->sunTime().Noon()) << '\n';

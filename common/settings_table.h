@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+// The maker's brand: the settings of the site, the dish and the selection
+// are kept under it ("VelmoraTV"), the device choice under "Korvane".
+inline constexpr const char *kBrandWord = "VelmoraTV";
+
 struct SettingDef {
   const char *name;
   int defaultValue;
@@ -64,6 +68,14 @@ inline constexpr std::array<SettingDef, 14> kWiringSettings = {{
     {"motorrate18", 24},    // at 18 V
 }};
 
+// The site's time zone, kept with the site. "zone" is the name of the tz
+// database's zone in force at the site ("Asia/Kolkata"), set whenever the site
+// changes; it is empty while the user's own offset, typed into the zone field,
+// holds: "zoneminutes" keeps that offset, minutes east of UTC. A file without
+// them takes the zone in force at the stored site.
+inline constexpr const char *kZoneNameSetting = "zone";
+inline constexpr const char *kZoneMinutesSetting = "zoneminutes";
+
 // The window, written when it closes (the tab also when it changes). They
 // have no default: without them the window takes its design size, fitted to
 // the screen, and shows the Site tab.
@@ -99,9 +111,11 @@ inline constexpr int settingDefault(const char *name) {
 
 // No two values share a name.
 inline constexpr bool settingNamesDistinct() {
-  const char *names[kSiteSettings.size() + kTunerSettings.size() + kWiringSettings.size() + kWindowSettings.size()] =
-      {};
+  const char *names[kSiteSettings.size() + kTunerSettings.size() + kWiringSettings.size() + kWindowSettings.size() +
+                    2] = {};
   std::size_t n = 0;
+  names[n++] = kZoneNameSetting;
+  names[n++] = kZoneMinutesSetting;
   for (const auto &s : kSiteSettings)
     names[n++] = s.name;
   for (const auto &s : kTunerSettings)

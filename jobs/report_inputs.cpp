@@ -24,6 +24,7 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
     in.satelliteBelowHorizon = choice.satelliteBelowHorizon;
   }
   in.dateText = choice.dateText;
+  in.zoneText = choice.zoneText;
   in.date = moment.input().date;
   in.site = moment.result().site;
   in.zoneHours = moment.result().zone;

@@ -19,6 +19,7 @@ struct ReportChoice {
   std::string title = kReportTitle; // the title line's words, in the front end's language
   std::string version;              // the program's version text
   std::string dateText;             // the date as the date field shows it
+  std::string zoneText;             // the zone of the clock times: "Asia/Kolkata UTC+05:30"
   // The chosen satellite, or none: the report then holds its header alone.
   const TSatelliteEntry *satellite = nullptr;
   // The dish panel's X in mm ("31"); none while a dish size is missing.

@@ -101,9 +101,11 @@ public:
   ~NativeSettings() override { flush(); }
 
   std::optional<int32_t> readInt(const std::string &name) override {
+    QVariant v;
     if (const auto held = unsaved_.find(name); held != unsaved_.end())
-      return held->second;
-    const QVariant v = settings_.value(QString::fromStdString(name));
+      v = held->second;
+    else
+      v = settings_.value(QString::fromStdString(name));
     if (!v.isValid())
       return std::nullopt;
     bool ok = false;
@@ -113,7 +115,22 @@ public:
     return static_cast<int32_t>(n);
   }
 
-  void writeInt(const std::string &name, int32_t value) override {
+  void writeInt(const std::string &name, int32_t value) override { write(name, value); }
+
+  std::optional<std::string> readText(const std::string &name) override {
+    if (const auto held = unsaved_.find(name); held != unsaved_.end())
+      return held->second.toString().toStdString();
+    const QVariant v = settings_.value(QString::fromStdString(name));
+    if (!v.isValid())
+      return std::nullopt;
+    return v.toString().toStdString();
+  }
+
+  void writeText(const std::string &name, const std::string &value) override {
+    write(name, QString::fromStdString(value));
+  }
+
+  void write(const std::string &name, const QVariant &value) {
     // A value the file may not take is held here: given to the settings
     // object, it would be written out at the latest when the object closes.
     if (refused())
@@ -168,7 +185,7 @@ private:
   }
 
   QuietSettings settings_;
-  std::map<std::string, int32_t> unsaved_; // written while the file was refused
+  std::map<std::string, QVariant> unsaved_; // written while the file was refused
   bool refusalShown_ = false;
   QTimer writeTimer_;
   bool dirty_ = false;
@@ -185,12 +202,18 @@ public:
     return found == values_.end() ? std::nullopt : std::optional<int32_t>(found->second);
   }
   void writeInt(const std::string &name, int32_t value) override { values_[name] = value; }
-  bool contains(const std::string &name) override { return values_.count(name) != 0; }
+  std::optional<std::string> readText(const std::string &name) override {
+    const auto found = texts_.find(name);
+    return found == texts_.end() ? std::nullopt : std::optional<std::string>(found->second);
+  }
+  void writeText(const std::string &name, const std::string &value) override { texts_[name] = value; }
+  bool contains(const std::string &name) override { return values_.count(name) != 0 || texts_.count(name) != 0; }
   void flush() override {}
   std::string problem() const override { return problem_; }
 
 private:
   std::map<std::string, int32_t> values_;
+  std::map<std::string, std::string> texts_;
   std::string problem_;
 };
 

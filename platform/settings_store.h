@@ -1,5 +1,5 @@
 #pragma once
-// Persisted settings: 32-bit integers under a settings key. The program uses
+// Persisted settings: 32-bit integers (and a few texts) under a settings key. The program uses
 // two keys, "Korvane" (the device choice) and "VelmoraTV" (site, dish and
 // selection).
 
@@ -16,6 +16,9 @@ public:
   // The value, or nothing when it is missing or not an integer.
   virtual std::optional<int32_t> readInt(const std::string &name) = 0;
   virtual void writeInt(const std::string &name, int32_t value) = 0;
+  // A text value (the site's zone name), or nothing when it is missing.
+  virtual std::optional<std::string> readText(const std::string &name) = 0;
+  virtual void writeText(const std::string &name, const std::string &value) = 0;
   virtual bool contains(const std::string &name) = 0;
   // Puts every written value on disk now.
   virtual void flush() = 0;

@@ -101,6 +101,8 @@ SunReport buildSunReport(const ReportInputs &in) {
 
   lines.push_back(" ");
   lines.push_back("Date:  " + in.dateText);
+  if (!in.zoneText.empty())
+    lines.push_back("Time zone: " + in.zoneText);
   lines.push_back("Satellite: " + sat.name + " " + sat.wholeDegrees + "." + sat.tenths + sat.hemisphere);
   lines.push_back(" ");
   lines.push_back("Azimuth: " + sat.azimuth);

@@ -57,6 +57,9 @@ struct ReportInputs {
   // the two header lines only.
   std::optional<ReportSatellite> satellite;
   std::string dateText; // the date as the date field shows it
+  // The zone the clock times are in ("Asia/Kolkata UTC+05:30"); when given,
+  // a line "Time zone: " + zoneText follows the date.
+  std::string zoneText;
   DateTime date;        // the date field's day (only the whole day counts)
   TSiteLocation site;   // the site of the last recalculation
   double zoneHours = 0; // the zone field, hours east of UTC in quarter hours

@@ -1,6 +1,6 @@
 #include "app/tabs/satellites_tab.h"
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/views/align_dish_panel.h"
 #include "app/views/catalogue_delegate.h"
 #include "app/views/catalogue_model.h"

@@ -1,8 +1,9 @@
 // The Tuner tab's settings kept between runs: restored at start, stored
 // whenever one of them changes.
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/tabs/tuner_tab.h"
 #include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 #include "tuner/integer_text.h"
 #include "tuner/stored_tuner.h"
 #include "tuner/stored_wiring.h"
@@ -23,42 +24,6 @@
 namespace korvane {
 namespace {
 
-// The value of each name of the settings table's Tuner part, in its order.
-constexpr int StoredTuner::*kTunerValues[] = {
-    &StoredTuner::frequencyMhz, &StoredTuner::symbolRateKsps, &StoredTuner::polarization, &StoredTuner::lnbType,
-    &StoredTuner::lof1Khz,      &StoredTuner::switchKhz,      &StoredTuner::lof2Khz,      &StoredTuner::lnbPower,
-    &StoredTuner::diseqc,       &StoredTuner::port,           &StoredTuner::sound,        &StoredTuner::soundSource,
-};
-static_assert(std::size(kTunerValues) == kTunerSettings.size());
-
-constexpr bool defaultsAgree() {
-  constexpr StoredTuner defaults;
-  for (std::size_t i = 0; i < kTunerSettings.size(); ++i)
-    if (defaults.*kTunerValues[i] != kTunerSettings[i].defaultValue)
-      return false;
-  return true;
-}
-static_assert(defaultsAgree(), "the settings table and StoredTuner differ in a default");
-
-// The value of each name of the settings table's wiring part, in its order.
-constexpr int StoredWiring::*kWiringValues[] = {
-    &StoredWiring::diseqc11,      &StoredWiring::uncommitted,      &StoredWiring::burst,
-    &StoredWiring::singleCable,   &StoredWiring::userBand,         &StoredWiring::userBandMhz,
-    &StoredWiring::userBandPin,   &StoredWiring::userBandPosition, &StoredWiring::motor,
-    &StoredWiring::motorPosition, &StoredWiring::motorSteps,       &StoredWiring::motorLimit,
-    &StoredWiring::motorRate13,   &StoredWiring::motorRate18,
-};
-static_assert(std::size(kWiringValues) == kWiringSettings.size());
-
-constexpr bool wiringDefaultsAgree() {
-  constexpr StoredWiring defaults;
-  for (std::size_t i = 0; i < kWiringSettings.size(); ++i)
-    if (defaults.*kWiringValues[i] != kWiringSettings[i].defaultValue)
-      return false;
-  return true;
-}
-static_assert(wiringDefaultsAgree(), "the settings table and StoredWiring differ in a default");
-
 QString number(int value) { return QString::number(value); }
 
 // Tenths of a unit as a field with one decimal shows them, and back.
@@ -69,11 +34,7 @@ int toTenths(double value) { return static_cast<int>(std::lround(value * 10)); }
 
 void TunerTab::restoreSettings(SettingsStore &store) {
   store_ = &store;
-  StoredTuner read;
-  for (std::size_t i = 0; i < kTunerSettings.size(); ++i)
-    if (const auto v = store.readInt(kTunerSettings[i].name))
-      read.*kTunerValues[i] = *v;
-  const StoredTuner t = normaliseStoredTuner(read);
+  const StoredTuner t = readStoredTuner(store);
 
   // The LNB fields as they were shown and the type, as a pick of it: a known
   // type then fills the fields it owns, "Other" resets them first, so its
@@ -101,11 +62,7 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   LNBPower->setChecked(t.lnbPower != 0);
   // The switch: DiSEqC 1.0 as stored, with the DiSEqC 1.1 switch of the
   // wiring beside it (cascaded when both are there).
-  StoredWiring readWiring;
-  for (std::size_t i = 0; i < kWiringSettings.size(); ++i)
-    if (const auto v = store.readInt(kWiringSettings[i].name))
-      readWiring.*kWiringValues[i] = *v;
-  const StoredWiring w = normaliseStoredWiring(readWiring);
+  const StoredWiring w = readStoredWiring(store);
   QRadioButton *modes[2][2] = {{DiSEqNone, diseqc11Radio_}, {diseqc10Radio_, DiSEqCascade}};
   modes[t.diseqc != 0][w.diseqc11 != 0]->setChecked(true);
   QRadioButton *ports[] = {port1Radio_, port2Radio_, port3Radio_, port4Radio_};
@@ -185,13 +142,7 @@ void TunerTab::storeSettings() {
     else
       unknown.push_back(member);
   }
-  for (std::size_t i = 0; i < kTunerSettings.size(); ++i) {
-    if (std::find(unknown.begin(), unknown.end(), kTunerValues[i]) != unknown.end())
-      continue;
-    const int value = t.*kTunerValues[i];
-    if (store_->readInt(kTunerSettings[i].name) != value)
-      store_->writeInt(kTunerSettings[i].name, value);
-  }
+  writeStoredTuner(*store_, t, unknown);
 }
 
 void TunerTab::storeWiring() {
@@ -212,11 +163,7 @@ void TunerTab::storeWiring() {
   w.motorLimit = toTenths(MotorLimit->value());
   w.motorRate13 = toTenths(motorRate13vEdit_->value());
   w.motorRate18 = toTenths(motorRate18vEdit_->value());
-  for (std::size_t i = 0; i < kWiringSettings.size(); ++i) {
-    const int value = w.*kWiringValues[i];
-    if (store_->readInt(kWiringSettings[i].name) != value)
-      store_->writeInt(kWiringSettings[i].name, value);
-  }
+  writeStoredWiring(*store_, w);
 }
 
 } // namespace korvane

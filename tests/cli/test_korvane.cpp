@@ -118,7 +118,8 @@ TEST_F(Korvane, AnglesListEveryRowAsTheCatalogueShowsIt) {
   // 2009 lies before the magnetic model's years: one note says why two
   // columns are empty.
   EXPECT_EQ(r.err, "korvane: the date lies outside the magnetic model's years 2025-2029: the declination and "
-                   "magnetic_azimuth columns are left empty\n");
+                   "magnetic_azimuth columns are left empty\n"
+                   "zone: UTC+03:00\n"); // the zone of the sun_at column, apart from the CSV
   const auto lines = r.lines();
   ASSERT_EQ(lines.size(), 181u);
   EXPECT_EQ(lines[0], "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth");
@@ -161,7 +162,7 @@ TEST_F(Korvane, SunForTheDefaultSite) {
   const Output r = korvane(copy, with({"sun"}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines(),
-            (std::vector<std::string>{"sunrise: 06:41:49.4", "sunset: 18:38:56.9", "noon: 12:39:47.2",
+            (std::vector<std::string>{"zone: UTC+03:00", "sunrise: 06:41:49.4", "sunset: 18:38:56.9", "noon: 12:39:47.2",
                                       "azimuth: 181.08", "azimuth_at_sunrise: 91.12", "azimuth_at_sunset: 269.22"}));
   EXPECT_EQ(r.err, "");
 }
@@ -171,36 +172,46 @@ TEST_F(Korvane, SunForASouthernSite) {
                                   "12:00:00", "--zone", "10"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = r.lines();
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "sunrise: 04:40:46.9");
-  EXPECT_EQ(lines[1], "sunset: 19:05:33.8");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "zone: UTC+10:00");
+  EXPECT_EQ(lines[1], "sunrise: 04:40:46.9");
+  EXPECT_EQ(lines[2], "sunset: 19:05:33.8");
 }
 
-// A zone named from the tz database, or the system's own zone, gives the
-// numbers of the same zone typed, with its minutes and its summer time.
-TEST_F(Korvane, ZonesByNameAndFromTheSystemEqualTheTypedZone) {
+// The sun's times without the line that names their zone.
+std::string sunTimes(const Output &r) {
+  const std::size_t first = r.out.find('\n');
+  EXPECT_EQ(r.out.rfind("zone: ", 0), 0u) << r.out;
+  return first == std::string::npos ? r.out : r.out.substr(first + 1);
+}
+
+// A zone named from the tz database, or the zone in force at the site
+// whatever the computer's own, gives the numbers of the same zone typed,
+// with its minutes and its summer time.
+TEST_F(Korvane, ZonesByNameAndFromTheSiteEqualTheTypedZone) {
   const std::vector<std::string> delhi = {"sun",    "--lat",      "28:38N", "--lon",   "77:13E",
                                           "--date", "2006-06-21", "--time", "12:00:00"};
   const Output typed = korvane(copy, with(delhi, {"--zone", "5.5"}));
   ASSERT_EQ(typed.status, 0) << typed.err;
   // Published for New Delhi that day: sunrise 05:24, sunset 19:22 (Nehru
   // Planetarium, reported by PTI in The Hindu, 20 June 2006).
-  EXPECT_EQ(typed.lines()[0].substr(0, 14), "sunrise: 05:23") << typed.out;
-  EXPECT_EQ(typed.lines()[1].substr(0, 13), "sunset: 19:21") << typed.out;
-  EXPECT_EQ(korvane(copy, with(delhi, {"--tz", "Asia/Kolkata"})).out, typed.out);
-  EXPECT_EQ(korvane(copy, delhi, "TZ=Asia/Kolkata ").out, typed.out);
+  EXPECT_EQ(typed.lines()[1].substr(0, 14), "sunrise: 05:23") << typed.out;
+  EXPECT_EQ(typed.lines()[2].substr(0, 13), "sunset: 19:21") << typed.out;
+  EXPECT_EQ(sunTimes(korvane(copy, with(delhi, {"--tz", "Asia/Kolkata"}))), sunTimes(typed));
+  EXPECT_EQ(sunTimes(korvane(copy, delhi, "TZ=UTC ")), sunTimes(typed));
 
   const std::vector<std::string> nepal = {"sun",    "--lat",      "27:42N", "--lon",   "85:19E",
                                           "--date", "2019-06-21", "--time", "12:00:00"};
-  EXPECT_EQ(korvane(copy, nepal, "TZ=Asia/Kathmandu ").out, korvane(copy, with(nepal, {"--zone", "5.75"})).out);
+  EXPECT_EQ(sunTimes(korvane(copy, nepal, "TZ=America/New_York ")),
+            sunTimes(korvane(copy, with(nepal, {"--zone", "5.75"}))));
 
   // Berlin keeps UTC+2 in July and UTC+1 in January.
   for (const auto &[date, zone] : {std::pair{"2009-07-15", "2"}, std::pair{"2009-01-15", "1"}}) {
     const std::vector<std::string> berlin = {"sun", "--lat", "52.52", "--lon", "13.405", "--date", date};
     const Output named = korvane(copy, with(berlin, {"--tz", "Europe/Berlin", "--time", "12:00:00"}));
     ASSERT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(named.out, korvane(copy, with(berlin, {"--zone", zone, "--time", "12:00:00"})).out) << date;
-    EXPECT_EQ(korvane(copy, with(berlin, {"--time", "12:00:00"}), "TZ=Europe/Berlin ").out, named.out) << date;
+    EXPECT_EQ(sunTimes(named), sunTimes(korvane(copy, with(berlin, {"--zone", zone, "--time", "12:00:00"})))) << date;
+    EXPECT_EQ(korvane(copy, with(berlin, {"--time", "12:00:00"}), "TZ=UTC ").out, named.out) << date;
   }
 
   const Output unknown = korvane(copy, {"sun", "--tz", "Mars/Olympus_Mons"});
@@ -234,8 +245,10 @@ TEST_F(Korvane, SunInPolarDayAndNightSaysWhich) {
   for (const auto &[date, word] : {std::pair{"2009-06-21", "polar day"}, {"2009-12-21", "polar night"}}) {
     const Output r = korvane(copy, with({"sun", "--date", date}, kTromso));
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 6u) << date;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 7u) << date;
+    EXPECT_EQ(lines[0], "zone: UTC+01:00");
+    lines.erase(lines.begin());
     EXPECT_EQ(lines[0], std::string("sunrise: ") + word);
     EXPECT_EQ(lines[1], std::string("sunset: ") + word);
     EXPECT_EQ(lines[2].substr(0, 6), "noon: "); // the sun still culminates
@@ -334,8 +347,8 @@ TEST_F(Korvane, TuneDryRunWithSingleCableAndSwitches) {
             (std::vector<std::string>{"E0 10 38 F4", "E0 10 39 FF", "E1 10 38 F4", "E1 10 39 FF", "00 (tone burst A)",
                                       "Frequency=11044000"}));
   // The transponder the user band cannot carry: one line, status 2.
-  const Output far = korvane(copy, {"tune", "--dry-run", "--lnb", "Circular", "--freq", "11000", "--unicable", "1",
-                                    "--ub", "1", "--ub-freq", "1210"});
+  const Output far = korvane(copy, {"tune", "--dry-run", "--lnb", "Other", "--lof1", "5000000", "--freq", "11000",
+                                    "--unicable", "1", "--ub", "1", "--ub-freq", "1210"});
   EXPECT_EQ(far.status, 2);
   EXPECT_EQ(far.err.rfind("korvane: EN 50494 cannot reach", 0), 0u) << far.err;
 }
@@ -597,7 +610,11 @@ TEST_F(Korvane, ReportOfRow20) {
   const Output r = korvane(copy, with({"report", "--sat", "20"}, kMoment));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const auto lines = r.lines();
+  auto lines = r.lines();
+  // The zone of the report's clock times follows its date.
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines[4], "Time zone: UTC+03:00");
+  lines.erase(lines.begin() + 4);
   // The header and the table, then the sun behind the satellite as "Generate"
   // adds it: the days `korvane transit` gives from the report's date.
   ASSERT_GT(lines.size(), 16u + 717u + 2u);
@@ -638,22 +655,23 @@ TEST_F(Korvane, ReportOfRow20) {
   EXPECT_NEAR(difference, sun - 181.35 + 360, 0.006);
 
   // Another transponder file; none at all leaves the list empty; a rounder
-  // dish has a larger offset, and its face leans a little forward.
+  // dish has a larger offset, and its face leans a little forward (the
+  // lines below count the zone's line after the date).
   writeFile(copy.path() / "other.ini", "[DVB]\r\n0=1\r\n1=10971,H,29700,23,S2\r\n");
   const Output other =
       korvane(copy, with({"report", "--sat", "20", "--transponders", (copy.path() / "other.ini").string()}, kMoment));
   ASSERT_EQ(other.status, 0) << other.err;
-  EXPECT_EQ(other.lines()[12], "FR:10971 SR:29700 POL:H LEV:0 QUAL:0");
-  EXPECT_EQ(other.lines()[13], " ");
+  EXPECT_EQ(other.lines()[13], "FR:10971 SR:29700 POL:H LEV:0 QUAL:0");
+  EXPECT_EQ(other.lines()[14], " ");
   std::filesystem::remove(copy.path() / "0360.ini");
   const Output none = korvane(copy, with({"report", "--sat", "20", "--width", "900", "--height", "1000"}, kMoment));
   ASSERT_EQ(none.status, 0) << none.err;
   // Offset angle acos(900/1000) = 25.84, tilt 25.37 - 25.84 = -0.47,
   // X = 1000 sin(-0.4719) = -8.24.
-  EXPECT_EQ(none.lines()[8], "Elevation: 25.37 (-8 mm)");
-  EXPECT_EQ(none.lines()[11], "Transponders ");
-  EXPECT_EQ(none.lines()[12], " ");
-  EXPECT_EQ(none.lines()[13], "Sun table ");
+  EXPECT_EQ(none.lines()[9], "Elevation: 25.37 (-8 mm)");
+  EXPECT_EQ(none.lines()[12], "Transponders ");
+  EXPECT_EQ(none.lines()[13], " ");
+  EXPECT_EQ(none.lines()[14], "Sun table ");
 
   // From 80 S the satellite is below the horizon: the section says so.
   const Output hidden = korvane(copy, with({"report", "--sat", "20", "--lat", "80S", "--lon", "0E"}, kMoment));
@@ -723,7 +741,7 @@ TEST_F(Korvane, MagneticBearingsWithinTheModelYears) {
   const std::vector<std::string> moment = {"--date", "2026-03-01", "--time", "12:00:00", "--zone", "3"};
   const Output angles = korvane(copy, with({"angles"}, moment));
   ASSERT_EQ(angles.status, 0) << angles.err;
-  EXPECT_EQ(angles.err, "");
+  EXPECT_EQ(angles.err, "zone: UTC+03:00\n");
   const auto lines = angles.lines();
   ASSERT_EQ(lines.size(), 181u);
   const auto row20 = csvFields(lines[21]);
@@ -925,8 +943,9 @@ TEST_F(Korvane, TheSiteIsTheOneTheWindowStores) {
       {"latitude out of range",
        {{"lat", 95}, {"latm", 0}, {"n", 0}, {"lon", 151}, {"lonm", 12}, {"e", 0}},
        {},
-       {"--lat", "56:46N", "--lon", "151:12E"},
-       "korvane: the stored latitude 95:00N lies outside its range: using 56:46N (--lat gives another)\n"},
+       {"--lat", "90:00N", "--lon", "151:12E"},
+       "korvane: the stored latitude 95:00N lies outside its range: using 90:00N, as the window does (--lat gives "
+       "another)\n"},
   };
   for (const Case &c : cases) {
     std::filesystem::remove_all(configFolder(copy));
@@ -939,6 +958,71 @@ TEST_F(Korvane, TheSiteIsTheOneTheWindowStores) {
   }
   // Commands without a site never say which one they use.
   EXPECT_EQ(korvane(copy, {"tune", "--dry-run"}).err, "");
+}
+
+// Commands that tune start from what the window keeps: with C-Band,
+// DiSEqC 1.0 port 3 and 3800 MHz stored, the dry run sends port C's switch
+// bytes and the C-band oscillator; options apply on top.
+TEST_F(Korvane, TuningStartsFromTheStoredLnbAndSwitch) {
+  storeWindowSettings(configFolder(copy), {{"lat", 95}, {"lnbtype", 2}, {"diseqc", 1}, {"port", 3}, {"freq", 3800}});
+  const Output stored = korvane(copy, {"tune", "--dry-run"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  const std::vector<std::string> lines = stored.lines();
+  ASSERT_GE(lines.size(), 7u) << stored.out;
+  EXPECT_EQ(lines[0], "E0 10 38 F8");
+  EXPECT_EQ(lines[4], "Frequency=3800000");
+  EXPECT_NE(stored.out.find("LOF=5150000\n"), std::string::npos) << stored.out;
+  // An option overrides the stored value: port 2 is F4.
+  const Output port2 = korvane(copy, {"tune", "--dry-run", "--port", "2"});
+  ASSERT_EQ(port2.status, 0) << port2.err;
+  EXPECT_EQ(port2.lines()[0], "E0 10 38 F4");
+  // The Ku LNB given on the command line puts the stored frequency into its band.
+  const Output ku = korvane(copy, {"tune", "--dry-run", "--lnb", "Ku-Band", "--diseqc", "none"});
+  ASSERT_EQ(ku.status, 0) << ku.err;
+  EXPECT_EQ(ku.lines()[0], "E0 00 00");
+  EXPECT_EQ(ku.lines()[1], "Frequency=10700000");
+  // The stored latitude of 95 is 90 N for korvane as for the window.
+  const Output site = korvane(copy, {"angles", "--sat", "0", "--zone", "3"});
+  EXPECT_NE(site.err.find("using 90:00N, as the window does"), std::string::npos) << site.err;
+}
+
+// The circular LNB has one 10750 MHz oscillator over 11700 to 12750 MHz; a
+// frequency outside the band is refused with the band named.
+TEST_F(Korvane, TheCircularLnbTunesItsBandWithOneOscillator) {
+  const Output high = korvane(copy, {"tune", "--lnb", "Circular", "--freq", "12000", "--dry-run"});
+  ASSERT_EQ(high.status, 0) << high.err;
+  EXPECT_NE(high.out.find("LOF=10750000\nTone22k=0\n"), std::string::npos) << high.out;
+  const Output low = korvane(copy, {"tune", "--lnb", "Circular", "--freq", "11000", "--dry-run"});
+  EXPECT_EQ(low.status, 2);
+  EXPECT_EQ(low.err, "korvane: --freq 11000 lies outside the Circular LNB's band (11700-12750 MHz)\n");
+}
+
+// The zone is that of the site: on a computer kept on UTC, Mumbai's times
+// come in India's zone, named in a `zone:` line; the zone the window keeps
+// with its stored site holds for that site.
+TEST_F(Korvane, TimesAreInTheZoneOfTheSite) {
+  const Output mumbai = korvane(copy, {"sun", "--lat", "19.076", "--lon", "72.8777", "--date", "2026-12-14"}, "TZ=UTC ");
+  ASSERT_EQ(mumbai.status, 0) << mumbai.err;
+  EXPECT_EQ(mumbai.lines()[0], "zone: Asia/Kolkata UTC+05:30");
+  const Output typed = korvane(copy, {"sun", "--lat", "19.076", "--lon", "72.8777", "--date", "2026-12-14", "--zone",
+                                      "5.5"});
+  EXPECT_EQ(typed.lines()[0], "zone: UTC+05:30");
+  std::vector<std::string> named = mumbai.lines(), hand = typed.lines();
+  named.erase(named.begin());
+  hand.erase(hand.begin());
+  EXPECT_EQ(named, hand); // the same times
+  const Output adelaide = korvane(copy, {"sun", "--lat", "-34.93", "--lon", "138.6", "--date", "2026-06-14"}, "TZ=UTC ");
+  EXPECT_EQ(adelaide.lines()[0], "zone: Australia/Adelaide UTC+09:30");
+  // The stored site with the zone the window kept for it.
+  storeWindowSettings(configFolder(copy), {{"lat", 27}, {"latm", 43}, {"lon", 85}, {"lonm", 19}});
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(configFolder(copy).string()));
+  {
+    const auto store = openNativeSettings(kBrandWord);
+    store->writeText("zone", "Asia/Kathmandu");
+    store->flush();
+  }
+  const Output kathmandu = korvane(copy, {"angles", "--sat", "0", "--date", "2026-12-14"}, "TZ=UTC ");
+  EXPECT_NE(kathmandu.err.find("zone: Asia/Kathmandu UTC+05:45\n"), std::string::npos) << kathmandu.err;
 }
 
 TEST_F(Korvane, HelpPrintsTheUsage) {

@@ -4,8 +4,7 @@
 // configuration folder (XDG_CONFIG_HOME), so no test reads or changes the
 // user's own settings.
 
-#include "app/settings_table.h"
-#include "app/version.h"
+#include "common/settings_table.h"
 #include "platform/settings_store.h"
 
 #include <QSettings>

@@ -5,7 +5,7 @@
 // control is shown whole, or is after its page scrolls to it.
 
 #include "app/main_window.h"
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/tabs/site_tab.h"
 #include "app/window_place.h"
 #include "gui_support.h"
