@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/tabs/multifeed_tab.h"
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
@@ -390,6 +390,9 @@ void TForm1::Recalculate() {
   const int selected = satellitesTab_->selectedRow();
   const bool satelliteFollows = selected >= 0 && moment_.catalogue().find(selected) != nullptr;
   satellitesTab_->alignPanel()->showSun(sun, !satelliteFollows);
+  // Every clock time shown is in the site's zone: each tab names it.
+  satellitesTab_->alignPanel()->setZoneText(siteTab_->zoneText());
+  sunTab_->setZoneText(siteTab_->zoneText());
   if (selected >= 0)
     SelectSatellite(selected);
 }
@@ -421,6 +424,7 @@ ReportInputs TForm1::reportInputs() const {
   choice.title = titleWords().toStdString();
   choice.version = FileVersionString();
   choice.dateText = siteTab_->dateText().toStdString();
+  choice.zoneText = siteTab_->zoneText().toStdString();
   choice.satellite = moment_.catalogue().find(satellitesTab_->selectedRow());
   if (choice.satellite != nullptr) {
     // The panel's X, or none while a dish size is missing.
@@ -438,6 +442,8 @@ PageCaption TForm1::pageCaption() const {
     caption.satellite = satelliteCaptionText(*row);
   caption.site = siteCaptionText(siteTab_->siteFields(), NumberEdit::decimalSeparator());
   caption.moment = momentCaptionText(siteTab_->date(), siteTab_->localTimeOfDay(), moment_.result().zone);
+  if (!siteTab_->siteZone().setByHand())
+    caption.moment += " " + siteTab_->siteZone().name;
   return caption;
 }
 

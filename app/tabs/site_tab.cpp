@@ -1,12 +1,13 @@
 #include "app/tabs/site_tab.h"
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/widgets/city_box.h"
 #include "app/widgets/number_edit.h"
 #include "common/safe_file.h"
 #include "platform/gpsd_client.h"
 #include "platform/http_client.h"
 #include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 #include "platform/sntp_client.h"
 #include "platform/time_zones.h"
 #include "sun/clock_fields.h"
@@ -140,9 +141,13 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   tgrid->addWidget(utcTimeEdit_, 2, 1);
   tgrid->addWidget(new QLabel(tr("TimeZone:"), time), 3, 0);
   tgrid->addWidget(zoneEdit_, 3, 1);
+  zoneNameLabel_ = new QLabel(time);
+  zoneNameLabel_->setObjectName("ZoneName");
+  zoneNameLabel_->setToolTip(tr("The time zone in force at the site; it follows the site until you type another"));
+  tgrid->addWidget(zoneNameLabel_, 3, 2);
   tgrid->addWidget(localTimeButton_, 4, 0);
   tgrid->addWidget(sntpTimeButton_, 4, 1);
-  tgrid->setColumnStretch(2, 1);
+  tgrid->setColumnStretch(3, 1);
   outer->addWidget(time);
   outer->addStretch();
 
@@ -171,16 +176,20 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
                                                               {latitudeMinutesEdit_, "latm"},
                                                               {longitudeDegreesEdit_, "lon"},
                                                               {longitudeMinutesEdit_, "lonm"}};
-  for (const auto &[field, name] : siteFields)
+  // A typed value applies when it is complete (Enter, leaving the field, or
+  // a pause with a value in range), never a prefix on the way.
+  for (const auto &[field, name] : siteFields) {
+    field->setAppliesWhenComplete([this, field = field](double v) { return siteValueAcceptable(field, v); });
     connect(field, &NumberEdit::valueChanged, this,
             [this, field = field, name = name] { siteFieldEdited(field, name); });
+  }
   connect(latitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     store("n", index);
-    requestRecalculation();
+    siteEdited();
   });
   connect(longitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     store("e", index);
-    requestRecalculation();
+    siteEdited();
   });
   connect(cityBox_, &CityBox::cityChosen, this, &SiteTab::onCityChosen);
   connect(autodetectButton_, &QPushButton::clicked, this, &SiteTab::onAutodetectClicked);
@@ -297,16 +306,81 @@ void SiteTab::siteFieldEdited(NumberEdit *field, const char *name) {
       inOneChange([&] {
         hemisphere->setCurrentIndex(1 - hemisphere->currentIndex());
         field->setValue(-v);
+        siteMoved();
       });
       return;
     }
   }
   lastGood = v;
   store(name, field->intValue());
-  requestRecalculation();
+  siteEdited();
+}
+
+void SiteTab::siteEdited() {
+  // The user's own edit moves the site, with its zone, in one change;
+  // within a change under way (a city, a paste) its maker sets the zone.
+  if (changeDepth_ > 0) {
+    requestRecalculation();
+    return;
+  }
+  inOneChange([&] {
+    siteMoved();
+    requestRecalculation();
+  });
+}
+
+bool SiteTab::siteValueAcceptable(NumberEdit *field, double v) const {
+  const bool latitude = field == latitudeDegreesEdit_ || field == latitudeMinutesEdit_;
+  const bool degrees = field == latitudeDegreesEdit_ || field == longitudeDegreesEdit_;
+  const NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
+  const NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
+  const double magnitude = degrees ? std::fabs(v) : degreeField->value();
+  const double minutes = degrees ? minuteField->value() : v;
+  return coordinateProblem(magnitude, minutes, latitude ? kLatitudeLimit : kLongitudeLimit) ==
+         CoordinateProblem::None;
+}
+
+void SiteTab::siteMoved() {
+  const TSiteLocation site = siteLocation(siteFields());
+  applyZone(zoneInForceAt(site.LatitudeNorth, site.LongitudeEast));
+}
+
+DateTime SiteTab::shownInstant() const {
+  return DateTime::fromDays(observationMoment(date(), localTimeOfDay()).days() - lastZone_ / 24.0);
+}
+
+void SiteTab::applyZone(const SiteZone &zone) {
+  const DateTime instant = shownInstant();
+  zone_ = zone;
+  if (context_.siteSettings != nullptr)
+    storeZone(*context_.siteSettings, zone_);
+  inOneChange([&] { showInstant(instant); });
+}
+
+void SiteTab::showInstant(DateTime utc) {
+  const double hours = zoneFromOffsetSeconds(siteZoneOffsetSeconds(zone_, utc));
+  if (zoneInRange(hours)) {
+    settingZone_ = true;
+    zoneEdit_->setValue(hours);
+    settingZone_ = false;
+    lastZoneField_ = zoneEdit_->value();
+  }
+  showSiteClock(utc);
+  showZoneName();
+}
+
+QString SiteTab::zoneText() const {
+  const QString offset = QString::fromStdString(utcOffsetText(std::lround(zone() * 3600)));
+  return zone_.setByHand() ? offset : QString::fromStdString(zone_.name) + " " + offset;
+}
+
+void SiteTab::showZoneName() {
+  zoneNameLabel_->setText(zone_.setByHand() ? tr("%1, set by hand").arg(zoneText()) : zoneText());
 }
 
 void SiteTab::zoneFieldEdited() {
+  if (settingZone_)
+    return; // set from the site's zone
   const double z = zoneFromField(zoneEdit_->value());
   if (!zoneInRange(z)) {
     refuse(zoneEdit_, lastZoneField_,
@@ -314,8 +388,16 @@ void SiteTab::zoneFieldEdited() {
     return;
   }
   lastZoneField_ = zoneEdit_->value();
+  // A zone typed by hand holds until the site changes again.
+  const SiteZone byHand = SiteZone::byHand(static_cast<int>(std::lround(z * 60)));
+  if (zone_ != byHand) {
+    zone_ = byHand;
+    if (context_.siteSettings != nullptr)
+      storeZone(*context_.siteSettings, zone_);
+  }
   if (z != lastZone_)
     UtcOrZoneChange();
+  showZoneName();
 }
 
 SiteFields SiteTab::siteFields() const {
@@ -355,19 +437,13 @@ void SiteTab::showSiteClock(DateTime utc) {
 
 void SiteTab::setClockFromComputer() {
   const SystemClockReading now = context_.now();
-  inOneChange([&] {
-    // The zones clocks keep all lie within the field's range; any other
-    // stays out.
-    const double systemZone = zoneFromOffsetSeconds(now.zoneOffsetSeconds);
-    if (zoneInRange(systemZone))
-      zoneEdit_->setValue(systemZone);
-    showSiteClock(now.nowUtc);
-  });
+  inOneChange([&] { showInstant(now.nowUtc); });
 }
 
 void SiteTab::onLocalTimeClicked() {
+  // The time and the date at the site, in the site's zone.
   const SystemClockReading now = context_.now();
-  inOneChange([&] { showSiteClock(now.nowUtc); });
+  inOneChange([&] { showInstant(now.nowUtc); });
   clearTimeServerNotice(); // also where the fields kept their texts
 }
 
@@ -395,7 +471,7 @@ void SiteTab::timeServerAnswered() {
   // The server's time goes into the fields whether or not the computer's
   // clock may be set; the user is told which.
   const bool set = clock_ != nullptr && clock_->adjust(answer.offsetSeconds);
-  inOneChange([&] { showSiteClock(DateTime::fromUnixSeconds(answer.serverUnixTime)); });
+  inOneChange([&] { showInstant(DateTime::fromUnixSeconds(answer.serverUnixTime)); });
   emit statusPanelText(
       1,
       set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
@@ -429,31 +505,25 @@ void SiteTab::loadCityList() {
 }
 
 void SiteTab::restoreSite(SettingsStore &settings) {
-  struct Value {
-    const char *name;
-    int StoredSite::*field;
-  } const values[] = {{"lat", &StoredSite::lat},   {"latm", &StoredSite::latm}, {"lon", &StoredSite::lon},
-                      {"lonm", &StoredSite::lonm}, {"n", &StoredSite::n},       {"e", &StoredSite::e}};
-  StoredSite read{latitudeDegreesEdit_->intValue(),        latitudeMinutesEdit_->intValue(),
-                  latitudeHemisphereList_->currentIndex(), longitudeDegreesEdit_->intValue(),
-                  longitudeMinutesEdit_->intValue(),       longitudeHemisphereList_->currentIndex()};
-  for (const Value &v : values)
-    if (auto stored = settings.readInt(v.name))
-      read.*v.field = *stored;
-  const StoredSite site = normaliseStoredSite(read);
-  for (const Value &v : values) {
-    const auto stored = settings.readInt(v.name);
-    if (!stored || *stored != site.*v.field)
-      settings.writeInt(v.name, site.*v.field);
-  }
+  const StoredSiteRead read = readStoredSite(settings);
+  writeBackStoredSite(settings, read);
   TSiteFieldValues fields;
-  fields.latitudeDegrees = site.lat;
-  fields.latitudeMinutes = site.latm;
-  fields.latitudeHemisphere = site.n;
-  fields.longitudeDegrees = site.lon;
-  fields.longitudeMinutes = site.lonm;
-  fields.longitudeHemisphere = site.e;
+  fields.latitudeDegrees = read.site.lat;
+  fields.latitudeMinutes = read.site.latm;
+  fields.latitudeHemisphere = read.site.n;
+  fields.longitudeDegrees = read.site.lon;
+  fields.longitudeMinutes = read.site.lonm;
+  fields.longitudeHemisphere = read.site.e;
   inOneChange([&] { applySite(siteFieldsOf(fields)); });
+  // The zone kept with the site; a file of an earlier version keeps none:
+  // the zone in force at the site, kept from now on.
+  if (const std::optional<SiteZone> stored = readStoredZone(settings)) {
+    zone_ = *stored;
+  } else {
+    const TSiteLocation site = siteLocation(siteFields());
+    zone_ = zoneInForceAt(site.LatitudeNorth, site.LongitudeEast);
+    storeZone(settings, zone_);
+  }
 }
 
 void SiteTab::applySite(const SiteFields &f) {
@@ -469,50 +539,17 @@ void SiteTab::applySite(const SiteFields &f) {
   });
 }
 
-std::optional<std::pair<double, QString>> SiteTab::placeZone(const std::string &country, double latitudeNorth,
-                                                             double longitudeEast) {
-  if (!zoneTablesRead_) {
-    zoneTables_ = readZoneTables(tzDataFolder());
-    zoneTablesRead_ = true;
-  }
-  const std::optional<std::string> name =
-      zoneTables_ ? zoneOfPlace(*zoneTables_, country, latitudeNorth, longitudeEast) : std::nullopt;
-  if (!name || !isKnownTimeZone(*name)) {
-    emit statusPanelText(
-        1,
-        tr("The time zone stays: the tz database in %1 could not be read").arg(QString::fromStdString(tzDataFolder())));
-    return std::nullopt;
-  }
-  const double z = zoneHoursOnDay(date(), [&](DateTime utc) { return timeZoneOffsetSeconds(*name, utc); });
-  if (!zoneInRange(z))
-    return std::nullopt;
-  return std::pair(z, QString::fromStdString(*name));
-}
-
-std::optional<double> SiteTab::cityZone(const TCityEntry &row) {
-  const auto lat = parseCityCoordinate(row.latitude);
-  const auto lon = parseCityCoordinate(row.longitude);
-  if (!lat || !lon)
-    return std::nullopt;
-  const auto zone = placeZone(row.country, lat->value(), -lon->value());
-  if (!zone)
-    return std::nullopt;
-  emit statusPanelText(1, tr("Time zone %1").arg(zone->second));
-  return zone->first;
-}
-
 void SiteTab::onCityChosen(int index) {
   const auto v = cityPick(cities_, index);
   if (!v)
     return;
-  // The six fields and the city's zone on the date field's day, with one
-  // recalculation for all of them.
-  const std::optional<double> z = cityZone(cities_[static_cast<std::size_t>(index)]);
+  // The six fields and the zone in force there (the instant stays, the date
+  // at the site follows), with one recalculation for all of them.
   inOneChange([&] {
     applySite(siteFieldsOf(*v));
-    if (z)
-      zoneEdit_->setValue(*z);
+    siteMoved();
   });
+  emit statusPanelText(1, tr("Time zone %1").arg(zoneText()));
 }
 
 void SiteTab::pasteCoordinates() {
@@ -531,8 +568,11 @@ void SiteTab::pasteCoordinates() {
     }
     return;
   }
-  applySite(siteFieldsFromDegrees(pasted->latitudeNorth, pasted->longitudeEast));
-  emit statusPanelText(1, tr("Site taken from the clipboard"));
+  inOneChange([&] {
+    applySite(siteFieldsFromDegrees(pasted->latitudeNorth, pasted->longitudeEast));
+    siteMoved();
+  });
+  emit statusPanelText(1, tr("Site taken from the clipboard; time zone %1").arg(zoneText()));
 }
 
 void SiteTab::onAutodetectClicked() {
@@ -579,18 +619,14 @@ void SiteTab::gpsAnswered() {
     return;
   }
   const GpsFix &fix = *answer.fix;
-  // The six fields and the place's zone, with one recalculation, as a city
-  // pick sets them; the receiver names no country, so the zone is that of
-  // the nearest listed place.
-  const auto zone = placeZone("", fix.latitudeNorth, fix.longitudeEast);
+  // The six fields and the zone in force there, with one recalculation, as a
+  // city pick sets them.
   inOneChange([&] {
     applySite(siteFieldsFromDegrees(fix.latitudeNorth, fix.longitudeEast));
-    if (zone)
-      zoneEdit_->setValue(zone->first);
+    siteMoved();
   });
   const QString mode = fix.mode == 3 ? tr("3D fix") : tr("2D fix");
-  emit statusPanelText(1, zone ? tr("Site from GPS (%1); time zone %2").arg(mode, zone->second)
-                               : tr("Site from GPS (%1)").arg(mode));
+  emit statusPanelText(1, tr("Site from GPS (%1); time zone %2").arg(mode, zoneText()));
   endAutodetect();
 }
 
@@ -644,7 +680,10 @@ void SiteTab::autodetectPage(const HttpResult &page) {
         1, tr("%1 not kept: %2").arg(QString::fromLatin1(GeolocationFileName), QString::fromStdString(kept.error)));
   const GeolocationResult found = parseGeolocationPage(page.body);
   if (found.site) {
-    applySite(siteFieldsOf(*found.site));
+    inOneChange([&] {
+      applySite(siteFieldsOf(*found.site));
+      siteMoved();
+    });
     // Why the site comes from the page and not from GPS.
     if (kept && !noGps_.isEmpty())
       emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(noGps_));

@@ -8,7 +8,7 @@
 #include "platform/gpsd_client.h"
 #include "sun/city_table.h"
 #include "sun/site_location.h"
-#include "sun/zone_table.h"
+#include "sun/site_zone.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -21,6 +21,7 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QShortcut;
 class QTimeEdit;
@@ -57,6 +58,11 @@ public:
   long double zoneField() const;
   // The date field's text, as the report writes it.
   QString dateText() const;
+  // The zone the clock fields are in, kept with the site, and how it is named
+  // beside clock times: "Asia/Kolkata UTC+05:30", "UTC+05:30" for one set by
+  // hand.
+  const SiteZone &siteZone() const { return zone_; }
+  QString zoneText() const;
   // The local-time field's text, as the pictures write it.
   QString localTimeText() const;
 
@@ -64,12 +70,13 @@ public:
   void readCityTable();
   // Start-up: the six site values from the settings, a missing one written
   // with its field's design value and one the fields would refuse replaced
-  // (and written back), then shown.
+  // (and written back), then shown; the zone kept with them (or, where the
+  // settings keep none, the zone in force at the site).
   void restoreSite(SettingsStore &store);
   // Start-up: the city list from the table read, and the date, zone and
-  // clock fields from the computer's clock: the system zone with its minutes,
-  // UTC from the computer's UTC clock, local = UTC + zone and the date at the
-  // site.
+  // clock fields from the computer's clock: the site's zone with its minutes
+  // on that day, UTC from the computer's UTC clock, local = UTC + zone and the
+  // date at the site.
   void loadCityList();
   void setClockFromComputer();
 
@@ -113,6 +120,23 @@ signals:
 
 private:
   void store(const char *name, int value);
+  // The site moved (typed, pasted, from GPS, a page or a city): the zone
+  // becomes the one in force there, at the same instant.
+  void siteMoved();
+  // A site field or hemisphere was set: stored already; the zone follows a
+  // user's edit, and everything is recalculated once.
+  void siteEdited();
+  // The zone becomes `zone`, kept with the site; the clock fields show the
+  // same instant in it (the date at the site may change).
+  void applyZone(const SiteZone &zone);
+  // The instant the clock fields show: the date and local time less the zone.
+  DateTime shownInstant() const;
+  // The clock fields for a UTC instant, the zone field with the site zone's
+  // offset at that instant.
+  void showInstant(DateTime utc);
+  // Whether a typed site value may apply after a pause: within its range.
+  bool siteValueAcceptable(NumberEdit *field, double value) const;
+  void showZoneName();
   // Sets the six fields in their order, each storing itself.
   void applySite(const SiteFields &f);
   // A site field was edited: a negative degree value turns the hemisphere,
@@ -126,13 +150,6 @@ private:
   // The date and the clock fields for a UTC instant: the site's date, UTC,
   // and local = UTC + zone.
   void showSiteClock(DateTime utc);
-  // The zone of a city of the table on the date field's day, from the tz
-  // database; nothing when its lists cannot be read.
-  std::optional<double> cityZone(const TCityEntry &row);
-  // The same for a place in a country named as the city table names it (any
-  // country when empty): the zone's hours and its name.
-  std::optional<std::pair<double, QString>> placeZone(const std::string &country, double latitudeNorth,
-                                                      double longitudeEast);
   // Autodetect's first try, on a thread of the pool: the site and zone from a
   // GPS fix; without one, the reason is kept and the page is asked.
   void askGps();
@@ -162,6 +179,7 @@ private:
   QTimeEdit *localTimeEdit_ = nullptr; // local
   QTimeEdit *utcTimeEdit_ = nullptr;   // UTC
   NumberEdit *zoneEdit_ = nullptr;     // zone
+  QLabel *zoneNameLabel_ = nullptr;    // the zone's name and offset
   QPushButton *localTimeButton_ = nullptr;
   QPushButton *sntpTimeButton_ = nullptr;
   QAction *pasteAction_ = nullptr;
@@ -194,9 +212,9 @@ private:
   // values already checked, and one recalculation follows at its end.
   int changeDepth_ = 0;
   bool recalculationPending_ = false;
-  // The tz database's lists, read at the first city pick.
-  bool zoneTablesRead_ = false;
-  std::optional<ZoneTables> zoneTables_;
+  // The site's zone; the zone field is being set from it (not by hand).
+  SiteZone zone_;
+  bool settingZone_ = false;
 };
 
 } // namespace korvane

@@ -51,6 +51,9 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   TransitCaption->setObjectName("TransitCaption");
   TransitSatellite = new QLabel(this);
   TransitSatellite->setObjectName("TransitSatellite");
+  zoneLabel_ = new QLabel(this);
+  zoneLabel_->setObjectName("SunZone");
+  zoneLabel_->setToolTip(tr("The time zone of the times on this tab: the one in force at the site"));
   TransitList = new QListWidget(this);
   TransitList->setObjectName("TransitList");
   TransitList->setFixedWidth(kPictureSize);
@@ -79,6 +82,7 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   pictureColumn->addWidget(TransitCaption);
   pictureColumn->addWidget(TransitSatellite);
   pictureColumn->addWidget(TransitList, 1);
+  pictureColumn->addWidget(zoneLabel_);
 
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(generateButton_);
@@ -196,5 +200,7 @@ void SunTab::onHelpClicked() {
   }
   help->showTopic(1070);
 }
+
+void SunTab::setZoneText(const QString &zone) { zoneLabel_->setText(tr("Times in %1").arg(zone)); }
 
 } // namespace korvane

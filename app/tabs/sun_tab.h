@@ -46,6 +46,8 @@ public:
 
   // The sun-shadow picture, drawn by the Satellites tab's refresh.
   void setSunShadow(const QImage &picture);
+  // The zone of the clock times the tab shows: "Asia/Kolkata UTC+05:30".
+  void setZoneText(const QString &zone);
   QImage sunShadow() const { return picture_; }
   // The direction the printed template's shadow line takes: the sun's
   // azimuth less the satellite's; none prints the template without a line.
@@ -94,6 +96,7 @@ private:
   QLabel *pictureLabel_ = nullptr;
   QLabel *TransitCaption = nullptr;
   QLabel *TransitSatellite = nullptr;
+  QLabel *zoneLabel_ = nullptr; // the zone of the tab's clock times
   QListWidget *TransitList = nullptr;
   QPlainTextEdit *reportEdit_ = nullptr;
   QPushButton *generateButton_ = nullptr;

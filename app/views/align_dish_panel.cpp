@@ -1,6 +1,6 @@
 #include "app/views/align_dish_panel.h"
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/views/picture_files.h"
 #include "app/widgets/number_edit.h"
 #include "common/numbers.h"
@@ -137,6 +137,11 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   times->addWidget(valueLabel("Label10", "0"), 1, 1);
   times->addWidget(valueLabel("Label11", "0"), 1, 2);
   sunColumn->addLayout(times);
+  zoneLabel_ = valueLabel("LabelZone", QString());
+  zoneLabel_->setToolTip(
+      tr("The time zone of the sunrise, the sunset and the sun-at times: the one in force at the site"));
+  zoneLabel_->setWordWrap(true);
+  sunColumn->addWidget(zoneLabel_);
   sunColumn->addStretch();
   row->addLayout(sunColumn);
 
@@ -501,6 +506,10 @@ void AlignDishPanel::onPrintClicked() {
   if (printed.outcome == PrintResult::Failed && context_.messages != nullptr)
     context_.messages->error(tr("The picture could not be printed: the printer did not take the job.").toStdString(),
                              tr("Error").toStdString());
+}
+
+void AlignDishPanel::setZoneText(const QString &zone) {
+  zoneLabel_->setText(tr("Times in %1").arg(zone));
 }
 
 } // namespace korvane

@@ -46,6 +46,8 @@ public:
   // caller about to show a satellite, which draws the whole compass again,
   // passes drawCompass = false and only the labels change.
   void showSun(const PanelSun &sun, bool drawCompass = true);
+  // The zone the panel's clock times are in: "Asia/Kolkata UTC+05:30".
+  void setZoneText(const QString &zone);
   // Everything for the selected row; returns the "Sun - Sat" difference.
   long double showSatellite(const TSatelliteEntry &row, const PanelSun &sun);
 
@@ -87,6 +89,7 @@ private:
   std::optional<std::string> plumbText_;
   double satAzimuth_ = 0, satElevation_ = 0;
   bool haveSatellite_ = false;
+  QLabel *zoneLabel_ = nullptr; // the zone of the clock times
 };
 
 // The colour the Sun - Sat panel, arc and sun-shadow line are drawn in.

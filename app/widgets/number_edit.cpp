@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +33,59 @@ bool NumberEdit::hasNumber() const {
   return parseNumber(text().toStdString(), v, decimalSeparator());
 }
 
+void NumberEdit::setAppliesWhenComplete(std::function<bool(double)> acceptsOnPause) {
+  whenComplete_ = true;
+  acceptsOnPause_ = std::move(acceptsOnPause);
+  if (pause_ == nullptr) {
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kPauseMs);
+    connect(pause_, &QTimer::timeout, this, &NumberEdit::pauseEnded);
+  }
+}
+
 void NumberEdit::textEdited() {
+  if (whenComplete_ && typing_) {
+    // Typed: it waits for Enter, the leaving of the field or a pause.
+    pending_ = true;
+    pause_->start();
+    return;
+  }
+  if (pause_ != nullptr)
+    pause_->stop();
+  pending_ = false;
   long double v = 0;
   if (!parseNumber(text().toStdString(), v, decimalSeparator()))
     return; // not a number yet: nothing is stored or recomputed
   value_ = static_cast<double>(v);
   emit valueChanged();
+}
+
+void NumberEdit::applyTypedText() {
+  if (!pending_)
+    return;
+  pending_ = false;
+  if (pause_ != nullptr)
+    pause_->stop();
+  long double v = 0;
+  if (!parseNumber(text().toStdString(), v, decimalSeparator()))
+    return; // still no number: the field keeps its last one
+  value_ = static_cast<double>(v);
+  emit valueChanged();
+}
+
+void NumberEdit::pauseEnded() {
+  long double v = 0;
+  if (!pending_ || !parseNumber(text().toStdString(), v, decimalSeparator()))
+    return;
+  if (acceptsOnPause_ && !acceptsOnPause_(static_cast<double>(v)))
+    return; // out of range: Enter or leaving the field says why
+  applyTypedText();
+}
+
+void NumberEdit::focusOutEvent(QFocusEvent *event) {
+  QLineEdit::focusOutEvent(event);
+  applyTypedText();
 }
 
 int NumberEdit::intValue() const {
@@ -67,13 +115,26 @@ bool NumberEdit::event(QEvent *event) {
 void NumberEdit::keyPressEvent(QKeyEvent *event) {
   if (event->matches(QKeySequence::Paste))
     return; // pasting is refused: only typed numbers
+  // The arrows step from what the field shows, and apply at once.
+  long double shown = value();
+  if (!parseNumber(text().toStdString(), shown, decimalSeparator()))
+    shown = value();
   switch (event->key()) {
   case Qt::Key_Up:
-    setValue(value() + 1);
+    pending_ = false;
+    setValue(static_cast<double>(shown) + 1);
     return;
   case Qt::Key_Down:
-    setValue(value() - 1);
+    pending_ = false;
+    setValue(static_cast<double>(shown) - 1);
     return;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (pending_) {
+      applyTypedText();
+      return;
+    }
+    break;
   default:
     break;
   }
@@ -84,7 +145,9 @@ void NumberEdit::keyPressEvent(QKeyEvent *event) {
     if (!ok)
       return;
   }
+  typing_ = true;
   QLineEdit::keyPressEvent(event);
+  typing_ = false;
 }
 
 void NumberEdit::contextMenuEvent(QContextMenuEvent *event) {

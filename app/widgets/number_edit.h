@@ -7,8 +7,18 @@
 // behaves like a user edit: when the shown text changes to a number,
 // valueChanged is emitted. A text that is not a number yet (empty, a lone
 // sign) takes no effect: the field keeps its last number and says nothing.
+//
+// A field that applies when complete (setAppliesWhenComplete) takes what is
+// typed only when the edit is finished: Enter, leaving the field, or a short
+// pause with a value the field's owner accepts. A prefix typed on the way
+// ("9" of "95") never becomes the value. The arrow keys and values set from
+// code still apply at once.
 
 #include <QLineEdit>
+
+#include <functional>
+
+class QTimer;
 
 namespace korvane {
 
@@ -30,6 +40,17 @@ public:
 
   static char decimalSeparator();
 
+  // How long a pause in typing lasts before a value the owner accepts applies.
+  static constexpr int kPauseMs = 1500;
+  // Typed text applies when the edit is finished; `acceptsOnPause` says
+  // whether a number may apply after a pause (a value out of range waits
+  // for Enter or the leaving of the field, where it is refused with a word).
+  void setAppliesWhenComplete(std::function<bool(double)> acceptsOnPause);
+  // True while typed text waits to apply.
+  bool editPending() const { return pending_; }
+  // Applies the typed text now, as Enter does.
+  void applyTypedText();
+
 signals:
   // The text changed and reads as a number.
   void valueChanged();
@@ -40,11 +61,18 @@ protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
 
 private:
   void textEdited();
+  void pauseEnded();
 
   double value_ = 0;
+  bool whenComplete_ = false;
+  bool typing_ = false;  // a key is being handled: a change of the text is the user's
+  bool pending_ = false; // typed text that has not applied yet
+  std::function<bool(double)> acceptsOnPause_;
+  QTimer *pause_ = nullptr;
 };
 
 } // namespace korvane

@@ -1,7 +1,7 @@
 // The main window as a whole: tabs, menus, status bar, the settings table,
 // version, About, the web and mail addresses, the language file.
 
-#include "app/settings_table.h"
+#include "common/settings_table.h"
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
 #include "app/tabs/tuner_tab.h"
@@ -285,10 +285,10 @@ private slots:
     QTest::newRow("tie up to even") << "type"
                                     << "51.5"
                                     << "51.5" << 52 << true;
-    // Beyond 90 the field keeps its last good value, 30 of the digits typed.
+    // Beyond 90 the field is refused and shows its last good value.
     QTest::newRow("beyond the range") << "type"
                                       << "3000000000"
-                                      << "30" << 30 << true;
+                                      << "56" << 56 << false;
     // A minus sign turns the hemisphere; the field keeps the magnitude.
     QTest::newRow("negative") << "type"
                               << "-50"
@@ -326,6 +326,7 @@ private slots:
       lat->selectAll();
       QTest::keyClick(lat, Qt::Key_Backspace);
       QTest::keyClicks(lat, input);
+      QTest::keyClick(lat, Qt::Key_Return);
     } else if (action == "paste") {
       clipboard->setText(input);
       QTest::keySequence(lat, QKeySequence::Paste);

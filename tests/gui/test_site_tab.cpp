@@ -247,6 +247,7 @@ private slots:
     auto *lat = f.find<NumberEdit>("NxSpinEdit1");
     lat->selectAll();
     QTest::keyClicks(lat, "50");
+    QTest::keyClick(lat, Qt::Key_Return);
     QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(50));
     QVERIFY(cell(f, 20, kAzimuthCell) != azimuthBefore);
     QVERIFY(panel->labelText("Label8") != sunriseBefore);
@@ -259,6 +260,36 @@ private slots:
     QVERIFY(below > 0);
     CatalogueModel *m = f.window().satellitesTab()->model();
     QCOMPARE(m->cellStyle(m->index(m->displayRowOf(179), 0)).text, kSilver);
+  }
+
+  // A typed value applies when complete: "95" over 56 never stores the "9"
+  // on the way and is refused at Enter; a value in range applies after a
+  // pause as well as at Enter.
+  void aTypedValueAppliesWhenComplete() {
+    test::WindowFixture f;
+    f.show();
+    auto *lat = f.find<NumberEdit>("NxSpinEdit1");
+    QSignalSpy recomputed(f.window().siteTab(), &SiteTab::siteChanged);
+    lat->selectAll();
+    QTest::keyClicks(lat, "9");
+    QVERIFY(lat->editPending());
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
+    QTest::keyClicks(lat, "5");
+    QTest::keyClick(lat, Qt::Key_Return);
+    QCOMPARE(lat->text(), QString("56"));
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
+    QCOMPARE(recomputed.count(), 0);
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QVERIFY(QString::fromStdString(f.messages.shown[0].text).contains("from 0 to 90"));
+
+    lat->selectAll();
+    QTest::keyClicks(lat, "48");
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(56));
+    QTRY_COMPARE_WITH_TIMEOUT(f.siteSettings->readInt("lat"), std::optional<int32_t>(48), 5000);
+    QCOMPARE(recomputed.count(), 1);
+    // The arrows apply at once.
+    QTest::keyClick(lat, Qt::Key_Up);
+    QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(49));
   }
 
   void cityPickStoresAllSixValues() {
@@ -327,9 +358,14 @@ private slots:
     auto *minutes = f.find<NumberEdit>("NxSpinEdit2");
     minutes->selectAll();
     QTest::keyClicks(minutes, "30");
+    QTest::keyClick(minutes, Qt::Key_Return);
     QCOMPARE(f.find<QComboBox>("NxComboBox1")->currentText(), QString("N"));
     lat->selectAll();
     QTest::keyClicks(lat, "-52");
+    QTest::keyClick(lat, Qt::Key_Return);
+    // The site moved out to sea: its nautical zone came in; zone 3 again, as
+    // the command line below takes it.
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(3);
     QCOMPARE(lat->text(), QString("52"));
     QCOMPARE(f.find<QComboBox>("NxComboBox1")->currentText(), QString("S"));
     const std::pair<const char *, int> stored[] = {{"lat", 52}, {"latm", 30}, {"n", 1}};
@@ -358,13 +394,15 @@ private slots:
     auto *lon = f.find<NumberEdit>("NxSpinEdit4");
     lon->selectAll();
     QTest::keyClicks(lon, "-37");
+    QTest::keyClick(lon, Qt::Key_Return);
     QCOMPARE(lon->text(), QString("37"));
     QCOMPARE(f.find<QComboBox>("NxComboBox2")->currentText(), QString("W"));
     QCOMPARE(f.siteSettings->readInt("e"), std::optional<int32_t>(1));
   }
 
-  // A value out of range is refused with a message naming the range; the
-  // field shows its last good value and nothing else is stored.
+  // A value out of range is refused with a message naming the range when
+  // the edit is finished; the field shows its last good value and nothing
+  // else is stored (the site fields take no prefix on the way).
   void outOfRangeValuesAreRefused_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
@@ -374,16 +412,16 @@ private slots:
     QTest::addColumn<QString>("message");
     QTest::newRow("latitude degrees") << "NxSpinEdit1"
                                       << "95"
-                                      << "9"
-                                      << "lat" << 9 << "from 0 to 90";
+                                      << "56"
+                                      << "lat" << 56 << "from 0 to 90";
     QTest::newRow("longitude degrees") << "NxSpinEdit4"
                                        << "190"
-                                       << "19"
-                                       << "lon" << 19 << "from 0 to 180";
+                                       << "37"
+                                       << "lon" << 37 << "from 0 to 180";
     QTest::newRow("minutes of 60") << "NxSpinEdit2"
                                    << "60"
-                                   << "6"
-                                   << "latm" << 6 << "from 0 to below 60";
+                                   << "46"
+                                   << "latm" << 46 << "from 0 to below 60";
     QTest::newRow("negative minutes") << "NxSpinEdit5"
                                       << "-5"
                                       << "8"
@@ -391,8 +429,8 @@ private slots:
     // With the 46 minutes already there, 90 degrees come to more than 90.
     QTest::newRow("latitude with its minutes") << "NxSpinEdit1"
                                                << "90"
-                                               << "9"
-                                               << "lat" << 9 << "from 0 to 90";
+                                               << "56"
+                                               << "lat" << 56 << "from 0 to 90";
     QTest::newRow("zone beyond +14") << "NxSpinEdit3"
                                      << "15"
                                      << "1"
@@ -415,6 +453,7 @@ private slots:
     auto *edit = f.find<NumberEdit>(qPrintable(field));
     edit->selectAll();
     QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), shown);
     if (!key.isEmpty())
       QCOMPARE(f.siteSettings->readInt(key.toStdString()), std::optional<int32_t>(stored));
@@ -547,22 +586,69 @@ private slots:
     QCOMPARE(recomputed.count(), 0);
   }
 
-  // At start the zone field takes the computer's zone with its minutes, the
-  // UTC field the computer's UTC clock, and local is UTC + zone at the
-  // site's date, whatever the zone of the computer.
-  void startUpTakesTheSystemZoneWithItsMinutes() {
-    const ComputerZone kolkata("Asia/Kolkata");
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+  // At start the zone field takes the site's zone with its minutes, the UTC
+  // field the computer's UTC clock, and local is UTC + zone at the site's
+  // date, whatever the zone of the computer.
+  void startUpTakesTheSitesZoneWhateverTheComputers() {
+    // A laptop kept on UTC: Kathmandu picked, then a restart, gives the
+    // same sunrise in Kathmandu's time, the zone named beside it.
+    const ComputerZone utcClock("UTC");
     test::WindowFixture f;
     f.show();
-    const QDateTime after = QDateTime::currentDateTimeUtc();
-    QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("5.5"));
+    const int kathmandu = f.find<QComboBox>("NxComboBox3")->findText("Nepal  Kathmandu");
+    QVERIFY(kathmandu >= 0);
+    f.window().siteTab()->onCityChosen(kathmandu);
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("5.75"));
+    QCOMPARE(f.find<QLabel>("ZoneName")->text(), QString("Asia/Kathmandu UTC+05:45"));
+    QCOMPARE(f.siteSettings->readText("zone"), std::optional<std::string>("Asia/Kathmandu"));
+    f.window().siteTab()->onLocalTimeClicked();
+    const QString sunrise = f.window().satellitesTab()->alignPanel()->labelText("Label8");
+    f.restart();
+    f.show();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("5.75"));
+    QCOMPARE(f.window().satellitesTab()->alignPanel()->labelText("Label8"), sunrise);
+    QVERIFY(f.window().satellitesTab()->alignPanel()->labelText("LabelZone").contains("Asia/Kathmandu"));
     const QTime utc = f.find<QTimeEdit>("NxTimeEdit2")->time();
-    QVERIFY2(secondsBetween(before.time(), utc) >= -1 && secondsBetween(utc, after.time()) >= -1,
-             qPrintable(utc.toString()));
-    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), utc.addSecs(5 * 3600 + 30 * 60));
+    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), utc.addSecs(5 * 3600 + 45 * 60));
     const QDate date = f.find<QDateEdit>("NxDatePicker1")->date();
-    QVERIFY(date == before.addSecs(19800).date() || date == after.addSecs(19800).date());
+    QVERIFY(date == before.addSecs(20700).date() || date == before.addSecs(20700 - 5).date());
+  }
+
+  // Coordinates typed or pasted set the zone in force there; a zone typed
+  // by hand holds until the site changes again; the instant stays, so the
+  // date at the site follows the new zone.
+  void theZoneFollowsTheSite() {
+    const ComputerZone utcClock("UTC");
+    test::WindowFixture f;
+    f.show();
+    f.find<QDateEdit>("NxDatePicker1")->setDate(QDate(2026, 12, 13));
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(0);
+    f.find<QTimeEdit>("NxTimeEdit2")->setTime(QTime(22, 29, 0));
+    QCOMPARE(f.find<QLabel>("ZoneName")->text(), QString("UTC+00:00, set by hand"));
+    QGuiApplication::clipboard()->setText("19.076, 72.8777"); // Mumbai
+    f.window().siteTab()->pasteCoordinates();
+    QCOMPARE(f.find<QLabel>("ZoneName")->text(), QString("Asia/Kolkata UTC+05:30"));
+    QCOMPARE(f.find<QDateEdit>("NxDatePicker1")->date(), QDate(2026, 12, 14)); // already the 14th there
+    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), QTime(3, 59, 0));
+    QCOMPARE(f.find<QTimeEdit>("NxTimeEdit2")->time(), QTime(22, 29, 0));
+    // Typed by hand: kept, and stored as set by hand.
+    f.find<NumberEdit>("NxSpinEdit3")->setValue(4);
+    QCOMPARE(f.siteSettings->readText("zone"), std::optional<std::string>(""));
+    QCOMPARE(f.siteSettings->readInt("zoneminutes"), std::optional<int32_t>(240));
+    // Adelaide typed by hand: its zone again.
+    auto type = [&](const char *field, const char *text) {
+      auto *edit = f.find<NumberEdit>(field);
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+      QTest::keyClick(edit, Qt::Key_Return);
+    };
+    f.find<QComboBox>("NxComboBox1")->setCurrentIndex(1); // S
+    type("NxSpinEdit1", "34");
+    type("NxSpinEdit2", "56");
+    type("NxSpinEdit4", "138");
+    type("NxSpinEdit5", "36");
+    QCOMPARE(f.find<QLabel>("ZoneName")->text(), QString("Australia/Adelaide UTC+10:30"));
   }
 
   // "Get local time": UTC from the computer's UTC clock, local = UTC + the
@@ -684,7 +770,7 @@ private slots:
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit5")->text(), QString("12.6"));
     QCOMPARE(f.find<QComboBox>("NxComboBox2")->currentText(), QString("E"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("11"));
-    QCOMPARE(f.window().statusPanel(1)->text(), QString("Site from GPS (2D fix); time zone Australia/Sydney"));
+    QCOMPARE(f.window().statusPanel(1)->text(), QString("Site from GPS (2D fix); time zone Australia/Sydney UTC+11:00"));
     QVERIFY(!std::filesystem::exists(f.program.path() / "temp.txt"));
     QVERIFY(f.messages.shown.empty());
   }
