@@ -3,6 +3,10 @@
 // whole numbers, one a value, and what is done with one the tab would not
 // take (left by a hand edit or another program).
 
+#include "tuner/lnb.h"
+#include "tuner/stored_wiring.h"
+#include "tuner/tune.h"
+
 namespace korvane {
 
 // Values and defaults are the tab's initial state.
@@ -12,9 +16,9 @@ struct StoredTuner {
   int polarization = 0;       // ComboBox2: 0 vertical, 1 horizontal
   int lnbType = 0;            // LNBType: 0 Ku-Band, 1 Circular, 2 C-Band, 3 Other
   // The three LNB fields, kHz, as they were shown (typed for "Other").
-  int lof1Khz = 9750000;
-  int switchKhz = 11700000;
-  int lof2Khz = 10600000;
+  int lof1Khz = kKuLowOscillatorKhz;
+  int switchKhz = kKuBandSwitchKhz;
+  int lof2Khz = kKuHighOscillatorKhz;
   int lnbPower = 1;    // LNBPower: 0 off, 1 on
   int diseqc = 0;      // 0 none, 1 DiSEqC 1.0
   int port = 1;        // LNB1 to LNB4: 1 to 4
@@ -32,5 +36,12 @@ inline constexpr int kMaxLnbFieldKhz = 99999999;
 // digits. The frequency and the symbol rate are put into their ranges by the
 // tab, as when their fields are left, once the LNB type has set the range.
 StoredTuner normaliseStoredTuner(const StoredTuner &stored);
+
+// The tune the Tuner tab makes from its stored settings and the dish's
+// wiring, as it shows them after the start: the LNB type's oscillators and
+// range (the stored fields for "Other"), the frequency and symbol rate put
+// into their ranges, the switch (DiSEqC 1.0, 1.1 or both), the tone burst and
+// single cable. korvane starts from it, so both front ends tune alike.
+TuneSettings tuneSettingsFromStored(const StoredTuner &tuner, const StoredWiring &wiring);
 
 } // namespace korvane
