@@ -20,7 +20,7 @@
 namespace korvane {
 
 struct AppContext {
-  TDevicePlugin *plugin = nullptr; // bound and opened for the window's whole life
+  DevicePlugin *plugin = nullptr; // bound and opened for the window's whole life
   std::string programFolder;       // with a trailing '/'
   // Where the user's own files are kept (see UserFiles); empty for the
   // program folder.

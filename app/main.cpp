@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QString::fromStdString(title));
   };
   services.showRunningCopy = [&] { askRunningCopyToShow(lock.socketPath()); };
-  services.runMainWindow = [&](TDevicePlugin &plugin, std::optional<int> storedDevice) {
+  services.runMainWindow = [&](DevicePlugin &plugin, std::optional<int> storedDevice) {
     AppContext context;
     context.plugin = &plugin;
     context.programFolder = services.programFolder;
@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
     siteSettings->flush();
   };
 
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
   runStartup(services, plugin);
   return 0;
 }

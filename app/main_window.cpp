@@ -51,7 +51,7 @@ constexpr int kNoticeMs = 15000;
 
 } // namespace
 
-TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), context_(std::move(context)) {
+MainWindow::MainWindow(AppContext context, QWidget *parent) : QMainWindow(parent), context_(std::move(context)) {
   // Qt translates a text when its control is made, so the language file in
   // the program folder is read before the first control is made; the window
   // itself, its menus and status bar follow.
@@ -78,7 +78,7 @@ TForm1::TForm1(AppContext context, QWidget *parent) : QMainWindow(parent), conte
   connectTabs();
 }
 
-void TForm1::createFrame() {
+void MainWindow::createFrame() {
   if (context_.shell == nullptr)
     context_.shell = &systemShell();
   if (context_.printDialogs == nullptr)
@@ -100,45 +100,45 @@ void TForm1::createFrame() {
   createMenus();
 }
 
-void TForm1::raiseProcessPriority() {
+void MainWindow::raiseProcessPriority() {
   // Dish work is interactive: ask for a higher priority (refused quietly for
   // an ordinary user).
   ::setpriority(PRIO_PROCESS, 0, -5);
 }
 
-void TForm1::createTunerTab() {
+void MainWindow::createTunerTab() {
   // The tab fills its converter-type list: the types, then "Other"; "Other"
   // is selected, then the first type.
   tunerTab_ = new TunerTab(context_, pages_);
 }
 
-void TForm1::createSiteTab() {
+void MainWindow::createSiteTab() {
   siteTab_ = new SiteTab(context_, pages_);
   siteTab_->readCityTable();
 }
 
-void TForm1::createSatellitesTab() {
+void MainWindow::createSatellitesTab() {
   // The list is read-only, with no hot tracking, and shows the selection in
   // its name column only.
   satellitesTab_ = new SatellitesTab(context_, moment_.catalogue(), pages_);
 }
 
-void TForm1::createMultiFeedTab() {
+void MainWindow::createMultiFeedTab() {
   // Both satellite lists take every catalogue row's display label, so that a
   // list index is a row identity.
   multiFeedTab_ = new MultiFeedTab(context_, moment_.catalogue(), pages_);
 }
 
-void TForm1::openHelpFolder() {
+void MainWindow::openHelpFolder() {
   if (context_.help == nullptr) {
     ownHelp_ = makeHelpWindow(context_.programFolder + "help/");
     context_.help = ownHelp_.get();
   }
 }
 
-void TForm1::createSunTab() { sunTab_ = new SunTab(context_, pages_); }
+void MainWindow::createSunTab() { sunTab_ = new SunTab(context_, pages_); }
 
-void TForm1::addTabs() {
+void MainWindow::addTabs() {
   pages_->addTab(siteTab_, tr("Site"));
   pages_->addTab(satellitesTab_, tr("Satellites"));
   pages_->addTab(sunTab_, tr("Sun"));
@@ -149,18 +149,18 @@ void TForm1::addTabs() {
     makeScrollable(pages_->widget(i));
 }
 
-void TForm1::connectTabs() {
+void MainWindow::connectTabs() {
   auto toPanel = [this](int panel, const QString &t) {
     if (panel >= 0 && panel < 3)
       panels_[panel]->showText(t); // cut with "…" where it is too long, whole in its tooltip
   };
-  connect(siteTab_, &SiteTab::siteChanged, this, &TForm1::Recalculate);
+  connect(siteTab_, &SiteTab::siteChanged, this, &MainWindow::recalculate);
   connect(siteTab_, &SiteTab::statusPanelText, this, toPanel);
-  connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &TForm1::SelectSatellite);
+  connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &MainWindow::selectSatellite);
   transitTimer_ = new QTimer(this);
   transitTimer_->setSingleShot(true);
   transitTimer_->setInterval(400);
-  connect(transitTimer_, &QTimer::timeout, this, &TForm1::updateTransits);
+  connect(transitTimer_, &QTimer::timeout, this, &MainWindow::updateTransits);
   sunTab_->setReportSource([this] {
     updateTransits(); // the report lists them as of now
     return reportInputs();
@@ -174,13 +174,13 @@ void TForm1::connectTabs() {
   connect(tunerTab_, &TunerTab::quitRequested, this, &QWidget::close);
   connect(satellitesTab_, &SatellitesTab::dishChanged, this, [this] {
     if (satellitesTab_->selectedRow() >= 0)
-      SelectSatellite(satellitesTab_->selectedRow());
+      selectSatellite(satellitesTab_->selectedRow());
   });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::loadLanguageFile() {
+void MainWindow::loadLanguageFile() {
   // The user's sat.lng, the one beside the program, or the translation for
   // the system's language.
   const std::string path = chooseLanguageFile(context_.userFiles(), context_.systemLanguages, [](const std::string &p) {
@@ -215,7 +215,7 @@ void TForm1::loadLanguageFile() {
       "The language file " + path + " cannot be used (" + usable.error + "); the window keeps its English texts.";
 }
 
-void TForm1::reportStartProblems() {
+void MainWindow::reportStartProblems() {
   QStringList settings;
   for (const SettingsStore *store : {context_.deviceSettings, context_.siteSettings})
     if (store != nullptr && !store->problem().empty() && !settings.contains(QString::fromStdString(store->problem())))
@@ -226,7 +226,7 @@ void TForm1::reportStartProblems() {
     context_.messages->error(languageProblem_, "Error");
 }
 
-void TForm1::createStatusBar() {
+void MainWindow::createStatusBar() {
   QStatusBar *bar = statusBar();
   bar->setObjectName("StatusBar1");
   const int widths[3] = {250, 250, 50};
@@ -238,12 +238,12 @@ void TForm1::createStatusBar() {
   }
 }
 
-QLabel *TForm1::statusPanel(int index) const { return index >= 0 && index < 3 ? panels_[index] : nullptr; }
+QLabel *MainWindow::statusPanel(int index) const { return index >= 0 && index < 3 ? panels_[index] : nullptr; }
 
-void TForm1::createMenus() {
+void MainWindow::createMenus() {
   QMenu *file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("File1");
-  QAction *sheet = file->addAction(tr("Installation sheet..."), this, &TForm1::onInstallationSheetTriggered);
+  QAction *sheet = file->addAction(tr("Installation sheet..."), this, &MainWindow::onInstallationSheetTriggered);
   sheet->setObjectName("InstallationSheet1");
   sheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   file->addSeparator();
@@ -263,53 +263,53 @@ void TForm1::createMenus() {
 
   QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
   helpMenu->setObjectName("Help2");
-  helpMenu->addAction(tr("WWW"), this, &TForm1::onWebSiteTriggered)->setObjectName("WWW1");
-  helpMenu->addAction(tr("Email"), this, &TForm1::onEmailTriggered)->setObjectName("Email1");
-  QAction *helpAction = helpMenu->addAction(tr("Help"), this, &TForm1::onHelpTriggered);
+  helpMenu->addAction(tr("WWW"), this, &MainWindow::onWebSiteTriggered)->setObjectName("WWW1");
+  helpMenu->addAction(tr("Email"), this, &MainWindow::onEmailTriggered)->setObjectName("Email1");
+  QAction *helpAction = helpMenu->addAction(tr("Help"), this, &MainWindow::onHelpTriggered);
   helpAction->setObjectName("Help1");
   helpAction->setShortcut(QKeySequence::HelpContents);
-  helpMenu->addAction(tr("About"), this, &TForm1::onAboutTriggered)->setObjectName("About1");
+  helpMenu->addAction(tr("About"), this, &MainWindow::onAboutTriggered)->setObjectName("About1");
 }
 
-Shell &TForm1::shell() const { return *context_.shell; }
+Shell &MainWindow::shell() const { return *context_.shell; }
 
-HelpViewer &TForm1::help() { return *context_.help; }
+HelpViewer &MainWindow::help() { return *context_.help; }
 
-void TForm1::onWebSiteTriggered() { shell().open(kMakerWebSite); }
+void MainWindow::onWebSiteTriggered() { shell().open(kMakerWebSite); }
 
-void TForm1::onEmailTriggered() { shell().open(supportMailAddress(FileVersionString())); }
+void MainWindow::onEmailTriggered() { shell().open(supportMailAddress(fileVersionString())); }
 
-void TForm1::onHelpTriggered() { help().showContents(); }
+void MainWindow::onHelpTriggered() { help().showContents(); }
 
-void TForm1::onAboutTriggered() {
+void MainWindow::onAboutTriggered() {
   if (context_.messages != nullptr)
-    context_.messages->information(aboutText(FileVersionString()).toStdString(),
+    context_.messages->information(aboutText(fileVersionString()).toStdString(),
                                    QApplication::applicationName().toStdString());
 }
 
 // The first activation runs once, on whichever comes first: the window
 // becoming active, or its first showing. A desktop without a window manager,
 // or one that keeps the focus from new windows, never activates it.
-void TForm1::showEvent(QShowEvent *e) {
+void MainWindow::showEvent(QShowEvent *e) {
   QMainWindow::showEvent(e);
   if (!activated_)
-    QTimer::singleShot(0, this, &TForm1::firstActivation);
+    QTimer::singleShot(0, this, &MainWindow::firstActivation);
 }
 
-bool TForm1::event(QEvent *e) {
+bool MainWindow::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     firstActivation();
   return QMainWindow::event(e);
 }
 
-void TForm1::firstActivation() {
+void MainWindow::firstActivation() {
   if (activated_)
     return;
   activated_ = true;
   restoreShownTab();
 }
 
-void TForm1::restoreSettings() {
+void MainWindow::restoreSettings() {
   SettingsStore *store = context_.siteSettings;
   if (store == nullptr)
     return;
@@ -332,12 +332,12 @@ void TForm1::restoreSettings() {
   tunerTab_->restoreSettings(*store);
 }
 
-int TForm1::storedTab() const {
+int MainWindow::storedTab() const {
   const auto tab = context_.siteSettings != nullptr ? context_.siteSettings->readInt("tab") : std::nullopt;
   return tab && *tab >= 0 && *tab < pages_->count() ? *tab : 0;
 }
 
-void TForm1::restoreShownTab() {
+void MainWindow::restoreShownTab() {
   pages_->setCurrentIndex(storedTab()); // 1. the tab of the last run
   if (context_.siteSettings != nullptr)
     connect(pages_, &QTabWidget::currentChanged, this,
@@ -351,12 +351,12 @@ void TForm1::restoreShownTab() {
   satellitesTab_->selectRow(stored);
   multiFeedTab_->drawCentreMark(); // 9.
   initialised_ = true;             // 10.
-  Recalculate();                   // 11.
-  SelectSatellite(stored);         // 12.
+  recalculate();                   // 11.
+  selectSatellite(stored);         // 12.
   reportStartProblems();
 }
 
-int TForm1::storedSatellite() {
+int MainWindow::storedSatellite() {
   // A missing or unknown row is row 0, and is written so.
   int stored = settingDefault("sat");
   if (context_.siteSettings != nullptr) {
@@ -369,7 +369,7 @@ int TForm1::storedSatellite() {
   return stored;
 }
 
-void TForm1::Recalculate() {
+void MainWindow::recalculate() {
   if (!initialised_)
     return;
   RecalculationInput in;
@@ -380,7 +380,7 @@ void TForm1::Recalculate() {
   in.separator = NumberEdit::decimalSeparator();
   moment_.recalculate(in);
   const SiteSun &sun = moment_.sun();
-  TDaylight daylight;
+  Daylight daylight;
   daylight.visibility = sun.visibility;
   daylight.sunrise = sun.sunrise;
   daylight.sunset = sun.sunset;
@@ -394,18 +394,18 @@ void TForm1::Recalculate() {
   satellitesTab_->alignPanel()->setZoneText(siteTab_->zoneText());
   sunTab_->setZoneText(siteTab_->zoneText());
   if (selected >= 0)
-    SelectSatellite(selected);
+    selectSatellite(selected);
 }
 
-void TForm1::updateTransits() {
+void MainWindow::updateTransits() {
   transitTimer_->stop();
   const int selected = satellitesTab_->selectedRow();
-  const TSatelliteEntry *row = moment_.catalogue().find(selected);
+  const SatelliteEntry *row = moment_.catalogue().find(selected);
   if (row == nullptr)
     return;
   // The days of the coming 12 months on which the sun passes behind the
   // satellite, as the fields stand.
-  const TSiteLocation site = siteLocation(siteTab_->siteFields());
+  const SiteLocation site = siteLocation(siteTab_->siteFields());
   const double zone = zoneFromField(siteTab_->zoneField());
   const double day = siteTab_->date().day().days();
   TransitKey key{site.LatitudeNorth, site.LongitudeEast, day, zone, selected};
@@ -419,10 +419,10 @@ void TForm1::updateTransits() {
   }
 }
 
-ReportInputs TForm1::reportInputs() const {
+ReportInputs MainWindow::reportInputs() const {
   ReportChoice choice;
   choice.title = titleWords().toStdString();
-  choice.version = FileVersionString();
+  choice.version = fileVersionString();
   choice.dateText = siteTab_->dateText().toStdString();
   choice.zoneText = siteTab_->zoneText().toStdString();
   choice.satellite = moment_.catalogue().find(satellitesTab_->selectedRow());
@@ -436,9 +436,9 @@ ReportInputs TForm1::reportInputs() const {
   return korvane::reportInputs(moment_, choice);
 }
 
-PageCaption TForm1::pageCaption() const {
+PageCaption MainWindow::pageCaption() const {
   PageCaption caption;
-  if (const TSatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow()))
+  if (const SatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow()))
     caption.satellite = satelliteCaptionText(*row);
   caption.site = siteCaptionText(siteTab_->siteFields(), NumberEdit::decimalSeparator());
   caption.moment = momentCaptionText(siteTab_->date(), siteTab_->localTimeOfDay(), moment_.result().zone);
@@ -447,8 +447,8 @@ PageCaption TForm1::pageCaption() const {
   return caption;
 }
 
-std::optional<SheetInputs> TForm1::sheetInputs() {
-  const TSatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow());
+std::optional<SheetInputs> MainWindow::sheetInputs() {
+  const SatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow());
   if (row == nullptr)
     return std::nullopt;
   updateTransits(); // the days as of now
@@ -464,7 +464,7 @@ std::optional<SheetInputs> TForm1::sheetInputs() {
   return korvane::sheetInputs(moment_, *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
 }
 
-void TForm1::onInstallationSheetTriggered() {
+void MainWindow::onInstallationSheetTriggered() {
   const std::optional<SheetInputs> inputs = sheetInputs();
   if (!inputs) {
     if (context_.messages != nullptr)
@@ -486,10 +486,10 @@ void TForm1::onInstallationSheetTriggered() {
   statusPanel(1)->setToolTip(saved);
 }
 
-void TForm1::SelectSatellite(int id) {
+void MainWindow::selectSatellite(int id) {
   if (!initialised_)
     return;
-  const TSatelliteEntry *row = moment_.catalogue().find(id);
+  const SatelliteEntry *row = moment_.catalogue().find(id);
   if (row == nullptr)
     return;
   // The multi-feed centre follows the selection.
@@ -507,10 +507,10 @@ void TForm1::SelectSatellite(int id) {
   // stay, with what a scan measured, while the position and its file do.
   tunerTab_->setSite(siteLocation(siteTab_->siteFields()));
   tunerTab_->setSatellite(row);
-  tunerTab_->showTransponderFile(PositionCode(*row));
+  tunerTab_->showTransponderFile(positionCode(*row));
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
   // The window's size and place for the next start, as the user saw it,
   // then the settings reach the disk: the stores write a moment after a
   // change, and closing the device still runs the card's plug-in.

@@ -31,11 +31,11 @@ class SunTab;
 class MultiFeedTab;
 class TunerTab;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
-  explicit TForm1(AppContext context, QWidget *parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(AppContext context, QWidget *parent = nullptr);
+  ~MainWindow() override;
 
   QTabWidget *pages() const { return pages_; }
   SiteTab *siteTab() const { return siteTab_; }
@@ -49,9 +49,9 @@ public:
 
   // Recomputes everything derived from the site and the clock, then shows
   // the selected satellite. Does nothing before the first activation.
-  void Recalculate();
+  void recalculate();
   // Fills the panels for the catalogue row with this identity.
-  void SelectSatellite(int id);
+  void selectSatellite(int id);
   // "Sun - Sat" of the last selection.
   long double satSunDifference() const { return satSun_; }
   QImage sunShadow() const { return sunShadow_; }

@@ -11,8 +11,8 @@
 namespace korvane {
 
 void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevice,
-                       const std::function<void(TForm1 &)> &onShown) {
-  TForm1 window(context);
+                       const std::function<void(MainWindow &)> &onShown) {
+  MainWindow window(context);
   QComboBox *devices = window.tunerTab()->deviceList();
   if (storedDevice && *storedDevice >= 0 && *storedDevice < devices->count())
     devices->setCurrentIndex(*storedDevice);
@@ -27,7 +27,7 @@ void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevic
       window.activateWindow();
     });
   // The application's own loop runs the window; its close ends it.
-  QObject::connect(&window, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  QObject::connect(&window, &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   // Shown, raised and asked for the focus; the window runs its first
   // activation on showing even where the desktop does not give it the focus.
   window.show();

@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-class TForm1;
+class MainWindow;
 
 // Creates the main window for the opened device, selects the stored device in
 // its device list (the design selection stays when none was stored), shows it
@@ -16,6 +16,6 @@ class TForm1;
 // window to the front. `onShown` runs once
 // the window is up (tests drive the window from it).
 void runMainWindowLoop(const AppContext &context, std::optional<int> storedDevice,
-                       const std::function<void(TForm1 &)> &onShown = {});
+                       const std::function<void(MainWindow &)> &onShown = {});
 
 } // namespace korvane

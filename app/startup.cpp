@@ -18,7 +18,7 @@ std::string fallBackNote() {
 
 } // namespace
 
-StartupOutcome runStartup(StartupServices &s, TDevicePlugin &plugin) {
+StartupOutcome runStartup(StartupServices &s, DevicePlugin &plugin) {
   // The device choice; a missing one is written as the simulated device.
   std::optional<int> stored = s.deviceSettings->readInt(kDeviceKey);
   const bool existed = stored.has_value();

@@ -27,7 +27,7 @@ struct StartupServices {
   // Creates the main window for the opened device, selects `storedDevice` in
   // its device list when one was stored, and runs the message loop until the
   // window is closed (its close handler closes the device).
-  std::function<void(TDevicePlugin &plugin, std::optional<int> storedDevice)> runMainWindow;
+  std::function<void(DevicePlugin &plugin, std::optional<int> storedDevice)> runMainWindow;
 };
 
 enum class StartupOutcome {
@@ -45,6 +45,6 @@ inline constexpr const char *kNotLoadedText = "Device DLL not loaded";
 inline constexpr const char *kNotOpenedText = "Cannot open the device";
 
 // Runs the whole sequence. `plugin` is unloaded again when it returns.
-StartupOutcome runStartup(StartupServices &services, TDevicePlugin &plugin);
+StartupOutcome runStartup(StartupServices &services, DevicePlugin &plugin);
 
 } // namespace korvane

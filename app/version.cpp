@@ -15,7 +15,7 @@ std::string fileVersionFrom(const char *stamped) {
   return stamped;
 }
 
-std::string FileVersionString() {
+std::string fileVersionString() {
 #ifdef KORVANE_VERSION
   return fileVersionFrom(KORVANE_VERSION);
 #else

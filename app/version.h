@@ -12,7 +12,7 @@ namespace korvane {
 
 // The version the build stamped into the program, or "0.0.0.0" when it has
 // none (a text shorter than two characters counts as none).
-std::string FileVersionString();
+std::string fileVersionString();
 std::string fileVersionFrom(const char *stamped);
 
 // The maker's web site (kMakerWebSite) comes from the one root of the maker's

@@ -35,7 +35,7 @@ using namespace korvane;
 // every row (by row identity) and the day's labels.
 struct Shown {
   std::vector<std::array<std::string, 4>> cells;
-  std::vector<TRowAngles> numbers;
+  std::vector<RowAngles> numbers;
   std::array<std::string, 5> labels; // sunrise, sunset, their azimuths, the sun's azimuth now
 
   bool operator==(const Shown &) const = default;
@@ -66,10 +66,10 @@ std::array<std::string, 5> labelsOf(const RecalculationResult &r) {
 
 Shown shownBy(const SatelliteCatalogue &catalogue, const RecalculationResult &r) {
   Shown s;
-  for (const TSatelliteEntry &row : catalogue.rows())
+  for (const SatelliteEntry &row : catalogue.rows())
     s.cells.push_back(
         {row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell], row.cells[kSunTimeCell]});
-  for (const TSatelliteEntry &row : catalogue.rows())
+  for (const SatelliteEntry &row : catalogue.rows())
     s.numbers.push_back(row.angles);
   s.labels = labelsOf(r);
   return s;
@@ -80,8 +80,8 @@ Shown shownBy(const SatelliteCatalogue &catalogue, const RecalculationResult &r)
 // above the horizon first): hours whose ends the sun's azimuth passes through
 // the target, then the minutes of such an hour, both ends of every hour and
 // every minute evaluated afresh.
-std::optional<double> hourThenMinuteSearch(double azimuth, double day, const TSiteLocation &site, double zone) {
-  const auto at = [&](int sample) { return SunPosition(sunDaySampleTime(day, sample), site, zone); };
+std::optional<double> hourThenMinuteSearch(double azimuth, double day, const SiteLocation &site, double zone) {
+  const auto at = [&](int sample) { return sunPosition(sunDaySampleTime(day, sample), site, zone); };
   std::optional<double> first;
   for (int h = 0; h < 24; ++h) {
     if (azimuthCrossing(at(60 * h), at(60 * h + 60), azimuth) == AzimuthCrossing::None)
@@ -98,15 +98,15 @@ std::optional<double> hourThenMinuteSearch(double azimuth, double day, const TSi
 }
 
 // The direct evaluation of one recalculation, row by row in list order.
-RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, TSunTime &sunTime,
+RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, SunTime &sunTime,
                                         const RecalculationInput &in) {
   RecalculationResult r;
   r.site = siteLocation(in.site);
   r.localDateTime = observationMoment(in.date, in.localTimeOfDay);
   r.zone = zoneFromField(in.zoneField);
-  const TLookSite look = lookSite(in);
+  const LookSite look = lookSite(in);
   for (int id : catalogue.displayOrder()) {
-    const TLookAngles a = lookAnglesOfRow(look, catalogue.row(id));
+    const LookAngles a = lookAnglesOfRow(look, catalogue.row(id));
     catalogue.setLookAngles(id, a, in.separator);
     r.lastSatelliteAzimuth = a.azimuth;
     const std::optional<double> at = hourThenMinuteSearch(a.azimuth, in.date.days(), r.site, r.zone);
@@ -114,15 +114,15 @@ RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, TSunTime 
   }
   driveSunTime(sunTime, {in.site.latitudeDegrees, in.site.latitudeMinutes, in.site.south, in.site.longitudeDegrees,
                          in.site.longitudeMinutes, in.site.west, in.zoneField, in.date});
-  if (auto rise = sunTime.Sunrise()) {
+  if (auto rise = sunTime.sunrise()) {
     r.sunrise = timeOfDay(*rise);
-    r.sunriseAzimuth = SunAzimuth(*rise, r.site, r.zone);
+    r.sunriseAzimuth = sunAzimuth(*rise, r.site, r.zone);
   }
-  if (auto set = sunTime.Sunset()) {
+  if (auto set = sunTime.sunset()) {
     r.sunset = timeOfDay(*set);
-    r.sunsetAzimuth = SunAzimuth(*set, r.site, r.zone);
+    r.sunsetAzimuth = sunAzimuth(*set, r.site, r.zone);
   }
-  r.sunAzimuth = SunAzimuth(r.localDateTime.days(), r.site, r.zone);
+  r.sunAzimuth = sunAzimuth(r.localDateTime.days(), r.site, r.zone);
   return r;
 }
 
@@ -151,7 +151,7 @@ bool sameTexts() {
   bool same = true;
   for (const RecalculationInput &in : inputs) {
     SatelliteCatalogue core, direct;
-    TSunTime coreSun(in.date, [](DateTime) { return 0; }), directSun(in.date, [](DateTime) { return 0; });
+    SunTime coreSun(in.date, [](DateTime) { return 0; }), directSun(in.date, [](DateTime) { return 0; });
     const Shown a = shownBy(core, recalculate(core, coreSun, in));
     const Shown b = shownBy(direct, directRecalculation(direct, directSun, in));
     if (a == b)
@@ -185,7 +185,7 @@ std::vector<double> directSecondsPerRun;
 // over from one run to the next.
 template <class Recalculation> double timeRuns(benchmark::State &state, Recalculation &&recalculation) {
   SatelliteCatalogue catalogue;
-  TSunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
+  SunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   RecalculationInput in = input(kDefaultSite, 2009, 3, 17, 3);
   const double start = threadSeconds();
   for (auto _ : state) {

@@ -89,13 +89,13 @@ int main(int argc, char **argv) {
   test::writeFile(alsa, "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
   ::setenv("ALSA_CONFIG_PATH", alsa.c_str(), 1);
 
-  TDevicePlugin plugin;
-  if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0) {
+  DevicePlugin plugin;
+  if (!loadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0) {
     std::fprintf(stderr, "soak: the device %s could not be loaded and opened\n", device.c_str());
     return 2;
   }
   PluginTunerDevice tuner(plugin);
-  if (!TuneDevice(TuneSettings{}, tuner).ok())
+  if (!tuneDevice(TuneSettings{}, tuner).ok())
     std::fprintf(stderr, "soak: the device refused the tune; polling anyway\n");
 
   ToneState tone;
@@ -145,7 +145,7 @@ int main(int argc, char **argv) {
 
   sound->release();
   plugin.DVBClose();
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 
   // Allow the allocator's page-sized jitter, nothing more.
   const bool grew = last.rssKiB > first.rssKiB + 1024 || last.threads > first.threads || last.files > first.files;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace korvane;
 
-const TSiteLocation kSite{56 + 46 / 60.0, 37 + 8 / 60.0};
+const SiteLocation kSite{56 + 46 / 60.0, 37 + 8 / 60.0};
 constexpr int kZone = 3;
 const double kDay = dateValue(2009, 3, 17);
 
@@ -37,7 +37,7 @@ void BM_SunDayFor180Targets(benchmark::State &state) {
   for (auto _ : state) {
     const SunDay day(DateTime::fromDays(kDay), kSite, kZone);
     for (double a : azimuths)
-      benchmark::DoNotOptimize(SunAzimuthTime(day, a));
+      benchmark::DoNotOptimize(sunAzimuthTime(day, a));
   }
 }
 BENCHMARK(BM_SunDayFor180Targets)->Unit(benchmark::kMillisecond);
@@ -46,7 +46,7 @@ void BM_DirectFor180Targets(benchmark::State &state) {
   const std::vector<double> azimuths = targets();
   for (auto _ : state)
     for (double a : azimuths)
-      benchmark::DoNotOptimize(SunAzimuthTime(a, DateTime::fromDays(kDay), kSite, kZone));
+      benchmark::DoNotOptimize(sunAzimuthTime(a, DateTime::fromDays(kDay), kSite, kZone));
 }
 BENCHMARK(BM_DirectFor180Targets)->Unit(benchmark::kMillisecond);
 
@@ -54,14 +54,14 @@ void BM_HourScanFor180Targets(benchmark::State &state) {
   const std::vector<double> azimuths = targets();
   for (auto _ : state)
     for (double a : azimuths)
-      benchmark::DoNotOptimize(SunAzimuthTimeHourScan(a, DateTime::fromDays(kDay), kSite, kZone));
+      benchmark::DoNotOptimize(sunAzimuthTimeHourScan(a, DateTime::fromDays(kDay), kSite, kZone));
 }
 BENCHMARK(BM_HourScanFor180Targets)->Unit(benchmark::kMillisecond);
 
 void BM_SunPosition(benchmark::State &state) {
   double x = kDay + 0.5;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SunPosition(x, kSite, kZone));
+    benchmark::DoNotOptimize(sunPosition(x, kSite, kZone));
     x += 1e-7;
   }
 }
@@ -95,12 +95,12 @@ void BM_SunTransitsOneYearEveryMinute(benchmark::State &state) {
     std::vector<SunTransit> out;
     for (double day = kFromDay; day < kFromDay + 365; day += 1.0) {
       const long double t = julianCenturiesSinceJ2000(julianDateFromUtc(utcFromLocal(day + 0.5, kZone)));
-      if (std::abs(static_cast<double>(SunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
+      if (std::abs(static_cast<double>(sunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
         continue;
       SunTransit best{day, 360.0};
       for (int i = 0; i < 1440; ++i) {
         const double x = day + i / 1440.0;
-        const HorizontalPosition sun = SunPosition(x, kSite, kZone);
+        const HorizontalPosition sun = sunPosition(x, kSite, kZone);
         const double s = angularSeparation(
             {static_cast<double>(sun.azimuthDegrees), static_cast<double>(sun.elevationDegrees)}, kSatellite);
         if (s < best.separation)

@@ -18,8 +18,8 @@ using namespace korvane;
 
 constexpr int kRows = kMaxTransponderRows;
 
-std::vector<TTransponder> rows() {
-  std::vector<TTransponder> out;
+std::vector<Transponder> rows() {
+  std::vector<Transponder> out;
   for (int i = 0; i < kRows; ++i)
     out.push_back({10700 + i % 2050, 27500, i % 2 ? "V" : "H", 0, 0, i % 3 ? "34" : "23,S2"});
   return out;
@@ -45,7 +45,7 @@ BENCHMARK(BM_ReadTransponderFile)->Unit(benchmark::kMillisecond);
 void BM_WriteTransponderFile(benchmark::State &state) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
-  const std::vector<TTransponder> all = rows();
+  const std::vector<Transponder> all = rows();
   writeTransponderFile(path, kHeader, all);
   for (auto _ : state)
     if (!writeTransponderFile(path, kHeader, all))

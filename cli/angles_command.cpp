@@ -29,11 +29,11 @@ CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
   for (int id : site->catalogue().displayOrder()) {
     if (cmd.sat && id != *cmd.sat)
       continue; // --sat lists its row alone
-    const TSatelliteEntry &row = site->catalogue().row(id);
+    const SatelliteEntry &row = site->catalogue().row(id);
     std::string bearing;
     if (declination)
       bearing = numberText(*magneticAzimuth(static_cast<double>(row.angles.azimuth), declination));
-    ctx.out << csvLine({std::to_string(row.id), row.name, positionLabel(row), PositionCode(row),
+    ctx.out << csvLine({std::to_string(row.id), row.name, positionLabel(row), positionCode(row),
                         row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell],
                         row.cells[kSunTimeCell], declinationText, bearing})
             << '\n';

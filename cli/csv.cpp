@@ -31,7 +31,7 @@ std::string csvLine(std::initializer_list<std::string> fields) {
   return line;
 }
 
-std::string transponderCsv(const TTransponder &row) {
+std::string transponderCsv(const Transponder &row) {
   return csvLine({std::to_string(row.frequencyMhz), row.Polarization, std::to_string(row.symbolRateKsps), row.FecText});
 }
 

@@ -16,6 +16,6 @@ std::string csvField(const std::string &text);
 std::string csvLine(std::initializer_list<std::string> fields);
 
 // A transponder row as freq,pol,symbol_rate,fec.
-std::string transponderCsv(const TTransponder &row);
+std::string transponderCsv(const Transponder &row);
 
 } // namespace korvane::cli

@@ -23,11 +23,11 @@ std::string withoutSuffix(std::string text, const std::string &suffix) {
 
 CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
-  const TOffsetDishTexts texts = offsetDishTexts(*dish, '.');
+  const OffsetDishTexts texts = offsetDishTexts(*dish, '.');
   ctx.out << "offset: " << withoutSuffix(texts.offset, kDegreeSuffix) << '\n';
   ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';
   ctx.out << "tilt: " << withoutSuffix(texts.tilt, kDegreeSuffix) << '\n';

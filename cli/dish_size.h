@@ -17,7 +17,7 @@ inline constexpr const char *kDishSizeError = "--width and --height must be size
 
 // The offset dish for the command's --width and --height and the
 // satellite's elevation; none when a size rounds outside the bounds.
-inline std::optional<TOffsetDish> dishWithinSizes(const ParsedCommand &cmd, long double elevation) {
+inline std::optional<OffsetDish> dishWithinSizes(const ParsedCommand &cmd, long double elevation) {
   for (const long double size : {cmd.widthMm, cmd.heightMm}) {
     const long double whole = roundHalfEven(size);
     if (!(whole >= kMinDishSizeMm && whole <= kMaxDishSizeMm))

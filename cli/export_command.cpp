@@ -12,8 +12,8 @@ namespace korvane::cli {
 
 CommandOutcome runExport(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
-  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
-  const std::string code = PositionCode(row);
+  const SatelliteEntry &row = catalogue.row(*cmd.sat);
+  const std::string code = positionCode(row);
   const RowTransponderFile read = readRowTransponderFile(row, ctx);
   if (read.failure)
     return *read.failure;

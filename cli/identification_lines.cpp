@@ -49,7 +49,7 @@ std::vector<std::string> identificationLines(const ts::Identification &r, const 
   std::string rows;
   if (r.positionTenthsEast)
     for (const int id : rowsNearPosition(catalogue, *r.positionTenthsEast, kCatalogueToleranceTenths)) {
-      const TSatelliteEntry &row = catalogue.row(id);
+      const SatelliteEntry &row = catalogue.row(id);
       rows += (rows.empty() ? "" : ";") + std::to_string(id) + " " + row.name + " " + positionLabel(row);
     }
   add("catalogue", rows.empty() ? "none" : rows);

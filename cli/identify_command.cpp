@@ -26,7 +26,7 @@ CommandOutcome runIdentify(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
   if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
     return CommandOutcome::failed(opened.error);
-  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  const TuneResult tune = tuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);
   if (tune.outcome == TuneOutcome::Refused)

@@ -53,17 +53,17 @@ std::optional<std::string> readPage(const std::string &file, std::string &error)
 
 // The rows of the satellite at `code` in the lists the command names; the
 // warnings go to standard error.
-Result<std::vector<TTransponder>> readLists(const ParsedCommand &cmd, const std::string &code, CommandContext &ctx) {
+Result<std::vector<Transponder>> readLists(const ParsedCommand &cmd, const std::string &code, CommandContext &ctx) {
   const auto position = positionOfCode(code);
   if (!position)
-    return Result<std::vector<TTransponder>>::fail("the position code " + code + " is not one of a satellite");
+    return Result<std::vector<Transponder>>::fail("the position code " + code + " is not one of a satellite");
   const Result<ImportedRows> read = cmd.listFolder ? importScanTables(withTrailingSlash(cmd.listFile), *position)
                                                    : importTransponderLists(*cmd.listFormat, {cmd.listFile}, *position);
   if (!read)
-    return Result<std::vector<TTransponder>>::fail(read.error);
+    return Result<std::vector<Transponder>>::fail(read.error);
   for (const std::string &warning : read->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  return Result<std::vector<TTransponder>>::ok(read->rows);
+  return Result<std::vector<Transponder>>::ok(read->rows);
 }
 
 // The page at `address`, downloaded while the command's event loop runs;
@@ -91,16 +91,16 @@ HttpResult download(HttpClient &client, const std::string &address) {
 
 CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
-  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
-  const std::string path = ctx.files.writable(transponderFileName(PositionCode(row)));
+  const SatelliteEntry &row = catalogue.row(*cmd.sat);
+  const std::string path = ctx.files.writable(transponderFileName(positionCode(row)));
   const auto interruptedOutcome = [&] {
     return CommandOutcome::failed("the import was interrupted; " + path + " was left as it was");
   };
 
   std::string page;
-  std::vector<TTransponder> rows;
+  std::vector<Transponder> rows;
   if (cmd.listFormat) {
-    Result<std::vector<TTransponder>> read = readLists(cmd, PositionCode(row), ctx);
+    Result<std::vector<Transponder>> read = readLists(cmd, positionCode(row), ctx);
     if (!read)
       return CommandOutcome::failed(read.error);
     rows = std::move(*read.value);
@@ -129,7 +129,7 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
     rows = std::move(read.rows);
   }
   TransponderFileHeader header;
-  header.positionCode = PositionCode(row);
+  header.positionCode = positionCode(row);
   header.satelliteName = row.name;
   header.dateText = shortDateText(ctx.clock.nowLocal);
   header.dayNumber = importDayNumber(ctx.clock.nowLocal);
@@ -153,7 +153,7 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
   }
 
   ctx.out << "freq,pol,symbol_rate,fec\n";
-  for (const TTransponder &t : rows)
+  for (const Transponder &t : rows)
     ctx.out << transponderCsv(t) << '\n';
   return CommandOutcome::done();
 }

@@ -58,7 +58,7 @@ CommandOutcome runMeter(const ParsedCommand &cmd, CommandContext &ctx) {
       return CommandOutcome::failed(std::move(playing).withContext("the sound stream could not be started").error);
   }
 
-  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  const TuneResult tune = tuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);
   if (tune.outcome == TuneOutcome::Refused)

@@ -29,7 +29,7 @@ CommandOutcome runMotor(const ParsedCommand &cmd, CommandContext &ctx) {
   MotorCommand command = cmd.motor;
   if (command.action == MotorAction::GotoAngle) {
     const SatelliteCatalogue catalogue;
-    const TSatelliteEntry &row = catalogue.row(*cmd.sat);
+    const SatelliteEntry &row = catalogue.row(*cmd.sat);
     const MotorAngle angle = usalsMotorAngle(siteLocation(cmd.site), static_cast<double>(satellitePosition(row)));
     if (!angle.visible()) {
       char elevation[32];

@@ -27,7 +27,7 @@ const char *verdictText(ObstacleVerdict v) {
 
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
   std::optional<double> bearing;
   if (cmd.obstacleBearing)
     bearing = static_cast<double>(*cmd.obstacleBearing);

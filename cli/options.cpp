@@ -546,7 +546,7 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
 }
 
 // A catalogue row by number and name: row 7 "Astra 1F,1G,1H,1KR,1L".
-std::string rowName(const TSatelliteEntry &row) { return "row " + std::to_string(row.id) + " \"" + row.name + "\""; }
+std::string rowName(const SatelliteEntry &row) { return "row " + std::to_string(row.id) + " \"" + row.name + "\""; }
 
 // The rows a satellite text could mean, one a line, at most kMostCandidates.
 std::vector<std::string> candidateLines(const SatelliteCatalogue &catalogue, const std::vector<int> &ids) {
@@ -576,7 +576,7 @@ std::optional<ParseResult> applySatellites(const RawValues &raw, ParsedCommand &
     if (found.outcome == Outcome::Found) {
       *target = found.id;
       if (!found.samePosition.empty()) {
-        const TSatelliteEntry &row = catalogue.row(found.id);
+        const SatelliteEntry &row = catalogue.row(found.id);
         std::string note = name + " " + shown(text) + " is " + rowName(row) + ", the first of " +
                            std::to_string(found.samePosition.size() + 1) + " at " + positionLabel(row) +
                            "; the others:";

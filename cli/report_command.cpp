@@ -36,7 +36,7 @@ std::string dateFieldText(DateTime date) {
 
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
 
   // The dish panel's X for the selected satellite.
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
@@ -49,7 +49,7 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   if (cmd.transponderFile && !std::filesystem::exists(*cmd.transponderFile, ec))
     return CommandOutcome::failed("there is no transponder file " + *cmd.transponderFile);
   const Result<TransponderRows> file = readTransponderFile(
-      cmd.transponderFile ? *cmd.transponderFile : ctx.files.readable(transponderFileName(PositionCode(row))));
+      cmd.transponderFile ? *cmd.transponderFile : ctx.files.readable(transponderFileName(positionCode(row))));
   if (!file)
     return CommandOutcome::failed(file.error);
   for (const std::string &warning : file->warnings)

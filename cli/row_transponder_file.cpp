@@ -6,9 +6,9 @@
 
 namespace korvane::cli {
 
-RowTransponderFile readRowTransponderFile(const TSatelliteEntry &row, CommandContext &ctx) {
+RowTransponderFile readRowTransponderFile(const SatelliteEntry &row, CommandContext &ctx) {
   RowTransponderFile read;
-  read.path = ctx.files.readable(transponderFileName(PositionCode(row)));
+  read.path = ctx.files.readable(transponderFileName(positionCode(row)));
   std::error_code ec;
   if (!std::filesystem::exists(read.path, ec)) {
     read.failure =

@@ -20,6 +20,6 @@ struct RowTransponderFile {
 
 // Reads the row's transponder file; the warnings of a readable one go to
 // ctx.err, one line each.
-RowTransponderFile readRowTransponderFile(const TSatelliteEntry &row, CommandContext &ctx);
+RowTransponderFile readRowTransponderFile(const SatelliteEntry &row, CommandContext &ctx);
 
 } // namespace korvane::cli

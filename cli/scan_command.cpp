@@ -17,7 +17,7 @@ namespace {
 // Prints each row as it is measured; Ctrl-C asks the scan to stop.
 class PrintingScanView final : public ScanView {
 public:
-  PrintingScanView(CommandContext &ctx, const std::vector<TTransponder> &rows, ScanControl &control)
+  PrintingScanView(CommandContext &ctx, const std::vector<Transponder> &rows, ScanControl &control)
       : ctx_(ctx), rows_(rows), control_(control) {}
 
   void checkpoint() override {
@@ -33,7 +33,7 @@ public:
     ctx_.err << "korvane: row " << row + 1 << " has no frequency and is passed over\n";
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
-    const TTransponder &t = rows_[row];
+    const Transponder &t = rows_[row];
     ctx_.out << csvLine({std::to_string(t.frequencyMhz), t.Polarization, std::to_string(t.symbolRateKsps),
                          std::to_string(levelGauge), std::to_string(qualityGauge)})
              << std::endl;
@@ -41,7 +41,7 @@ public:
 
 private:
   CommandContext &ctx_;
-  const std::vector<TTransponder> &rows_;
+  const std::vector<Transponder> &rows_;
   ScanControl &control_;
 };
 
@@ -49,8 +49,8 @@ private:
 
 CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
-  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
-  const std::string path = ctx.files.readable(transponderFileName(PositionCode(row)));
+  const SatelliteEntry &row = catalogue.row(*cmd.sat);
+  const std::string path = ctx.files.readable(transponderFileName(positionCode(row)));
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
     return CommandOutcome::failed("there is no transponder file " + path + " for row " + std::to_string(row.id) +
@@ -60,7 +60,7 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::failed(file.error);
   for (const std::string &warning : file->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
-  std::vector<TTransponder> rows = std::move(file.value->rows);
+  std::vector<Transponder> rows = std::move(file.value->rows);
   if (rows.empty())
     return CommandOutcome::failed("there is nothing to scan: the transponder file " + path +
                                   " holds no transponders; 'korvane import --sat " + std::to_string(row.id) +

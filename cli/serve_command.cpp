@@ -65,7 +65,7 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
   if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
     return CommandOutcome::failed(opened.error);
   const TDVBGetSignalDetails getDetails = signalDetailsFunction(session.module());
-  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  const TuneResult tune = tuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);
   if (tune.outcome == TuneOutcome::Refused)

@@ -11,7 +11,7 @@ namespace korvane::cli {
 
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);

@@ -13,7 +13,7 @@ namespace korvane::cli {
 
 CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto site = recalculateSite(cmd, ctx.clock);
-  const TSatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
   const DateTime from =
       cmd.from ? DateTime::fromCivil(cmd.from->year, cmd.from->month, cmd.from->day) : site->input().date;
   const auto days = satelliteTransits(site->result().site, row, site->result().zone, from);

@@ -9,12 +9,12 @@ namespace korvane::cli {
 
 CommandOutcome runTransponders(const ParsedCommand &cmd, CommandContext &ctx) {
   const SatelliteCatalogue catalogue;
-  const TSatelliteEntry &row = catalogue.row(*cmd.sat);
+  const SatelliteEntry &row = catalogue.row(*cmd.sat);
   const RowTransponderFile read = readRowTransponderFile(row, ctx);
   if (read.failure)
     return *read.failure;
   ctx.out << "freq,pol,symbol_rate,fec\n";
-  for (const TTransponder &t : read.contents.rows)
+  for (const Transponder &t : read.contents.rows)
     ctx.out << transponderCsv(t) << '\n';
   return CommandOutcome::done();
 }

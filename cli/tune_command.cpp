@@ -21,7 +21,7 @@ CommandOutcome runTune(const ParsedCommand &cmd, CommandContext &ctx) {
   DeviceSession session;
   if (const Status opened = openCommandDevice(session, ctx.programFolder, cmd.device); !opened)
     return CommandOutcome::failed(opened.error);
-  const TuneResult tune = TuneDevice(cmd.tune, session.device());
+  const TuneResult tune = tuneDevice(cmd.tune, session.device());
   if (tune.outcome == TuneOutcome::InvalidInput)
     return CommandOutcome::usage(tune.error);
   ctx.out << (tune.ok() ? "tuned" : "refused") << '\n';

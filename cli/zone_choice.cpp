@@ -22,7 +22,7 @@ std::optional<std::string> settleZone(ParsedCommand &cmd, const SystemClockReadi
              (cmd.storedZone->setByHand() || isKnownTimeZone(cmd.storedZone->name))) {
     cmd.siteZone = *cmd.storedZone;
   } else {
-    const TSiteLocation site = siteLocation(cmd.site);
+    const SiteLocation site = siteLocation(cmd.site);
     cmd.siteZone = zoneInForceAt(site.LatitudeNorth, site.LongitudeEast);
   }
   const std::function<long(DateTime)> offsetAt = [zone = cmd.siteZone](DateTime utc) {

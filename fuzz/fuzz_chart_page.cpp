@@ -7,7 +7,7 @@
 
 KORVANE_FUZZ_TARGET(chart_page) {
   using namespace korvane;
-  for (const TTransponder &row : importTransponderPage(fuzz::asText(data, size))) {
+  for (const Transponder &row : importTransponderPage(fuzz::asText(data, size))) {
     FUZZ_CHECK(row.Level == 0);
     FUZZ_CHECK(row.Quality == 0);
   }

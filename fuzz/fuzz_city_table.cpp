@@ -21,14 +21,14 @@ KORVANE_FUZZ_TARGET(city_table) {
   const size_t count = table.rows.size();
   sortCityTable(table.rows);
   FUZZ_CHECK(table.rows.size() == count);
-  FUZZ_CHECK(std::is_sorted(table.rows.begin(), table.rows.end(), [](const TCityEntry &a, const TCityEntry &b) {
+  FUZZ_CHECK(std::is_sorted(table.rows.begin(), table.rows.end(), [](const CityEntry &a, const CityEntry &b) {
     return a.country != b.country ? a.country < b.country : a.city < b.city;
   }));
 
   const std::vector<std::string> texts = cityListTexts(table.rows);
   FUZZ_CHECK(texts.size() == count);
   for (size_t i = 0; i < count; ++i) {
-    const std::optional<TSiteFieldValues> site = cityPick(table.rows, static_cast<int>(i));
+    const std::optional<SiteFieldValues> site = cityPick(table.rows, static_cast<int>(i));
     FUZZ_CHECK(site.has_value());
     FUZZ_CHECK(site->latitudeMinutes >= 0 && site->latitudeMinutes <= 60);
     FUZZ_CHECK(site->longitudeMinutes >= 0 && site->longitudeMinutes <= 60);

@@ -39,9 +39,9 @@ KORVANE_FUZZ_TARGET(ini) {
 
   // However large the row count says, the rows read stay bounded
   // (findings/ini/huge_row_count).
-  const std::vector<TTransponder> rows = transpondersFromProfile(profile);
+  const std::vector<Transponder> rows = transpondersFromProfile(profile);
   FUZZ_CHECK(rows.size() <= static_cast<size_t>(kMaxTransponderRows));
-  for (const TTransponder &row : rows) {
+  for (const Transponder &row : rows) {
     const std::string line = transponderLine(row);
     (void)transponderFromLine(line);
   }

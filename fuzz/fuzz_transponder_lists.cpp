@@ -35,7 +35,7 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
 
   std::set<std::pair<int32_t, std::string>> seen;
   for (size_t i = 0; i < read.rows.size(); ++i) {
-    const TTransponder &row = read.rows[i];
+    const Transponder &row = read.rows[i];
     FUZZ_CHECK(row.frequencyMhz >= 2000 && row.frequencyMhz <= 23000);
     FUZZ_CHECK(row.symbolRateKsps >= 100 && row.symbolRateKsps <= 70000);
     FUZZ_CHECK(row.Polarization == "V" || row.Polarization == "H" || row.Polarization == "L" ||
@@ -48,9 +48,9 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
   const ExportedList xml = satellitesXmlText(read.rows, "list", kPosition);
   const ExportedList vdr = vdrChannelsText(read.rows, kPosition);
   FUZZ_CHECK(table.warnings.empty() && vdr.warnings.empty());
-  std::vector<TTransponder> fromXmlExpected = read.rows;
+  std::vector<Transponder> fromXmlExpected = read.rows;
   size_t withoutXmlCode = 0;
-  for (TTransponder &row : fromXmlExpected) {
+  for (Transponder &row : fromXmlExpected) {
     const FecParts fec = fecParts(row.FecText);
     if (fec.codeRate == "1/4" || fec.codeRate == "1/3" || fec.codeRate == "2/5") {
       row.FecText = *fecTextOfCodeRate("AUTO", fec.dvbS2);

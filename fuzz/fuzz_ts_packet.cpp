@@ -29,7 +29,7 @@ int32_t KV_CALL recordPayload(const uint8_t *payload, int32_t size, int32_t hand
 }
 
 void listen(int handle, int32_t pid) {
-  korvane::tornel2::TFilterSlot &slot = korvane::tornel2::gSlots[handle];
+  korvane::tornel2::FilterSlot &slot = korvane::tornel2::gSlots[handle];
   slot.PID.store(pid);
   slot.Callback.store(recordPayload);
   slot.State.store(korvane::tornel2::SlotState::Active);

@@ -12,6 +12,6 @@ namespace korvane {
 // Sets every row's azimuth, elevation and rotation, and writes cells 3, 4 and
 // 7 from them with the user's decimal separator, in list order; returns the rounded look angles indexed by row
 // identity (the sun-time search takes each row's rounded azimuth).
-std::vector<TLookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const TLookSite &site, char separator);
+std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const LookSite &site, char separator);
 
 } // namespace korvane

@@ -5,7 +5,7 @@ namespace {
 
 // Rows sharing a chart page are satellites the chart site lists together at
 // one position. The trailing number is the row's index in the start-up order.
-constexpr TCatalogueRecord kRecords[] = {
+constexpr CatalogueRecord kRecords[] = {
     {"Sirius 4", 'E', 4, 8, "/sirius4.html"},                         // 0
     {"Eurobird 4A", 'E', 4, 0, "/eb4.html"},                          // 1
     {"Eutelsat W3A", 'E', 7, 0, "/ew3a.html"},                        // 2
@@ -192,6 +192,6 @@ static_assert(sizeof kRecords / sizeof kRecords[0] == 180, "the catalogue holds 
 
 } // namespace
 
-std::span<const TCatalogueRecord> catalogueRecords() { return kRecords; }
+std::span<const CatalogueRecord> catalogueRecords() { return kRecords; }
 
 } // namespace korvane

@@ -8,7 +8,7 @@
 namespace korvane {
 
 // One shipped catalogue record, before the list turns it into text cells.
-struct TCatalogueRecord {
+struct CatalogueRecord {
   const char *name;
   char hemisphere;       // 'E' or 'W'
   int degrees;           // whole degrees of the orbital position, 0 to 180
@@ -17,6 +17,6 @@ struct TCatalogueRecord {
 };
 
 // The shipped records, 180 of them.
-std::span<const TCatalogueRecord> catalogueRecords();
+std::span<const CatalogueRecord> catalogueRecords();
 
 } // namespace korvane

@@ -56,12 +56,12 @@ int compareCells(CellComparison how, const std::string &a, const std::string &b,
   return sign(a.compare(b)); // std::string compares characters as unsigned values
 }
 
-std::vector<int> sortedOrder(std::span<const TSatelliteEntry> rowsById, std::vector<int> order, int cell,
+std::vector<int> sortedOrder(std::span<const SatelliteEntry> rowsById, std::vector<int> order, int cell,
                              bool ascending, char separator) {
   const CellComparison how = comparisonForCell(cell);
   // The azimuth and the elevation compare by the numbers their cells show.
   const auto angleOf = [&](int id) {
-    const TRowAngles &a = rowsById[static_cast<std::size_t>(id)].angles;
+    const RowAngles &a = rowsById[static_cast<std::size_t>(id)].angles;
     return cell == kAzimuthCell ? a.azimuth : a.elevation;
   };
   const auto compare = [&](int a, int b) {
@@ -89,7 +89,7 @@ std::vector<int> sortedOrder(std::span<const TSatelliteEntry> rowsById, std::vec
   return order;
 }
 
-std::vector<int> startupOrder(std::span<const TSatelliteEntry> rowsById) {
+std::vector<int> startupOrder(std::span<const SatelliteEntry> rowsById) {
   std::vector<int> order(rowsById.size());
   std::iota(order.begin(), order.end(), 0);
   order = sortedOrder(rowsById, std::move(order), kDegreesCell, true, '.');

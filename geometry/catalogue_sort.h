@@ -25,14 +25,14 @@ int compareCells(CellComparison how, const std::string &a, const std::string &b,
 
 // `order` (row identities, indexes into `rowsById`) stably sorted by `cell`:
 // rows that compare equal keep their relative order, also when descending.
-// The azimuth and elevation columns compare the rows' numbers (TRowAngles),
+// The azimuth and elevation columns compare the rows' numbers (RowAngles),
 // the others their texts.
-std::vector<int> sortedOrder(std::span<const TSatelliteEntry> rowsById, std::vector<int> order, int cell,
+std::vector<int> sortedOrder(std::span<const SatelliteEntry> rowsById, std::vector<int> order, int cell,
                              bool ascending, char separator);
 
 // The display order the list takes when the main window is created: sorted by
 // whole degrees (numeric), then by hemisphere (text), both ascending and
 // stable, so eastern positions come first and the tenths are no sort key.
-std::vector<int> startupOrder(std::span<const TSatelliteEntry> rowsById);
+std::vector<int> startupOrder(std::span<const SatelliteEntry> rowsById);
 
 } // namespace korvane

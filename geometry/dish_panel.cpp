@@ -26,7 +26,7 @@ long double dishRatio(long widthMm) {
   return 1.116L;
 }
 
-std::optional<TOffsetDish> offsetDish(long double widthField, long double heightField, long double elevation) {
+std::optional<OffsetDish> offsetDish(long double widthField, long double heightField, long double elevation) {
   const long w = wholeNumber(widthField);
   const long h = wholeNumber(heightField);
   if (w <= 0 || h <= 0)
@@ -35,7 +35,7 @@ std::optional<TOffsetDish> offsetDish(long double widthField, long double height
   // foreshortened to W by the cosine of the offset angle. A dish narrower than
   // high shows that in its own sizes; for the others the table gives H / W.
   const long double cosine = w < h ? static_cast<long double>(w) / h : 1.0L / dishRatio(w);
-  TOffsetDish dish{};
+  OffsetDish dish{};
   dish.offsetAngle = std::acos(cosine) / kRadiansPerDegree;
   dish.tilt = elevation - dish.offsetAngle;
   dish.plumbMm = h * std::sin(dish.tilt * kRadiansPerDegree);
@@ -45,11 +45,11 @@ std::optional<TOffsetDish> offsetDish(long double widthField, long double height
 
 PanelSign converterSign(long double rotation) { return rotation > 0 ? PanelSign::Plus : PanelSign::Minus; }
 
-PanelSign offsetSign(const TOffsetDish &dish) {
+PanelSign offsetSign(const OffsetDish &dish) {
   return roundHundredths(dish.tilt) > 0 ? PanelSign::Plus : PanelSign::Minus;
 }
 
-TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator) {
+OffsetDishTexts offsetDishTexts(const OffsetDish &dish, char separator) {
   return {numberText(roundHundredths(dish.offsetAngle), separator) + kDegreeSuffix,
           numberText(roundHundredths(dish.tilt), separator) + kDegreeSuffix,
           std::to_string(dish.plumbWholeMm) + kMillimetreSuffix};

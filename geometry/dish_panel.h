@@ -20,7 +20,7 @@ inline constexpr const char *kMillimetreSuffix = " mm";
 // its height, by the whole width in mm.
 long double dishRatio(long widthMm);
 
-struct TOffsetDish {
+struct OffsetDish {
   // Degrees between the beam and the normal of the dish's aperture (the plane
   // of its rim): the beam's elevation when the face stands vertical. Unrounded.
   long double offsetAngle;
@@ -45,7 +45,7 @@ struct TOffsetDish {
 //   offset = acos(W / H) for W < H. A width not below the height tells nothing
 //   of the oval: the height is taken as W k with k from the ratio table, that
 //   is offset = acos(1 / k).
-std::optional<TOffsetDish> offsetDish(long double widthField, long double heightField, long double elevation);
+std::optional<OffsetDish> offsetDish(long double widthField, long double heightField, long double elevation);
 
 // Which of its two pictures the panel shows for a value: the plus picture or
 // the minus one.
@@ -58,15 +58,15 @@ PanelSign converterSign(long double rotation);
 // rounded to hundredths as shown, is above 0, otherwise minus (leaning
 // forward or upright), so that a face shown as "0°" is never drawn leaning
 // back.
-PanelSign offsetSign(const TOffsetDish &dish);
+PanelSign offsetSign(const OffsetDish &dish);
 
 // The panel's value labels (offset, tilt, plumb measure) as they are shown.
-struct TOffsetDishTexts {
+struct OffsetDishTexts {
   std::string offset; // "22.62°"
   std::string tilt;   // "2.75°"
   std::string plumb;  // "31 mm"
 };
-TOffsetDishTexts offsetDishTexts(const TOffsetDish &dish, char separator);
+OffsetDishTexts offsetDishTexts(const OffsetDish &dish, char separator);
 
 // "Sun - Sat": the sun's azimuth rounded to hundredths less the satellite's
 // azimuth, reduced into [0, 360). Worked in whole hundredths, so two equal

@@ -141,19 +141,19 @@ std::string hundredthsText(double x, char separator) {
   return std::string(p, end);
 }
 
-double SatAzimuth(const TLookSite &site, long double satelliteLongitude) {
+double satAzimuth(const LookSite &site, long double satelliteLongitude) {
   return azimuth(trig(site.longitudeEast - satelliteLongitude), trig(site.latitudeNorth), site.southSelector);
 }
 
-double SatElevation(const TLookSite &site, long double satelliteLongitude) {
+double satElevation(const LookSite &site, long double satelliteLongitude) {
   return elevation(trig(site.longitudeEast - satelliteLongitude), trig(site.latitudeNorth));
 }
 
-double ConverterRotation(const TLookSite &site, long double satelliteLongitude) {
+double converterRotation(const LookSite &site, long double satelliteLongitude) {
   return rotation(trig(satelliteLongitude - site.longitudeEast), trig(site.latitudeNorth));
 }
 
-TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude) {
+LookAngles lookAngles(const LookSite &site, long double satelliteLongitude) {
   // Each sine and cosine once for the three formulas.
   const Trig d = trig(site.longitudeEast - satelliteLongitude);
   const Trig lat = trig(site.latitudeNorth);
@@ -161,7 +161,7 @@ TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude) {
           rotation(trig(satelliteLongitude - site.longitudeEast), lat)};
 }
 
-TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row) {
+LookAngles lookAnglesOfRow(const LookSite &site, const SatelliteEntry &row) {
   return lookAngles(site, satellitePosition(row));
 }
 
@@ -199,7 +199,7 @@ struct ScreeningSite {
   bool southSelector;
 };
 
-std::optional<TLookAngles> screenedLookAngles(const ScreeningSite &site, long double satelliteLongitude) {
+std::optional<LookAngles> screenedLookAngles(const ScreeningSite &site, long double satelliteLongitude) {
   double d = static_cast<double>(site.longitudeEast - static_cast<double>(satelliteLongitude));
   if (d > 180)
     d -= 360;
@@ -225,24 +225,24 @@ std::optional<TLookAngles> screenedLookAngles(const ScreeningSite &site, long do
                               rotation = screenedHundredths(r);
   if (!azimuth || !elevation || !rotation)
     return std::nullopt;
-  return TLookAngles{*azimuth, *elevation, *rotation};
+  return LookAngles{*azimuth, *elevation, *rotation};
 }
 
 } // namespace
 
-void lookAnglesOf(const TLookSite &site, std::span<const long double> longitudes, std::span<TLookAngles> out) {
+void lookAnglesOf(const LookSite &site, std::span<const long double> longitudes, std::span<LookAngles> out) {
   const auto latitude = static_cast<double>(site.latitudeNorth);
   // Sites at the equator or a pole take the exact formulas' limits throughout.
   const bool screen = !nearQuadrant(latitude) && std::fabs(latitude) < 90;
   const ScreeningSite screening{static_cast<double>(site.longitudeEast), std::sin(latitude * kRadian),
                                 std::tan(latitude * kRadian), std::cos(latitude * kRadian), site.southSelector};
   for (std::size_t i = 0; i < longitudes.size() && i < out.size(); ++i) {
-    const std::optional<TLookAngles> fast = screen ? screenedLookAngles(screening, longitudes[i]) : std::nullopt;
+    const std::optional<LookAngles> fast = screen ? screenedLookAngles(screening, longitudes[i]) : std::nullopt;
     out[i] = fast ? *fast : lookAngles(site, longitudes[i]);
   }
 }
 
-TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator) {
+LookAngleCells lookAngleCells(const LookAngles &angles, char separator) {
   return {hundredthsText(angles.azimuth, separator), hundredthsText(angles.elevation, separator),
           hundredthsText(angles.rotation, separator)};
 }

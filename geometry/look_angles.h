@@ -23,7 +23,7 @@ namespace korvane {
 inline constexpr long double kEarthToOrbitRadius = 0.15126L;
 
 // The site as the look-angle formulas take it.
-struct TLookSite {
+struct LookSite {
   long double latitudeNorth = 0; // signed degrees, north positive
   long double longitudeEast = 0; // signed degrees, east positive
   // The latitude hemisphere selector reads "S". It, not the sign of the
@@ -31,7 +31,7 @@ struct TLookSite {
   bool southSelector = false;
 };
 
-struct TLookAngles {
+struct LookAngles {
   double azimuth = 0;   // degrees; "N" sites: from north through east, 0 to 360;
                         // "S" sites: -90 to +90, negative west of north
   double elevation = 0; // degrees above the horizon, negative below it
@@ -45,34 +45,34 @@ struct TLookAngles {
 //   Equator: the limit from the selector's hemisphere (90 east, 270 west under
 //   "N"); 90 degrees away: the visible-side limit (90 east, 270 west); a
 //   satellite overhead or at the antimeridian of an equator site: a = 0.
-double SatAzimuth(const TLookSite &site, long double satelliteLongitude);
+double satAzimuth(const LookSite &site, long double satelliteLongitude);
 // Elevation: atan((c - k) / sqrt(1 - c^2)), c = cos(lon - sat) cos(lat).
 //   Overhead: 90 (and -90 for the point beneath an equator site).
-double SatElevation(const TLookSite &site, long double satelliteLongitude);
+double satElevation(const LookSite &site, long double satelliteLongitude);
 // Rotation: r = 90 - atan(tan(lat) / sin(sat - lon)), less 180 when above 90.
 //   On the site's meridian (or its antimeridian) and at a pole: 0, the limit
 //   from both sides.
-double ConverterRotation(const TLookSite &site, long double satelliteLongitude);
+double converterRotation(const LookSite &site, long double satelliteLongitude);
 
-TLookAngles lookAngles(const TLookSite &site, long double satelliteLongitude);
+LookAngles lookAngles(const LookSite &site, long double satelliteLongitude);
 // The look angles of a catalogue row's position.
-TLookAngles lookAnglesOfRow(const TLookSite &site, const TSatelliteEntry &row);
+LookAngles lookAnglesOfRow(const LookSite &site, const SatelliteEntry &row);
 
 // The look angles of many positions (signed degrees, east positive) from one
 // site, into out (as many as both hold): the same values as lookAngles, at a
 // fraction of the cost. Each position is first worked out in double precision;
 // where a value falls within a hair of a tie of the hundredths, or an angle
 // near a case the formulas decide specially, the exact formulas decide.
-void lookAnglesOf(const TLookSite &site, std::span<const long double> longitudes, std::span<TLookAngles> out);
+void lookAnglesOf(const LookSite &site, std::span<const long double> longitudes, std::span<LookAngles> out);
 
 // The texts the recalculation writes into a row's azimuth, elevation and
 // converter rotation cells: shortest form, the user's decimal separator.
-struct TLookAngleCells {
+struct LookAngleCells {
   std::string azimuth;   // cell 3
   std::string elevation; // cell 4
   std::string rotation;  // cell 7
 };
-TLookAngleCells lookAngleCells(const TLookAngles &angles, char separator);
+LookAngleCells lookAngleCells(const LookAngles &angles, char separator);
 
 // The text numberText gives a number that is a whole number of hundredths
 // (as the look angles are), without the general formatting's cost: "137.09",

@@ -11,7 +11,7 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kRadiansPerDegree = kPi / 180;
 } // namespace
 
-MotorAngle usalsMotorAngle(const TSiteLocation &site, double satelliteEast) {
+MotorAngle usalsMotorAngle(const SiteLocation &site, double satelliteEast) {
   const long double dLon = (static_cast<long double>(satelliteEast) - site.LongitudeEast) * kRadiansPerDegree;
   const long double lat = static_cast<long double>(site.LatitudeNorth) * kRadiansPerDegree;
   // In units of the orbit's radius: the satellite at (cos dLon, sin dLon, 0)

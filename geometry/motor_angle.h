@@ -28,6 +28,6 @@ struct MotorAngle {
 //           the one the catalogue shows.
 // Notes:    the sign follows the longitude difference in both hemispheres: a
 //           satellite east of the site turns the dish east.
-MotorAngle usalsMotorAngle(const TSiteLocation &site, double satelliteEast);
+MotorAngle usalsMotorAngle(const SiteLocation &site, double satelliteEast);
 
 } // namespace korvane

@@ -14,10 +14,10 @@ long wholeNumber(long double x) { return static_cast<long>(roundHalfEven(x)); }
 
 } // namespace
 
-TMultiFeedResult multiFeed(const TSatelliteEntry &centre, const TSatelliteEntry &feed, long double focusField,
+MultiFeedResult multiFeed(const SatelliteEntry &centre, const SatelliteEntry &feed, long double focusField,
                            char separator) {
   const long focus = wholeNumber(focusField);
-  TMultiFeedResult result;
+  MultiFeedResult result;
   const long double h = std::sin((centre.angles.azimuth - feed.angles.azimuth) * kRadiansPerDegree) * focus;
   const long double v = std::sin((centre.angles.elevation - feed.angles.elevation) * kRadiansPerDegree) * focus;
   result.h = roundHundredths(h);
@@ -30,10 +30,10 @@ TMultiFeedResult multiFeed(const TSatelliteEntry &centre, const TSatelliteEntry 
   return result;
 }
 
-std::optional<TMultiFeedResult> multiFeed(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
+std::optional<MultiFeedResult> multiFeed(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
                                           std::optional<int> feedId, long double focusField, char separator) {
-  const TSatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr;
-  const TSatelliteEntry *feed = feedId ? catalogue.find(*feedId) : nullptr;
+  const SatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr;
+  const SatelliteEntry *feed = feedId ? catalogue.find(*feedId) : nullptr;
   if (!centre || !feed)
     return std::nullopt;
   return multiFeed(*centre, *feed, focusField, separator);

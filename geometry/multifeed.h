@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-struct TMultiFeedResult {
+struct MultiFeedResult {
   long double h = 0; // horizontal offset, mm, rounded to hundredths
   long double v = 0; // vertical offset, mm, rounded to hundredths
   std::string hText; // the "X:" value
@@ -22,12 +22,12 @@ struct TMultiFeedResult {
 
 // The calculation for a centre and a feed row from their look angles.
 // `focusField` is the field value (rounded to an integer, ties to even).
-TMultiFeedResult multiFeed(const TSatelliteEntry &centre, const TSatelliteEntry &feed, long double focusField,
+MultiFeedResult multiFeed(const SatelliteEntry &centre, const SatelliteEntry &feed, long double focusField,
                            char separator);
 
 // The same for rows chosen by identity; empty when either is missing or not a
 // row ("Please select satellite first").
-std::optional<TMultiFeedResult> multiFeed(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
+std::optional<MultiFeedResult> multiFeed(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
                                           std::optional<int> feedId, long double focusField, char separator);
 
 } // namespace korvane

@@ -16,12 +16,12 @@ std::string sunTimeCellText(double timeOfDay) {
   return sunMinuteText(static_cast<int>(std::floor(timeOfDay * 1440.0 + 1e-6)));
 }
 
-TLookSite lookSite(const RecalculationInput &input) {
-  const TPreciseSite s = preciseSiteLocation(input.site);
+LookSite lookSite(const RecalculationInput &input) {
+  const PreciseSite s = preciseSiteLocation(input.site);
   return {s.latitudeNorth, s.longitudeEast, input.site.south};
 }
 
-RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &in) {
+RecalculationResult recalculate(SatelliteCatalogue &catalogue, SunTime &sunTime, const RecalculationInput &in) {
   RecalculationResult r;
   r.site = siteLocation(in.site);
   r.localDateTime = observationMoment(in.date, in.localTimeOfDay);
@@ -30,12 +30,12 @@ RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime
   // The look angles of every row, then the minute at which the sun stands at
   // each row's rounded azimuth. The day's sun positions are the same for all
   // rows, so they are computed once.
-  const std::vector<TLookAngles> angles = applyLookAngles(catalogue, lookSite(in), in.separator);
+  const std::vector<LookAngles> angles = applyLookAngles(catalogue, lookSite(in), in.separator);
   const SunDay day(in.date, r.site, r.zone);
   for (int id : catalogue.displayOrder()) {
     const double azimuth = angles[static_cast<size_t>(id)].azimuth;
     r.lastSatelliteAzimuth = azimuth;
-    const std::optional<double> at = SunAzimuthTime(day, azimuth);
+    const std::optional<double> at = sunAzimuthTime(day, azimuth);
     // The search answers the start of a whole minute.
     catalogue.setSunMinute(id, at ? std::optional<int>(static_cast<int>(std::lround(*at * 1440.0))) : std::nullopt);
   }
@@ -51,15 +51,15 @@ RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime
   fields.zone = in.zoneField;
   fields.date = in.date;
   driveSunTime(sunTime, fields);
-  if (auto rise = sunTime.Sunrise()) {
+  if (auto rise = sunTime.sunrise()) {
     r.sunrise = timeOfDay(*rise);
-    r.sunriseAzimuth = SunAzimuth(*rise, r.site, r.zone);
+    r.sunriseAzimuth = sunAzimuth(*rise, r.site, r.zone);
   }
-  if (auto set = sunTime.Sunset()) {
+  if (auto set = sunTime.sunset()) {
     r.sunset = timeOfDay(*set);
-    r.sunsetAzimuth = SunAzimuth(*set, r.site, r.zone);
+    r.sunsetAzimuth = sunAzimuth(*set, r.site, r.zone);
   }
-  r.sunAzimuth = SunAzimuth(r.localDateTime.days(), r.site, r.zone);
+  r.sunAzimuth = sunAzimuth(r.localDateTime.days(), r.site, r.zone);
   return r;
 }
 

@@ -24,7 +24,7 @@ struct RecalculationInput {
 };
 
 struct RecalculationResult {
-  TSiteLocation site;
+  SiteLocation site;
   DateTime localDateTime; // date + local time of day
   double zone = 0;        // the zone field to the nearest quarter hour, ties to even
   // Times of day of sunrise and sunset; none in polar day or night.
@@ -38,14 +38,14 @@ struct RecalculationResult {
 // A time of day as the sun-time cell shows it: "H:MM" ("0:23", "12:39").
 std::string sunTimeCellText(double timeOfDay);
 
-// Runs the cycle: every row's look angles and sun minute (TRowAngles) and
+// Runs the cycle: every row's look angles and sun minute (RowAngles) and
 // cells 3, 4, 7 and 9 written from them, the sun-time component
 // driven from the fields, and the sun's positions. The sun-at-azimuth cell is
 // empty where the sun never stands at the row's azimuth that day.
-RecalculationResult recalculate(SatelliteCatalogue &catalogue, TSunTime &sunTime, const RecalculationInput &input);
+RecalculationResult recalculate(SatelliteCatalogue &catalogue, SunTime &sunTime, const RecalculationInput &input);
 
 // The look-angle site of the input (the selector, not the sign, chooses the
 // azimuth's branch).
-TLookSite lookSite(const RecalculationInput &input);
+LookSite lookSite(const RecalculationInput &input);
 
 } // namespace korvane

@@ -10,8 +10,8 @@
 namespace korvane {
 namespace {
 
-TSatelliteEntry entryOf(const TCatalogueRecord &record) {
-  TSatelliteEntry row;
+SatelliteEntry entryOf(const CatalogueRecord &record) {
+  SatelliteEntry row;
   row.name = record.name;
   row.cells[kHemisphereCell] = std::string(1, record.hemisphere);
   row.cells[kDegreesCell] = std::to_string(record.degrees);
@@ -27,15 +27,15 @@ TSatelliteEntry entryOf(const TCatalogueRecord &record) {
 
 SatelliteCatalogue::SatelliteCatalogue() : SatelliteCatalogue(catalogueRecords()) {}
 
-SatelliteCatalogue::SatelliteCatalogue(std::span<const TCatalogueRecord> records) {
-  std::vector<TSatelliteEntry> unsorted;
+SatelliteCatalogue::SatelliteCatalogue(std::span<const CatalogueRecord> records) {
+  std::vector<SatelliteEntry> unsorted;
   unsorted.reserve(records.size());
-  for (const TCatalogueRecord &record : records)
+  for (const CatalogueRecord &record : records)
     unsorted.push_back(entryOf(record));
   // The start-up order decides the identities; then the cells that the
   // recalculation fills are appended with their initial texts.
   for (int index : startupOrder(unsorted)) {
-    TSatelliteEntry &row = rows_.emplace_back(std::move(unsorted[static_cast<std::size_t>(index)]));
+    SatelliteEntry &row = rows_.emplace_back(std::move(unsorted[static_cast<std::size_t>(index)]));
     row.id = static_cast<int>(rows_.size()) - 1;
     row.cells[kRotationCell] = "0";
     row.cells[kViewCell] = "View...";
@@ -45,14 +45,14 @@ SatelliteCatalogue::SatelliteCatalogue(std::span<const TCatalogueRecord> records
   std::iota(order_.begin(), order_.end(), 0);
 }
 
-const TSatelliteEntry *SatelliteCatalogue::find(int id) const {
+const SatelliteEntry *SatelliteCatalogue::find(int id) const {
   return contains(id) ? &rows_[static_cast<std::size_t>(id)] : nullptr;
 }
 
-bool SatelliteCatalogue::setLookAngles(int id, const TLookAngles &angles, char separator) {
+bool SatelliteCatalogue::setLookAngles(int id, const LookAngles &angles, char separator) {
   if (!contains(id))
     return false;
-  TSatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
+  SatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
   // The look angles are whole hundredths; the numbers kept are those
   // hundredths exactly, as the cells' texts read.
   const auto shown = [](double x) { return static_cast<long double>(std::llround(x * 100)) / 100.0L; };
@@ -68,7 +68,7 @@ bool SatelliteCatalogue::setLookAngles(int id, const TLookAngles &angles, char s
 bool SatelliteCatalogue::setSunMinute(int id, std::optional<int> minute) {
   if (!contains(id))
     return false;
-  TSatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
+  SatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
   row.angles.sunMinute = minute;
   row.cells[kSunTimeCell] = sunMinuteText(minute);
   return true;

@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-struct TCatalogueRecord;
+struct CatalogueRecord;
 
 class SatelliteCatalogue {
 public:
@@ -24,21 +24,21 @@ public:
   // "0:00") and the list sorted by the hemisphere column, ascending.
   SatelliteCatalogue();
   // The same from other records (the start-up sorts decide the identities).
-  explicit SatelliteCatalogue(std::span<const TCatalogueRecord> records);
+  explicit SatelliteCatalogue(std::span<const CatalogueRecord> records);
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
   bool contains(int id) const { return id >= 0 && id < rowCount(); }
   // The row with this identity, or nullptr when there is none.
-  const TSatelliteEntry *find(int id) const;
+  const SatelliteEntry *find(int id) const;
   // The row with this identity; `id` must be one (contains(id)).
-  const TSatelliteEntry &row(int id) const { return rows_.at(static_cast<std::size_t>(id)); }
+  const SatelliteEntry &row(int id) const { return rows_.at(static_cast<std::size_t>(id)); }
   // All rows, indexed by identity.
-  std::span<const TSatelliteEntry> rows() const { return rows_; }
+  std::span<const SatelliteEntry> rows() const { return rows_; }
 
   // Sets a row's azimuth, elevation and converter rotation to the look
   // angles (whole hundredths) and writes cells 3, 4 and 7 from them with the
   // user's decimal separator; false, changing nothing, for an unknown row.
-  bool setLookAngles(int id, const TLookAngles &angles, char separator);
+  bool setLookAngles(int id, const LookAngles &angles, char separator);
   // Sets a row's sun minute and writes cell 9 from it (empty for none);
   // false, changing nothing, for an unknown row.
   bool setSunMinute(int id, std::optional<int> minute);
@@ -58,7 +58,7 @@ public:
   bool sortAscending() const { return ascending_; }
 
 private:
-  std::vector<TSatelliteEntry> rows_;
+  std::vector<SatelliteEntry> rows_;
   std::vector<int> order_;
   int sortColumn_ = kHemisphereCell + 1;
   bool ascending_ = true;

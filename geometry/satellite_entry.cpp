@@ -14,11 +14,11 @@ int cellInteger(const std::string &text) {
   return value;
 }
 
-bool isWest(const TSatelliteEntry &row) { return row.cells[kHemisphereCell] == "W"; }
+bool isWest(const SatelliteEntry &row) { return row.cells[kHemisphereCell] == "W"; }
 
 } // namespace
 
-std::optional<double> TRowAngles::sunTimeOfDay() const {
+std::optional<double> RowAngles::sunTimeOfDay() const {
   if (!sunMinute)
     return std::nullopt;
   // Milliseconds over the day's, as every time of day on the day scale.
@@ -36,7 +36,7 @@ std::string sunMinuteText(std::optional<int> minute) {
   return text;
 }
 
-const std::string &TSatelliteEntry::cell(int index) const {
+const std::string &SatelliteEntry::cell(int index) const {
   static const std::string none;
   if (index == kNameCell)
     return name;
@@ -45,12 +45,12 @@ const std::string &TSatelliteEntry::cell(int index) const {
   return cells[static_cast<std::size_t>(index)];
 }
 
-long double satellitePosition(const TSatelliteEntry &row) {
+long double satellitePosition(const SatelliteEntry &row) {
   const long double position = cellInteger(row.cells[kDegreesCell]) + cellInteger(row.cells[kTenthsCell]) / 10.0L;
   return isWest(row) ? -position : position;
 }
 
-std::string PositionCode(const TSatelliteEntry &row) {
+std::string positionCode(const SatelliteEntry &row) {
   int n = cellInteger(row.cells[kDegreesCell]) * 10 + cellInteger(row.cells[kTenthsCell]);
   if (isWest(row))
     n = 3600 - n;
@@ -60,15 +60,15 @@ std::string PositionCode(const TSatelliteEntry &row) {
   return text;
 }
 
-std::string displayLabel(const TSatelliteEntry &row) {
+std::string displayLabel(const SatelliteEntry &row) {
   return row.name + " " + row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + " " + row.cells[kHemisphereCell];
 }
 
-std::string positionLabel(const TSatelliteEntry &row) {
+std::string positionLabel(const SatelliteEntry &row) {
   return row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + row.cells[kHemisphereCell];
 }
 
-std::string viewLinkAddress(const TSatelliteEntry &row) {
+std::string viewLinkAddress(const SatelliteEntry &row) {
   if (row.id == kMakerLinkedRowId)
     return std::string(kMakerSiteRoot) + kMakerTransponderPath;
   return row.cells[kChartPageCell];

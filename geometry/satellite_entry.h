@@ -57,7 +57,7 @@ inline constexpr int kMakerLinkedRowId = 41; // "ABS 1" 75.0 E
 // angle is the value its cell shows (rounded to hundredths), so whatever works
 // with a row's angles works with what the list shows, without reading the
 // texts back.
-struct TRowAngles {
+struct RowAngles {
   long double azimuth = 0;   // cell 3, degrees
   long double elevation = 0; // cell 4, degrees above the horizon
   long double rotation = 0;  // cell 7, converter rotation, degrees
@@ -67,14 +67,14 @@ struct TRowAngles {
 
   // The sun minute as a time of day (fraction of a day), none with it.
   std::optional<double> sunTimeOfDay() const;
-  friend bool operator==(const TRowAngles &, const TRowAngles &) = default;
+  friend bool operator==(const RowAngles &, const RowAngles &) = default;
 };
 
-struct TSatelliteEntry {
+struct SatelliteEntry {
   int id = -1; // index in the start-up display order, 0 to 179
   std::string name;
   std::array<std::string, kCatalogueCellCount> cells;
-  TRowAngles angles; // the numbers of cells 3, 4, 7 and 9
+  RowAngles angles; // the numbers of cells 3, 4, 7 and 9
 
   // The name for kNameCell, a cell's text for 0..9, an empty text otherwise.
   const std::string &cell(int index) const;
@@ -83,24 +83,24 @@ struct TSatelliteEntry {
 // Signed position in decimal degrees, east positive: cell 1 + cell 2 / 10,
 // negated when cell 0 is exactly "W". A cell that is not an integer counts as 0
 // (the shipped rows always hold integers).
-long double satellitePosition(const TSatelliteEntry &row);
+long double satellitePosition(const SatelliteEntry &row);
 
 // The position as four digits in tenths of a degree counted eastwards: "0130"
 // for 13.0 E, "3592" for 0.8 W. Names the row's transponder file.
-std::string PositionCode(const TSatelliteEntry &row);
+std::string positionCode(const SatelliteEntry &row);
 
 // The sun-time cell's text for a minute of the day: "H:MM" ("0:23",
 // "12:39"); empty for none.
 std::string sunMinuteText(std::optional<int> minute);
 
 // "ABS 1 75.0 E": name, blank, whole degrees, ".", tenths, blank, hemisphere.
-std::string displayLabel(const TSatelliteEntry &row);
+std::string displayLabel(const SatelliteEntry &row);
 
 // "75.0E": whole degrees, ".", tenths and hemisphere, without blanks.
-std::string positionLabel(const TSatelliteEntry &row);
+std::string positionLabel(const SatelliteEntry &row);
 
 // The address the row's "View..." cell opens: its chart page, or for the ABS 1
 // row the maker's transponder page.
-std::string viewLinkAddress(const TSatelliteEntry &row);
+std::string viewLinkAddress(const SatelliteEntry &row);
 
 } // namespace korvane

@@ -61,7 +61,7 @@ std::optional<double> positionTenths(std::string_view text) {
 }
 
 // The row's position in signed tenths of a degree, east positive.
-int rowTenths(const TSatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
+int rowTenths(const SatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
 
 // How far apart two positions lie along the orbit, in tenths of a degree.
 double separation(double a, double b) {
@@ -144,7 +144,7 @@ SatelliteLookup findSatellite(const SatelliteCatalogue &catalogue, std::string_v
 
 std::vector<int> rowsNearPosition(const SatelliteCatalogue &catalogue, int tenthsEast, int toleranceTenths) {
   std::vector<std::pair<double, int>> near;
-  for (const TSatelliteEntry &row : catalogue.rows()) {
+  for (const SatelliteEntry &row : catalogue.rows()) {
     const double apart = separation(rowTenths(row), tenthsEast);
     if (apart <= toleranceTenths)
       near.emplace_back(apart, row.id);

@@ -7,7 +7,7 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
   in.title = choice.title;
   in.version = choice.version;
   in.webAddress = kMakerWebSite;
-  if (const TSatelliteEntry *row = choice.satellite) {
+  if (const SatelliteEntry *row = choice.satellite) {
     ReportSatellite s;
     s.name = row->name;
     s.hemisphere = row->cells[kHemisphereCell];
@@ -28,10 +28,10 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
   in.date = moment.input().date;
   in.site = moment.result().site;
   in.zoneHours = moment.result().zone;
-  in.sunrise = moment.sunTime().Sunrise();
-  in.sunset = moment.sunTime().Sunset();
-  in.visibility = moment.sunTime().Visibility();
-  for (const TTransponder &t : choice.transponders)
+  in.sunrise = moment.sunTime().sunrise();
+  in.sunset = moment.sunTime().sunset();
+  in.visibility = moment.sunTime().visibility();
+  for (const Transponder &t : choice.transponders)
     in.transponders.push_back({std::to_string(t.frequencyMhz), std::to_string(t.symbolRateKsps), t.Polarization,
                                std::to_string(t.Level), std::to_string(t.Quality)});
   in.decimalSeparator = moment.input().separator;

@@ -21,14 +21,14 @@ struct ReportChoice {
   std::string dateText;             // the date as the date field shows it
   std::string zoneText;             // the zone of the clock times: "Asia/Kolkata UTC+05:30"
   // The chosen satellite, or none: the report then holds its header alone.
-  const TSatelliteEntry *satellite = nullptr;
+  const SatelliteEntry *satellite = nullptr;
   // The dish panel's X in mm ("31"); none while a dish size is missing.
   std::optional<std::string> plumbMm;
   // The days of the sun behind the satellite (satelliteTransits); none when
   // they were not worked out. Below the horizon `satelliteBelowHorizon` says so.
   std::optional<std::vector<SunTransit>> transits;
   bool satelliteBelowHorizon = false;
-  std::vector<TTransponder> transponders; // the grid's rows, top to bottom
+  std::vector<Transponder> transponders; // the grid's rows, top to bottom
 };
 
 // Given: the moment of the last recalculation and the front end's choice.

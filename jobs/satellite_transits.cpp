@@ -4,13 +4,13 @@
 
 namespace korvane {
 
-std::optional<std::vector<SunTransit>> satelliteTransits(const TSiteLocation &site, const TSatelliteEntry &row,
+std::optional<std::vector<SunTransit>> satelliteTransits(const SiteLocation &site, const SatelliteEntry &row,
                                                          double zoneHours, DateTime fromDay) {
-  TLookSite look;
+  LookSite look;
   look.latitudeNorth = site.LatitudeNorth;
   look.longitudeEast = site.LongitudeEast;
   look.southSelector = site.LatitudeNorth < 0;
-  const TLookAngles angles = lookAnglesOfRow(look, row);
+  const LookAngles angles = lookAnglesOfRow(look, row);
   if (!(angles.elevation > 0))
     return std::nullopt;
   return sunTransits({angles.azimuth, angles.elevation}, site, zoneHours, fromDay);

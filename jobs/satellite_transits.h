@@ -21,7 +21,7 @@ namespace korvane {
 //   the catalogue shows them, with the azimuth counted for the hemisphere the
 //   latitude lies in, so that it is the true direction whichever way the
 //   hemisphere selector is set.
-std::optional<std::vector<SunTransit>> satelliteTransits(const TSiteLocation &site, const TSatelliteEntry &row,
+std::optional<std::vector<SunTransit>> satelliteTransits(const SiteLocation &site, const SatelliteEntry &row,
                                                          double zoneHours, DateTime fromDay);
 
 } // namespace korvane

@@ -18,7 +18,7 @@ const RecalculationResult &SiteMoment::recalculate(const RecalculationInput &inp
   sun_.sunset = result_.sunset;
   sun_.sunriseAzimuth = result_.sunriseAzimuth;
   sun_.sunsetAzimuth = result_.sunsetAzimuth;
-  sun_.visibility = sunTime_.Visibility();
+  sun_.visibility = sunTime_.visibility();
   sun_.azimuth = result_.sunAzimuth;
   sun_.declination = magneticDeclination(result_.site, result_.localDateTime);
   return result_;

@@ -44,12 +44,12 @@ public:
   // The input and the result of the last recalculation.
   const RecalculationInput &input() const { return input_; }
   const RecalculationResult &result() const { return result_; }
-  const TSunTime &sunTime() const { return sunTime_; }
+  const SunTime &sunTime() const { return sunTime_; }
   const SiteSun &sun() const { return sun_; }
 
 private:
   SatelliteCatalogue catalogue_;
-  TSunTime sunTime_;
+  SunTime sunTime_;
   RecalculationInput input_;
   RecalculationResult result_;
   SiteSun sun_;

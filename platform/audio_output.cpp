@@ -128,7 +128,7 @@ private:
   static int fill(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
                   PaStreamCallbackFlags, void *user) {
     auto *self = static_cast<PortAudioOutput *>(user);
-    ToneStreamProc(*self->state_, static_cast<int16_t *>(output), static_cast<uint32_t>(frames * 4));
+    toneStreamProc(*self->state_, static_cast<int16_t *>(output), static_cast<uint32_t>(frames * 4));
     self->callbacks_.fetch_add(1, std::memory_order_relaxed);
     return paContinue;
   }

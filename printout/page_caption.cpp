@@ -43,7 +43,7 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 } // namespace
 
 std::string siteCaptionText(const SiteFields &fields, char separator) {
-  const TSiteLocation site = siteLocation(fields);
+  const SiteLocation site = siteLocation(fields);
   return degreesMinutes(site.LatitudeNorth, 'N', 'S', separator) + " " +
          degreesMinutes(site.LongitudeEast, 'E', 'W', separator) + " (" + fourDecimals(site.LatitudeNorth, separator) +
          (separator == ',' ? "; " : ", ") + fourDecimals(site.LongitudeEast, separator) + ")";
@@ -70,6 +70,6 @@ std::string momentCaptionText(DateTime date, double localTimeOfDay, double zoneH
   return text + zoneCaptionText(zoneHours);
 }
 
-std::string satelliteCaptionText(const TSatelliteEntry &row) { return row.name + " " + positionLabel(row); }
+std::string satelliteCaptionText(const SatelliteEntry &row) { return row.name + " " + positionLabel(row); }
 
 } // namespace korvane

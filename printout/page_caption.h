@@ -36,6 +36,6 @@ std::string zoneCaptionText(double zoneHours);
 std::string momentCaptionText(DateTime date, double localTimeOfDay, double zoneHours);
 
 // The satellite's name and orbital position: "Eutelsat W4,Sesat 36.0E".
-std::string satelliteCaptionText(const TSatelliteEntry &row);
+std::string satelliteCaptionText(const SatelliteEntry &row);
 
 } // namespace korvane

@@ -80,7 +80,7 @@ QRectF drawCaption(QPainter &painter, const PageFrame &frame, const PageCaption 
   return QRectF(frame.area.left(), y, frame.area.width(), std::max(0.0, frame.area.bottom() - y));
 }
 
-void PrintBitmap(QPainter &page, quint16 x, quint16 y, quint16 width, quint16 height, const QImage &bitmap) {
+void printBitmap(QPainter &page, quint16 x, quint16 y, quint16 width, quint16 height, const QImage &bitmap) {
   page.save();
   page.setRenderHint(QPainter::SmoothPixmapTransform, false);
   page.drawImage(QRect(x, y, width, height), bitmap.convertToFormat(QImage::Format_RGB888));

@@ -54,7 +54,7 @@ double drawTextBlock(QPainter &painter, const QRectF &box, const QString &text, 
 // The whole bitmap stretched into (x, y, width, height) of the page, in device
 // pixels, with a plain copy: every picture pixel becomes a block of page
 // pixels, as crisp as on the screen.
-void PrintBitmap(QPainter &page, quint16 x, quint16 y, quint16 width, quint16 height, const QImage &bitmap);
+void printBitmap(QPainter &page, quint16 x, quint16 y, quint16 width, quint16 height, const QImage &bitmap);
 
 // The largest rectangle of the picture's proportions inside `box`, centred
 // across it and at its top.

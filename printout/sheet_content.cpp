@@ -48,8 +48,8 @@ std::string sunEventText(const std::optional<double> &time, const std::optional<
 
 } // namespace
 
-SheetInputs sheetInputs(const SiteMoment &moment, const TSatelliteEntry &row, double widthMm, double heightMm,
-                        std::optional<TOffsetDish> dish, std::optional<std::vector<SunTransit>> transits) {
+SheetInputs sheetInputs(const SiteMoment &moment, const SatelliteEntry &row, double widthMm, double heightMm,
+                        std::optional<OffsetDish> dish, std::optional<std::vector<SunTransit>> transits) {
   const SiteSun &sun = moment.sun();
   SheetInputs in;
   in.row = row;
@@ -76,7 +76,7 @@ SheetInputs sheetInputs(const SiteMoment &moment, const TSatelliteEntry &row, do
 
 InstallationSheet installationSheet(const SheetInputs &in) {
   const char sep = in.separator;
-  const TSatelliteEntry &row = in.row;
+  const SatelliteEntry &row = in.row;
   InstallationSheet sheet;
   sheet.caption.title = "Installation sheet";
   sheet.caption.satellite = satelliteCaptionText(row);
@@ -110,7 +110,7 @@ InstallationSheet installationSheet(const SheetInputs &in) {
   numbers.push_back({"Dish (W x H)", numberText(roundHalfEven(in.widthMm), sep) + " x " +
                                          numberText(roundHalfEven(in.heightMm), sep) + " mm"});
   if (in.dish) {
-    const TOffsetDish &dish = *in.dish;
+    const OffsetDish &dish = *in.dish;
     numbers.push_back({"Offset angle", degrees(dish.offsetAngle, sep)});
     const long double tilt = roundHundredths(dish.tilt);
     numbers.push_back({"Face tilt L", degrees(tilt, sep) + (tilt > 0   ? ": the face leans back (looks up)"

@@ -19,13 +19,13 @@
 namespace korvane {
 
 struct SheetInputs {
-  TSatelliteEntry row; // the chosen satellite, its cells as the last recalculation left them
+  SatelliteEntry row; // the chosen satellite, its cells as the last recalculation left them
   SiteFields site;
   DateTime date;             // the date field's day
   double localTimeOfDay = 0; // the local-time field
   double zoneHours = 0;      // the zone the times are in, hours east of UTC
   double widthMm = 0, heightMm = 0;
-  std::optional<TOffsetDish> dish;   // none while a dish size is missing
+  std::optional<OffsetDish> dish;   // none while a dish size is missing
   std::optional<double> declination; // none outside the magnetic model's years
   // The sun as the last recalculation left it: times of day and azimuths of
   // sunrise and sunset (none in polar day or night, as `visibility` says),
@@ -44,8 +44,8 @@ struct SheetInputs {
 // fields, date, local time, zone, separator and sun), with the dish sizes,
 // the offset dish worked out from them (none while a size is missing) and
 // the days of the sun behind the satellite (none below the horizon).
-SheetInputs sheetInputs(const SiteMoment &moment, const TSatelliteEntry &row, double widthMm, double heightMm,
-                        std::optional<TOffsetDish> dish, std::optional<std::vector<SunTransit>> transits);
+SheetInputs sheetInputs(const SiteMoment &moment, const SatelliteEntry &row, double widthMm, double heightMm,
+                        std::optional<OffsetDish> dish, std::optional<std::vector<SunTransit>> transits);
 
 struct SheetLine {
   std::string caption;

@@ -71,7 +71,7 @@ void paintDishPanelPage(QPainter &painter, const PageFrame &frame, const PageCap
   double x = below.left();
   for (const QImage &p : pictures) {
     const QRectF box(x, below.top(), p.width() * scale, p.height() * scale);
-    PrintBitmap(painter, static_cast<quint16>(std::lround(box.left())), static_cast<quint16>(std::lround(box.top())),
+    printBitmap(painter, static_cast<quint16>(std::lround(box.left())), static_cast<quint16>(std::lround(box.top())),
                 static_cast<quint16>(std::lround(box.width())), static_cast<quint16>(std::lround(box.height())), p);
     x += box.width() + gap;
   }
@@ -95,7 +95,7 @@ void paintMultiFeedPage(QPainter &painter, const PageFrame &frame, const PageCap
   const QFont noteFont = pageFont(frame, 10);
   const double noteHeight = QFontMetricsF(noteFont).height() * 2 + frame.mm(4);
   const QRectF box = fittedRect(below.adjusted(0, 0, 0, -noteHeight), QSizeF(drawing.size()));
-  PrintBitmap(painter, static_cast<quint16>(std::lround(box.left())), static_cast<quint16>(std::lround(box.top())),
+  printBitmap(painter, static_cast<quint16>(std::lround(box.left())), static_cast<quint16>(std::lround(box.top())),
               static_cast<quint16>(std::lround(box.width())), static_cast<quint16>(std::lround(box.height())), drawing);
   painter.setPen(QPen(printColour::soft, frame.mm(0.2)));
   painter.setBrush(Qt::NoBrush);

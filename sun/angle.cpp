@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-bool TAngle::storeDegrees(std::uint32_t v) {
+bool Angle::storeDegrees(std::uint32_t v) {
   // A carry can push the value past 16 bits; the field keeps the low 16 bits,
   // as the stored word would.
   v = foldDegrees(v & 0xFFFFu);
@@ -16,7 +16,7 @@ bool TAngle::storeDegrees(std::uint32_t v) {
   return changed;
 }
 
-bool TAngle::storeMinutes(std::uint32_t v) {
+bool Angle::storeMinutes(std::uint32_t v) {
   if (v == minutes_)
     return false;
   if (v < 60) {
@@ -29,7 +29,7 @@ bool TAngle::storeMinutes(std::uint32_t v) {
   return storeDegrees(degrees_ + v / 60) || changed;
 }
 
-bool TAngle::storeSeconds(std::uint32_t v) {
+bool Angle::storeSeconds(std::uint32_t v) {
   if (v == seconds_)
     return false;
   if (v < 60) {
@@ -42,39 +42,39 @@ bool TAngle::storeSeconds(std::uint32_t v) {
   return storeMinutes(minutes_ + v / 60) || changed;
 }
 
-void TAngle::notify() const {
+void Angle::notify() const {
   if (onChange_)
     onChange_();
 }
 
-void TAngle::setDegrees(std::uint16_t v) {
+void Angle::setDegrees(std::uint16_t v) {
   if (storeDegrees(v))
     notify();
 }
 
-void TAngle::setMinutes(std::uint16_t v) {
+void Angle::setMinutes(std::uint16_t v) {
   if (storeMinutes(v))
     notify();
 }
 
-void TAngle::setSeconds(std::uint16_t v) {
+void Angle::setSeconds(std::uint16_t v) {
   if (storeSeconds(v))
     notify();
 }
 
-void TAngle::setNegative(bool negative) {
+void Angle::setNegative(bool negative) {
   if (negative == negative_)
     return;
   negative_ = negative;
   notify();
 }
 
-long double TAngle::DecimalDegrees() const {
+long double Angle::decimalDegrees() const {
   const long double a = degrees_ + minutes_ / 60.0L + seconds_ / 3600.0L;
   return negative_ ? -a : a;
 }
 
-void TAngle::setDecimalDegrees(long double x) {
+void Angle::setDecimalDegrees(long double x) {
   setNegative(x < 0);
   // Whole seconds of |x|, truncated. A value a hair below a whole second by
   // rounding alone (an angle's own decimal degrees read back) counts as that
@@ -91,13 +91,13 @@ void TAngle::setDecimalDegrees(long double x) {
   setSeconds(static_cast<std::uint16_t>(s % 60));
 }
 
-std::uint32_t TLatitude::foldDegrees(std::uint32_t v) const {
+std::uint32_t Latitude::foldDegrees(std::uint32_t v) const {
   while (v > 90)
     v -= 90;
   return v;
 }
 
-std::uint32_t TLongitude::foldDegrees(std::uint32_t v) const {
+std::uint32_t Longitude::foldDegrees(std::uint32_t v) const {
   while (v > 180)
     v -= 180;
   return v;

@@ -1,7 +1,7 @@
 #pragma once
-// TAngle: an angle held as unsigned 16-bit degrees, minutes and seconds plus a
-// sign flag, as the sun-time component keeps its site. TLatitude and
-// TLongitude differ only in how they fold large degree values and in which
+// Angle: an angle held as unsigned 16-bit degrees, minutes and seconds plus a
+// sign flag, as the sun-time component keeps its site. Latitude and
+// Longitude differ only in how they fold large degree values and in which
 // hemisphere sets the sign flag.
 //
 // Every setter stores only when the value differs, and the change callback
@@ -12,16 +12,16 @@
 
 namespace korvane {
 
-class TAngle {
+class Angle {
 public:
   using ChangeHandler = std::function<void()>;
 
-  virtual ~TAngle() = default;
+  virtual ~Angle() = default;
 
-  std::uint16_t Degrees() const { return degrees_; }
-  std::uint16_t Minutes() const { return minutes_; }
-  std::uint16_t Seconds() const { return seconds_; }
-  bool Negative() const { return negative_; }
+  std::uint16_t degrees() const { return degrees_; }
+  std::uint16_t minutes() const { return minutes_; }
+  std::uint16_t seconds() const { return seconds_; }
+  bool negative() const { return negative_; }
 
   // Stores v folded by the kind's rule, then modulo 360.
   void setDegrees(std::uint16_t v);
@@ -33,7 +33,7 @@ public:
   void setNegative(bool negative);
 
   // Degrees + Minutes/60 + Seconds/3600, negated when the sign flag is set.
-  long double DecimalDegrees() const;
+  long double decimalDegrees() const;
   // Sign flag := x < 0; with a = |x|: Degrees := trunc(a), Minutes :=
   // trunc(frac(a) * 60), Seconds := trunc(frac(frac(a) * 60) * 60), in this
   // order through the setters (55.7522 becomes 55 45' 7"). A value within
@@ -41,14 +41,14 @@ public:
   void setDecimalDegrees(long double x);
 
   // Copies the other angle's decimal degrees through setDecimalDegrees.
-  void assign(const TAngle &other) { setDecimalDegrees(other.DecimalDegrees()); }
+  void assign(const Angle &other) { setDecimalDegrees(other.decimalDegrees()); }
 
   void setOnChange(ChangeHandler handler) { onChange_ = std::move(handler); }
 
 protected:
-  TAngle() = default;
-  TAngle(const TAngle &) = default;
-  TAngle &operator=(const TAngle &) = default;
+  Angle() = default;
+  Angle(const Angle &) = default;
+  Angle &operator=(const Angle &) = default;
 
   // Folds a degree value before it is stored: none for a plain angle.
   virtual std::uint32_t foldDegrees(std::uint32_t v) const { return v; }
@@ -67,16 +67,16 @@ private:
   ChangeHandler onChange_;
 };
 
-enum class TLatitudeDir { dNorth = 0, dSouth = 1 };
-enum class TLongitudeDir { dWest = 0, dEast = 1 };
+enum class LatitudeDir { dNorth = 0, dSouth = 1 };
+enum class LongitudeDir { dWest = 0, dEast = 1 };
 
 // Latitude: south sets the sign flag; degrees above 90 lose 90 until they are
 // at most 90 (91 -> 1, 180 -> 90, 181 -> 1).
-class TLatitude : public TAngle {
+class Latitude : public Angle {
 public:
-  TLatitude() = default;
-  TLatitudeDir Dir() const { return Negative() ? TLatitudeDir::dSouth : TLatitudeDir::dNorth; }
-  void setDir(TLatitudeDir d) { setNegative(d == TLatitudeDir::dSouth); }
+  Latitude() = default;
+  LatitudeDir dir() const { return negative() ? LatitudeDir::dSouth : LatitudeDir::dNorth; }
+  void setDir(LatitudeDir d) { setNegative(d == LatitudeDir::dSouth); }
 
 protected:
   std::uint32_t foldDegrees(std::uint32_t v) const override;
@@ -85,11 +85,11 @@ protected:
 // Longitude: west sets the sign flag (east positive, west negative, as
 // everywhere in the program); degrees above 180 lose 180 until they are at
 // most 180 (200 -> 20).
-class TLongitude : public TAngle {
+class Longitude : public Angle {
 public:
-  TLongitude() = default;
-  TLongitudeDir Dir() const { return Negative() ? TLongitudeDir::dWest : TLongitudeDir::dEast; }
-  void setDir(TLongitudeDir d) { setNegative(d == TLongitudeDir::dWest); }
+  Longitude() = default;
+  LongitudeDir dir() const { return negative() ? LongitudeDir::dWest : LongitudeDir::dEast; }
+  void setDir(LongitudeDir d) { setNegative(d == LongitudeDir::dWest); }
 
 protected:
   std::uint32_t foldDegrees(std::uint32_t v) const override;

@@ -121,17 +121,17 @@ CityTable readCityTableFile(const std::string &path) {
   return table;
 }
 
-void sortCityTable(std::vector<TCityEntry> &rows) {
+void sortCityTable(std::vector<CityEntry> &rows) {
   // std::string compares its characters as unsigned codes: case-sensitive,
   // a blank before any letter or digit.
-  std::stable_sort(rows.begin(), rows.end(), [](const TCityEntry &a, const TCityEntry &b) { return a.city < b.city; });
+  std::stable_sort(rows.begin(), rows.end(), [](const CityEntry &a, const CityEntry &b) { return a.city < b.city; });
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const TCityEntry &a, const TCityEntry &b) { return a.country < b.country; });
+                   [](const CityEntry &a, const CityEntry &b) { return a.country < b.country; });
 }
 
-std::string cityListText(const TCityEntry &row) { return row.country + " " + row.region + " " + row.city; }
+std::string cityListText(const CityEntry &row) { return row.country + " " + row.region + " " + row.city; }
 
-std::vector<std::string> cityListTexts(const std::vector<TCityEntry> &rows) {
+std::vector<std::string> cityListTexts(const std::vector<CityEntry> &rows) {
   std::vector<std::string> texts;
   texts.reserve(rows.size());
   for (const auto &row : rows)
@@ -139,13 +139,13 @@ std::vector<std::string> cityListTexts(const std::vector<TCityEntry> &rows) {
   return texts;
 }
 
-std::optional<TSiteFieldValues> cityPick(const TCityEntry &row) {
+std::optional<SiteFieldValues> cityPick(const CityEntry &row) {
   const auto lat = parseCityCoordinate(row.latitude);
   const auto lon = parseCityCoordinate(row.longitude);
   if (!lat || !lon)
     return std::nullopt;
   const auto aboveZero = [](const CityCoordinate &c) { return !c.negative && (c.degrees > 0 || c.hundredths > 0); };
-  TSiteFieldValues site;
+  SiteFieldValues site;
   site.latitudeDegrees = lat->degrees;
   site.latitudeHemisphere = aboveZero(*lat) ? 0 : 1;
   site.latitudeMinutes = minutesOf(lat->hundredths);
@@ -155,7 +155,7 @@ std::optional<TSiteFieldValues> cityPick(const TCityEntry &row) {
   return site;
 }
 
-std::optional<TSiteFieldValues> cityPick(const std::vector<TCityEntry> &rows, int index) {
+std::optional<SiteFieldValues> cityPick(const std::vector<CityEntry> &rows, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
     return std::nullopt;
   return cityPick(rows[static_cast<std::size_t>(index)]);

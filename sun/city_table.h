@@ -21,7 +21,7 @@ namespace korvane {
 inline constexpr const char *CityTableFileName = "cities.txt";
 
 // One row of the city table, its cells as the table holds them.
-struct TCityEntry {
+struct CityEntry {
   std::string country;
   std::string region;
   std::string city;
@@ -42,7 +42,7 @@ inline constexpr size_t kMaxCityTableErrors = 100;
 
 // The rows read from a table file in file order, and the lines left out.
 struct CityTable {
-  std::vector<TCityEntry> rows;
+  std::vector<CityEntry> rows;
   std::vector<CityTableError> errors; // the first kMaxCityTableErrors
   size_t moreErrors = 0;              // bad lines beyond those
 };
@@ -62,14 +62,14 @@ CityTable readCityTableFile(const std::string &path);
 // both comparing the texts by character codes (case-sensitive, a blank before
 // any letter or digit). The rows end up by country, then by city; rows equal
 // in both keep their order.
-void sortCityTable(std::vector<TCityEntry> &rows);
+void sortCityTable(std::vector<CityEntry> &rows);
 
 // The city list entry of a row: country + " " + region + " " + city (an empty
 // region leaves two blanks in a row).
-std::string cityListText(const TCityEntry &row);
+std::string cityListText(const CityEntry &row);
 
 // The city list entries of all rows, in row order: entry i stands for row i.
-std::vector<std::string> cityListTexts(const std::vector<TCityEntry> &rows);
+std::vector<std::string> cityListTexts(const std::vector<CityEntry> &rows);
 
 // A coordinate cell read as sign, whole degrees and hundredths.
 struct CityCoordinate {
@@ -85,24 +85,24 @@ std::optional<CityCoordinate> parseCityCoordinate(std::string_view text);
 // The values of the six site fields, in the order the view sets them:
 // latitude degrees, hemisphere, minutes, then longitude degrees, hemisphere,
 // minutes (each field that changes stores itself and recalculates).
-struct TSiteFieldValues {
+struct SiteFieldValues {
   int latitudeDegrees = 0;     // NxSpinEdit1, stored as `lat`
   int latitudeHemisphere = 0;  // NxComboBox1 index, stored as `n`: 0 "N", 1 "S"
   int latitudeMinutes = 0;     // NxSpinEdit2, stored as `latm`
   int longitudeDegrees = 0;    // NxSpinEdit4, stored as `lon`
   int longitudeHemisphere = 0; // NxComboBox2 index, stored as `e`: 0 "E", 1 "W"
   int longitudeMinutes = 0;    // NxSpinEdit5, stored as `lonm`
-  bool operator==(const TSiteFieldValues &) const = default;
+  bool operator==(const SiteFieldValues &) const = default;
 };
 
 // The site fields for a city row: whole degrees and rounded minutes of each
 // coordinate. A latitude above 0 is "N", otherwise "S"; a longitude above 0
 // (west positive in the table) is "W", otherwise "E"; exactly 0 gives "S" and
 // "E". nullopt when a coordinate cell is not of the table's form.
-std::optional<TSiteFieldValues> cityPick(const TCityEntry &row);
+std::optional<SiteFieldValues> cityPick(const CityEntry &row);
 
 // The same for the city list's chosen index; nullopt (nothing changes) when no
 // entry is chosen (-1) or the index is outside the table.
-std::optional<TSiteFieldValues> cityPick(const std::vector<TCityEntry> &rows, int index);
+std::optional<SiteFieldValues> cityPick(const std::vector<CityEntry> &rows, int index);
 
 } // namespace korvane

@@ -18,7 +18,7 @@ long long clockMilliseconds(double x) {
 
 } // namespace
 
-bool inDaylight(double clockTime, const TDaylight &daylight) {
+bool inDaylight(double clockTime, const Daylight &daylight) {
   const long long t = clockMilliseconds(clockTime);
   if (daylight.sunrise && daylight.sunset) {
     const long long rise = clockMilliseconds(*daylight.sunrise);

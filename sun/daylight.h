@@ -11,7 +11,7 @@ namespace korvane {
 // The daylight of the day a recalculation was for: whether the sun rises and
 // sets, and its sunrise and sunset on the local clock when it does (local
 // date-times or times of day: only the time of day counts).
-struct TDaylight {
+struct Daylight {
   SunVisibility visibility = SunVisibility::RisesAndSets;
   std::optional<double> sunrise;
   std::optional<double> sunset;
@@ -25,6 +25,6 @@ struct TDaylight {
 // the sunrise to midnight; with neither, all day in polar day and never
 // otherwise. Times are compared in whole milliseconds of the clock, so a time
 // read back from its text equals the sunrise or sunset it was written from.
-bool inDaylight(double clockTime, const TDaylight &daylight);
+bool inDaylight(double clockTime, const Daylight &daylight);
 
 } // namespace korvane

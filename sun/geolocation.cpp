@@ -57,7 +57,7 @@ int minutesOf(std::int64_t k) {
   return static_cast<int>(q);
 }
 
-struct Angle {
+struct CoordinateAngle {
   int degrees = 0;
   int minutes = 0;
   bool negative = false; // the integer text starts with "-"
@@ -65,32 +65,32 @@ struct Angle {
 
 // One number as cut from the line: integer text before the first ".", the
 // fraction text after it without its last character.
-Result<Angle> readAngle(std::string_view text) {
+Result<CoordinateAngle> readAngle(std::string_view text) {
   const auto point = text.find('.');
   if (point == std::string_view::npos)
-    return Result<Angle>::fail(notAnInteger(""));
+    return Result<CoordinateAngle>::fail(notAnInteger(""));
   const auto integerText = text.substr(0, point);
   const auto whole = readInteger(integerText);
   if (!whole)
-    return Result<Angle>::fail(notAnInteger(integerText));
+    return Result<CoordinateAngle>::fail(notAnInteger(integerText));
   // Whole degrees beyond any coordinate cannot be a site (and would not fit
   // the field).
   if (std::llabs(*whole) > 180)
-    return Result<Angle>::fail("'" + std::string(integerText) + "' is not a coordinate");
+    return Result<CoordinateAngle>::fail("'" + std::string(integerText) + "' is not a coordinate");
   const auto fractionText = withoutLast(text.substr(point + 1));
   bool digitsOnly = !fractionText.empty() && fractionText.size() <= MaxFractionDigits;
   for (char c : fractionText)
     digitsOnly = digitsOnly && isDigit(c);
   if (!digitsOnly)
-    return Result<Angle>::fail(notAnInteger(fractionText));
+    return Result<CoordinateAngle>::fail(notAnInteger(fractionText));
   std::int64_t k = 0;
   for (char c : fractionText)
     k = k * 10 + (c - '0');
-  Angle a;
+  CoordinateAngle a;
   a.degrees = static_cast<int>(std::llabs(*whole));
   a.minutes = minutesOf(k);
   a.negative = withoutLeadingBlanks(integerText).starts_with('-');
-  return Result<Angle>::ok(a);
+  return Result<CoordinateAngle>::ok(a);
 }
 
 } // namespace
@@ -118,29 +118,29 @@ std::string pageFileText(const std::vector<std::string> &lines) {
   return text;
 }
 
-Result<TSiteFieldValues> parseGeolocationLine(std::string_view line) {
+Result<SiteFieldValues> parseGeolocationLine(std::string_view line) {
   const auto s = line.size() > LeadCut + TailCut ? line.substr(LeadCut, line.size() - LeadCut - TailCut) : "";
   const auto comma = s.find(',');
   if (comma == std::string_view::npos)
-    return Result<TSiteFieldValues>::fail(notAnInteger(""));
+    return Result<SiteFieldValues>::fail(notAnInteger(""));
   const auto lon = readAngle(s.substr(0, comma));
   if (!lon)
-    return Result<TSiteFieldValues>::fail(lon.error);
+    return Result<SiteFieldValues>::fail(lon.error);
   const auto lat = readAngle(withoutLast(s.substr(comma + 1)));
   if (!lat)
-    return Result<TSiteFieldValues>::fail(lat.error);
+    return Result<SiteFieldValues>::fail(lat.error);
   // A line of another layout cuts the numbers elsewhere and gives minutes or
   // degrees no site has; such a line is unreadable, not a site.
   if (lat->degrees > 90 || lat->minutes > 60 || lon->minutes > 60)
-    return Result<TSiteFieldValues>::fail("the coordinates in '" + std::string(line) + "' are out of range");
-  TSiteFieldValues site;
+    return Result<SiteFieldValues>::fail("the coordinates in '" + std::string(line) + "' are out of range");
+  SiteFieldValues site;
   site.latitudeDegrees = lat->degrees;
   site.latitudeHemisphere = lat->negative ? 1 : 0;
   site.latitudeMinutes = lat->minutes;
   site.longitudeDegrees = lon->degrees;
   site.longitudeHemisphere = lon->negative ? 1 : 0;
   site.longitudeMinutes = lon->minutes;
-  return Result<TSiteFieldValues>::ok(site);
+  return Result<SiteFieldValues>::ok(site);
 }
 
 GeolocationResult parseGeolocationPage(std::string_view page) {

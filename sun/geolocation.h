@@ -42,7 +42,7 @@ struct GeolocationError {
 struct GeolocationResult {
   // The site of the last marker line read; nullopt when the page has no
   // readable marker line, and then the site fields stay as they are.
-  std::optional<TSiteFieldValues> site;
+  std::optional<SiteFieldValues> site;
   // The first marker line that could not be read. Reading stops there: `site`
   // holds the values of the marker lines before it, and nothing of the bad line.
   std::optional<GeolocationError> error;
@@ -56,6 +56,6 @@ GeolocationResult parseGeolocationPage(std::string_view page);
 
 // The site from one marker line (the line as a whole), or why it cannot be
 // read.
-Result<TSiteFieldValues> parseGeolocationLine(std::string_view line);
+Result<SiteFieldValues> parseGeolocationLine(std::string_view line);
 
 } // namespace korvane

@@ -110,7 +110,7 @@ double decimalYear(DateTime date) {
   return d.year + (date.days() - start) / length;
 }
 
-std::optional<double> magneticDeclination(const TSiteLocation &site, DateTime date) {
+std::optional<double> magneticDeclination(const SiteLocation &site, DateTime date) {
   const auto field = magneticField(site.LatitudeNorth, site.LongitudeEast, 0.0, decimalYear(date));
   if (!field)
     return std::nullopt;

@@ -45,7 +45,7 @@ double decimalYear(DateTime date);
 
 // The declination at the site (on the ellipsoid) on a date, degrees east
 // positive; none outside the model's years.
-std::optional<double> magneticDeclination(const TSiteLocation &site, DateTime date);
+std::optional<double> magneticDeclination(const SiteLocation &site, DateTime date);
 
 // The compass bearing for a true azimuth: azimuth - declination, brought into
 // [0, 360) degrees (from magnetic north through east) and rounded to

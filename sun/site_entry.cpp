@@ -71,7 +71,7 @@ void normalise(int &degrees, int &minutes, int &hemisphere, int limit) {
 
 } // namespace
 
-SiteFields siteFieldsOf(const TSiteFieldValues &v) {
+SiteFields siteFieldsOf(const SiteFieldValues &v) {
   SiteFields f;
   carry(v.latitudeDegrees, v.latitudeMinutes, kLatitudeLimit, f.latitudeDegrees, f.latitudeMinutes);
   f.south = v.latitudeHemisphere == 1;

@@ -38,7 +38,7 @@ SiteFields siteFieldsFromDegrees(double latitudeNorth, double longitudeEast);
 // The six fields for whole degrees and minutes with hemisphere indexes (a
 // city pick, the autodetection). Minutes of 60 or more carry into the
 // degrees, and a coordinate beyond the limit is held at it.
-SiteFields siteFieldsOf(const TSiteFieldValues &v);
+SiteFields siteFieldsOf(const SiteFieldValues &v);
 
 // The site as the settings hold it: `lat`, `latm`, `n`, `lon`, `lonm`, `e`.
 struct StoredSite {

@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-struct TSiteLocation {
+struct SiteLocation {
   double LatitudeNorth = 0; // degrees, north positive
   double LongitudeEast = 0; // degrees, east positive
 };
@@ -21,7 +21,7 @@ struct SiteFields {
 };
 
 // degrees + minutes / 60, negated for "S" or "W"; no range checks.
-inline TSiteLocation siteLocation(const SiteFields &f) {
+inline SiteLocation siteLocation(const SiteFields &f) {
   const double lat = f.latitudeDegrees + f.latitudeMinutes / 60.0;
   const double lon = f.longitudeDegrees + f.longitudeMinutes / 60.0;
   return {f.south ? -lat : lat, f.west ? -lon : lon};
@@ -30,11 +30,11 @@ inline TSiteLocation siteLocation(const SiteFields &f) {
 // The same sums in extended precision, the width in which the look angles
 // work and a satellite's position (whole degrees + tenths / 10) is formed, so
 // that a site and a position on the same longitude come out equal.
-struct TPreciseSite {
+struct PreciseSite {
   long double latitudeNorth = 0;
   long double longitudeEast = 0;
 };
-inline TPreciseSite preciseSiteLocation(const SiteFields &f) {
+inline PreciseSite preciseSiteLocation(const SiteFields &f) {
   const long double lat = f.latitudeDegrees + f.latitudeMinutes / 60.0L;
   const long double lon = f.longitudeDegrees + f.longitudeMinutes / 60.0L;
   return {f.south ? -lat : lat, f.west ? -lon : lon};

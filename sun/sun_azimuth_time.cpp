@@ -100,7 +100,7 @@ double sunDaySampleTime(double day, int i) {
   return d + sampleTimesOfDay()[static_cast<std::size_t>(i)];
 }
 
-SunDay::SunDay(DateTime day, const TSiteLocation &site, double zoneHours)
+SunDay::SunDay(DateTime day, const SiteLocation &site, double zoneHours)
     : day_(day.day().days()), site_(site), zone_(zoneHours), estimates_(kMinutes + 1), trusted_(kMinutes + 1) {
   // The sine of the elevation up to which the estimate's azimuth is trusted.
   static const double trustedSine = std::sqrt(1 - kTrustedCosine * kTrustedCosine);
@@ -150,7 +150,7 @@ const HorizontalPosition &SunDay::exact(int i) const {
     exact_.resize(kMinutes + 1);
   std::optional<HorizontalPosition> &p = exact_[static_cast<std::size_t>(i)];
   if (!p)
-    p = SunPosition(sunDaySampleTime(day_, i), site_, zone_);
+    p = sunPosition(sunDaySampleTime(day_, i), site_, zone_);
   return *p;
 }
 
@@ -196,16 +196,16 @@ std::optional<double> SunDay::azimuthTime(double target) const {
   return first;
 }
 
-std::optional<double> SunAzimuthTime(const SunDay &day, double azimuth) { return day.azimuthTime(azimuth); }
+std::optional<double> sunAzimuthTime(const SunDay &day, double azimuth) { return day.azimuthTime(azimuth); }
 
-std::optional<double> SunAzimuthTime(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours) {
-  return searchMinutes(azimuth, [&](int i) { return SunPosition(sunDaySampleTime(day.days(), i), site, zoneHours); });
+std::optional<double> sunAzimuthTime(double azimuth, DateTime day, const SiteLocation &site, double zoneHours) {
+  return searchMinutes(azimuth, [&](int i) { return sunPosition(sunDaySampleTime(day.days(), i), site, zoneHours); });
 }
 
-std::optional<double> SunAzimuthTimeHourScan(double azimuth, DateTime day, const TSiteLocation &site,
+std::optional<double> sunAzimuthTimeHourScan(double azimuth, DateTime day, const SiteLocation &site,
                                              double zoneHours) {
   const double d = day.day().days();
-  auto az = [&](double t) { return SunAzimuth(d + t, site, zoneHours); };
+  auto az = [&](double t) { return sunAzimuth(d + t, site, zoneHours); };
   std::optional<double> result;
   for (int h = 0; h < 24; ++h) {
     const double a0 = az(timeValue(h, 0, 0));

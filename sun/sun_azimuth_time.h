@@ -55,7 +55,7 @@ public:
   static constexpr int kMinutes = 1440;
 
   // day: any date-time of the local day (only the whole day counts).
-  SunDay(DateTime day, const TSiteLocation &site, double zoneHours);
+  SunDay(DateTime day, const SiteLocation &site, double zoneHours);
 
   DateTime day() const { return DateTime::fromDays(day_); }
 
@@ -68,7 +68,7 @@ private:
   AzimuthCrossing crossing(int minute, long double azimuth) const;
 
   double day_;
-  TSiteLocation site_;
+  SiteLocation site_;
   double zone_;
   std::vector<SunTrackPoint> estimates_; // samples 0..1440
   std::vector<bool> trusted_;            // the estimate's azimuth is good to the guard
@@ -89,15 +89,15 @@ private:
 //   the time of day (fraction of a day, a whole minute) that starts the
 //   crossing minute, as described at the top; none when the sun's azimuth
 //   never passes A that day (possible in the tropics).
-// Notes: positions from SunPosition (low-precision solar coordinates on
+// Notes: positions from sunPosition (low-precision solar coordinates on
 //   universal time); the horizon is the geometric one (elevation 0, judged at
 //   the middle of the minute as the mean of its two ends).
 // Reference: O. Montenbruck, T. Pfleger, Astronomy on the Personal Computer,
 //   ch. 3, for the positions; the search itself is a plain minute scan.
-std::optional<double> SunAzimuthTime(const SunDay &day, double azimuth);
+std::optional<double> sunAzimuthTime(const SunDay &day, double azimuth);
 
 // The same search evaluating the sun's positions directly, minute by minute.
-std::optional<double> SunAzimuthTime(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours);
+std::optional<double> sunAzimuthTime(double azimuth, DateTime day, const SiteLocation &site, double zoneHours);
 
 // The plain hour-then-minute search: the first hour h with az(h:00) < A <
 // az(h+1:00) (23:59 for the last hour), then the first minute in it with
@@ -105,6 +105,6 @@ std::optional<double> SunAzimuthTime(double azimuth, DateTime day, const TSiteLo
 // such a minute gives (h+1):00 unless a later hour finds one. It sees only
 // rising crossings away from the 360/0 seam; none when no hour brackets A.
 // Where the azimuth rises through A once a day it agrees with SunAzimuthTime.
-std::optional<double> SunAzimuthTimeHourScan(double azimuth, DateTime day, const TSiteLocation &site, double zoneHours);
+std::optional<double> sunAzimuthTimeHourScan(double azimuth, DateTime day, const SiteLocation &site, double zoneHours);
 
 } // namespace korvane

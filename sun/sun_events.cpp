@@ -75,7 +75,7 @@ std::optional<long double> sunriseHourAngle(long double latitude, long double de
   return deg(std::acos(arg));
 }
 
-// Sunrise (sign +1) or sunset (sign -1) in minutes after 0 h UT, two passes.
+// sunrise (sign +1) or sunset (sign -1) in minutes after 0 h UT, two passes.
 std::optional<long double> riseOrSet(long double jd0, long double noonMinutes, long double lat, long double lonWest,
                                      int sign, SunVisibility &why) {
   long double minutes = noonMinutes;

@@ -28,7 +28,7 @@ template <class F> struct Equatorial {
   F declinationDegrees;
 };
 
-template <class F> Equatorial<F> sunEquatorial(F t) {
+template <class F> Equatorial<F> sunEquatorialIn(F t) {
   const F twoPi = F(kTwoPi);
   // Mean anomaly and ecliptic longitude, radians.
   const F m = twoPi * frac<F>(F(0.993133L) + F(99.997361L) * t);
@@ -122,15 +122,15 @@ double centuriesOfMjd(double mjd) {
 
 } // namespace
 
-EquatorialPosition SunEquatorial(long double t) {
-  const Equatorial<long double> eq = sunEquatorial(t);
+EquatorialPosition sunEquatorial(long double t) {
+  const Equatorial<long double> eq = sunEquatorialIn(t);
   EquatorialPosition out;
   out.declinationDegrees = eq.declinationDegrees;
   out.rightAscensionHours = eq.rightAscensionHours;
   return out;
 }
 
-long double LocalMeanSiderealTime(long double mjd, long double longitudeEast) {
+long double localMeanSiderealTime(long double mjd, long double longitudeEast) {
   const long double mjd0 = std::trunc(mjd);
   const long double ut = (mjd - mjd0) * 24.0L; // hours since 0 h UT
   // The expression counts longitude west positive.
@@ -138,10 +138,10 @@ long double LocalMeanSiderealTime(long double mjd, long double longitudeEast) {
   return 24.0L * frac((greenwichSiderealTime(mjd0, ut) - longitudeWest / 15.0L) / 24.0L);
 }
 
-HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
-                                 const TSiteLocation &site, double zoneHours) {
+HorizontalPosition sunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
+                                 const SiteLocation &site, double zoneHours) {
   const long double mjd = x - zoneHours / 24.0L + kModifiedJulianDateOfScaleOrigin;
-  const long double lmst = LocalMeanSiderealTime(mjd, site.LongitudeEast);
+  const long double lmst = localMeanSiderealTime(mjd, site.LongitudeEast);
   const long double tau = (lmst - rightAscensionHours) * 15.0L * kRad; // hour angle
   const long double phi = site.LatitudeNorth * kRad;
   const Horizontal<long double> h = horizontal(tau, declinationDegrees * kRad, std::sin(phi), std::cos(phi));
@@ -151,18 +151,18 @@ HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long 
   return out;
 }
 
-HorizontalPosition SunPosition(double x, const TSiteLocation &site, double zoneHours) {
+HorizontalPosition sunPosition(double x, const SiteLocation &site, double zoneHours) {
   // Julian centuries on universal time.
   const long double jd = kJulianDateOfScaleOrigin + x - zoneHours / 24.0L;
-  const EquatorialPosition eq = SunEquatorial(julianCenturiesSinceJ2000(jd));
-  return SunHorizontal(x, eq.declinationDegrees, eq.rightAscensionHours, site, zoneHours);
+  const EquatorialPosition eq = sunEquatorial(julianCenturiesSinceJ2000(jd));
+  return sunHorizontal(x, eq.declinationDegrees, eq.rightAscensionHours, site, zoneHours);
 }
 
-double SunAzimuth(double x, const TSiteLocation &site, double zoneHours) {
-  return static_cast<double>(SunPosition(x, site, zoneHours).azimuthDegrees);
+double sunAzimuth(double x, const SiteLocation &site, double zoneHours) {
+  return static_cast<double>(sunPosition(x, site, zoneHours).azimuthDegrees);
 }
 
-SunPositionEstimator::SunPositionEstimator(const TSiteLocation &site, double zoneHours)
+SunPositionEstimator::SunPositionEstimator(const SiteLocation &site, double zoneHours)
     : zoneDays_(zoneHours / 24.0), longitudeHours_(site.LongitudeEast / 15.0),
       sinPhi_(std::sin(site.LatitudeNorth * static_cast<double>(kRad))),
       cosPhi_(std::cos(site.LatitudeNorth * static_cast<double>(kRad))) {}
@@ -170,13 +170,13 @@ SunPositionEstimator::SunPositionEstimator(const TSiteLocation &site, double zon
 SunEstimate SunPositionEstimator::operator()(double x) const {
   double mjd = 0;
   const double lmst = siderealTimeOfDay(x, zoneDays_, longitudeHours_, mjd);
-  const Equatorial<double> eq = sunEquatorial(centuriesOfMjd(mjd));
+  const Equatorial<double> eq = sunEquatorialIn(centuriesOfMjd(mjd));
   const double tau = (lmst - eq.rightAscensionHours) * 15.0 * static_cast<double>(kRad);
   const Horizontal<double> h = horizontal(tau, eq.declinationDegrees * static_cast<double>(kRad), sinPhi_, cosPhi_);
   return {h.azimuthDegrees, h.elevationDegrees};
 }
 
-SunDayEstimator::SunDayEstimator(double day, const TSiteLocation &site, double zoneHours)
+SunDayEstimator::SunDayEstimator(double day, const SiteLocation &site, double zoneHours)
     : day_(std::floor(day)), zoneDays_(zoneHours / 24.0), longitudeHours_(site.LongitudeEast / 15.0),
       sinPhi_(std::sin(site.LatitudeNorth * static_cast<double>(kRad))),
       cosPhi_(std::cos(site.LatitudeNorth * static_cast<double>(kRad))) {
@@ -186,7 +186,7 @@ SunDayEstimator::SunDayEstimator(double day, const TSiteLocation &site, double z
   for (int k = 0; k < kNodes; ++k) {
     double mjd = 0;
     siderealTimeOfDay(day_ + nodeTime(k), zoneDays_, longitudeHours_, mjd);
-    const Equatorial<double> eq = sunEquatorial(centuriesOfMjd(mjd));
+    const Equatorial<double> eq = sunEquatorialIn(centuriesOfMjd(mjd));
     const auto u = static_cast<std::size_t>(k);
     ra[u] = eq.rightAscensionHours;
     if (k > 0)

@@ -25,14 +25,14 @@ struct HorizontalPosition {
 //   mean equinox of date, accurate to about 1 arc minute.
 // Reference: O. Montenbruck, T. Pfleger, Astronomy on the Personal Computer,
 //   ch. 3 (MiniSun).
-EquatorialPosition SunEquatorial(long double t);
+EquatorialPosition sunEquatorial(long double t);
 
 // Given: mjd, modified Julian date on universal time; longitudeEast, degrees,
 //   east positive.
 // Returned: local mean sidereal time in hours, [0, 24).
 // Notes: GMST from the IAU 1982 expression in the UT1 of the date's 0 h.
 // Reference: Montenbruck and Pfleger, ch. 3 (LMST).
-long double LocalMeanSiderealTime(long double mjd, long double longitudeEast);
+long double localMeanSiderealTime(long double mjd, long double longitudeEast);
 
 // Given: x, local date-time on the system's scale; the sun's declination
 //   (degrees) and right ascension (hours); the site; the zone in hours east
@@ -40,17 +40,17 @@ long double LocalMeanSiderealTime(long double mjd, long double longitudeEast);
 // Returned: azimuth (degrees from north through east, [0, 360)) and
 //   geometric elevation (degrees).
 // Reference: Montenbruck and Pfleger, ch. 2 (equatorial to horizontal).
-HorizontalPosition SunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
-                                 const TSiteLocation &site, double zoneHours);
+HorizontalPosition sunHorizontal(double x, long double declinationDegrees, long double rightAscensionHours,
+                                 const SiteLocation &site, double zoneHours);
 
 // Given: x, local date-time; the site; the zone in hours east of UTC.
 // Returned: the sun's azimuth and elevation at x.
 // Notes: the solar coordinates are taken at the universal time of x,
 //   JD = 2415018.5 + x - zone/24, like the sidereal time.
-HorizontalPosition SunPosition(double x, const TSiteLocation &site, double zoneHours);
+HorizontalPosition sunPosition(double x, const SiteLocation &site, double zoneHours);
 
 // The azimuth of SunPosition, degrees.
-double SunAzimuth(double x, const TSiteLocation &site, double zoneHours);
+double sunAzimuth(double x, const SiteLocation &site, double zoneHours);
 
 // SunPosition's formulas in double precision, for screening many moments of
 // one site cheaply before the few that matter are evaluated exactly.
@@ -68,7 +68,7 @@ inline constexpr double kSunEstimateError = 1e-7;
 
 class SunPositionEstimator {
 public:
-  SunPositionEstimator(const TSiteLocation &site, double zoneHours);
+  SunPositionEstimator(const SiteLocation &site, double zoneHours);
   // The position at the local date-time x.
   SunEstimate operator()(double x) const;
 
@@ -102,7 +102,7 @@ public:
   static constexpr int kNodes = 5;
 
   // day: any date-time of the local day (only the whole day counts).
-  SunDayEstimator(double day, const TSiteLocation &site, double zoneHours);
+  SunDayEstimator(double day, const SiteLocation &site, double zoneHours);
   // The position at the local date-time x, from the day's start to its end.
   SunEstimate operator()(double x) const;
   // The positions at a run of local date-times of the day, each a few

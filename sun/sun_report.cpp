@@ -41,7 +41,7 @@ std::string twoDigits(int m) { return (m < 10 ? "0" : "") + std::to_string(m); }
 void addSunTable(const ReportInputs &in, long double satelliteAzimuth, std::vector<std::string> &lines) {
   if (auto note = daylightNote(in))
     lines.push_back(*note);
-  const TDaylight daylight{in.visibility, in.sunrise, in.sunset};
+  const Daylight daylight{in.visibility, in.sunrise, in.sunset};
   const double day = in.date.day().days();
   const char sep = in.decimalSeparator;
   for (int h = 0; h < 24; ++h) {
@@ -49,7 +49,7 @@ void addSunTable(const ReportInputs &in, long double satelliteAzimuth, std::vect
       const double minute = timeValue(h, m, 0);
       if (!inDaylight(minute, daylight))
         continue;
-      const long double a = SunAzimuth(day + minute, in.site, in.zoneHours);
+      const long double a = sunAzimuth(day + minute, in.site, in.zoneHours);
       const long double d = sunSatelliteDifference(a, satelliteAzimuth);
       lines.push_back("Time: " + std::to_string(h) + ":" + twoDigits(m) +
                       " Sun: " + numberText(roundHundredths(a), sep) + " o   Sat-Sun= " + numberText(d, sep) + " o");

@@ -61,7 +61,7 @@ struct ReportInputs {
   // a line "Time zone: " + zoneText follows the date.
   std::string zoneText;
   DateTime date;        // the date field's day (only the whole day counts)
-  TSiteLocation site;   // the site of the last recalculation
+  SiteLocation site;   // the site of the last recalculation
   double zoneHours = 0; // the zone field, hours east of UTC in quarter hours
   // Sunrise and sunset of the last recalculation, local date-times (only the
   // time of day counts); none when the sun does not rise or set that day, and

@@ -9,21 +9,21 @@
 
 namespace korvane {
 
-TSunTime::TSunTime() : TSunTime(readSystemClock().nowLocal, systemZoneBiasMinutes) {}
+SunTime::SunTime() : SunTime(readSystemClock().nowLocal, systemZoneBiasMinutes) {}
 
-TSunTime::TSunTime(DateTime date, ZoneBiasSource zoneSource) : date_(date.day()), zoneSource_(std::move(zoneSource)) {
+SunTime::SunTime(DateTime date, ZoneBiasSource zoneSource) : date_(date.day()), zoneSource_(std::move(zoneSource)) {
   latitude_.setOnChange([this] { computed_ = false; });
   longitude_.setOnChange([this] { computed_ = false; });
   setUseSysTimeZone(true);
 }
 
-void TSunTime::loadSystemZone() {
+void SunTime::loadSystemZone() {
   if (zoneSource_)
     zone_ = -zoneSource_(date_) / 60.0L;
   computed_ = false;
 }
 
-void TSunTime::setDate(DateTime x) {
+void SunTime::setDate(DateTime x) {
   if (x.day() == date_)
     return;
   date_ = x.day();
@@ -32,7 +32,7 @@ void TSunTime::setDate(DateTime x) {
   computed_ = false;
 }
 
-void TSunTime::setTimeZone(long double z) {
+void SunTime::setTimeZone(long double z) {
   if (z == zone_ || !zoneInRange(static_cast<double>(z)))
     return;
   zone_ = z;
@@ -40,7 +40,7 @@ void TSunTime::setTimeZone(long double z) {
   computed_ = false;
 }
 
-void TSunTime::setUseSysTimeZone(bool b) {
+void SunTime::setUseSysTimeZone(bool b) {
   if (b == useSysZone_)
     return;
   useSysZone_ = b;
@@ -48,9 +48,9 @@ void TSunTime::setUseSysTimeZone(bool b) {
     loadSystemZone();
 }
 
-const SunEvents &TSunTime::events() const {
+const SunEvents &SunTime::events() const {
   if (!computed_) {
-    events_ = sunEventsForDay(date_, latitude_.DecimalDegrees(), longitude_.DecimalDegrees(), zone_);
+    events_ = sunEventsForDay(date_, latitude_.decimalDegrees(), longitude_.decimalDegrees(), zone_);
     computed_ = true;
   }
   return events_;
@@ -69,13 +69,13 @@ std::uint16_t wordFromField(long double v) {
 
 } // namespace
 
-void driveSunTime(TSunTime &sun, const SunTimeFields &f) {
-  sun.Latitude().setDegrees(wordFromField(f.latitudeDegrees));
-  sun.Latitude().setMinutes(wordFromField(f.latitudeMinutes));
-  sun.Latitude().setDir(f.south ? TLatitudeDir::dSouth : TLatitudeDir::dNorth);
-  sun.Longitude().setDegrees(wordFromField(f.longitudeDegrees));
-  sun.Longitude().setMinutes(wordFromField(f.longitudeMinutes));
-  sun.Longitude().setDir(f.west ? TLongitudeDir::dWest : TLongitudeDir::dEast);
+void driveSunTime(SunTime &sun, const SunTimeFields &f) {
+  sun.latitude().setDegrees(wordFromField(f.latitudeDegrees));
+  sun.latitude().setMinutes(wordFromField(f.latitudeMinutes));
+  sun.latitude().setDir(f.south ? LatitudeDir::dSouth : LatitudeDir::dNorth);
+  sun.longitude().setDegrees(wordFromField(f.longitudeDegrees));
+  sun.longitude().setMinutes(wordFromField(f.longitudeMinutes));
+  sun.longitude().setDir(f.west ? LongitudeDir::dWest : LongitudeDir::dEast);
   sun.setTimeZone(zoneFromField(f.zone));
   sun.setDate(f.date);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TSunTime: sunrise, sunset and solar noon of one calendar day for a site and
+// SunTime: sunrise, sunset and solar noon of one calendar day for a site and
 // a time zone, computed on demand and kept until an input changes.
 
 #include "sun/angle.h"
@@ -10,51 +10,51 @@
 
 namespace korvane {
 
-class TSunTime {
+class SunTime {
 public:
   // Bias in minutes (UTC = local + bias) of the system zone at a local instant.
   using ZoneBiasSource = std::function<int(DateTime localInstant)>;
 
   // Date := today and the system zone loaded (UseSysTimeZone true).
-  TSunTime();
+  SunTime();
   // The same for a given day and zone source; no clock or zone is read.
-  TSunTime(DateTime date, ZoneBiasSource zoneSource);
+  SunTime(DateTime date, ZoneBiasSource zoneSource);
 
-  TSunTime(const TSunTime &) = delete;
-  TSunTime &operator=(const TSunTime &) = delete;
+  SunTime(const SunTime &) = delete;
+  SunTime &operator=(const SunTime &) = delete;
 
-  DateTime Date() const { return date_; }
+  DateTime date() const { return date_; }
   // Another day only: Date := that day's midnight; with UseSysTimeZone the zone
   // is reloaded for it. Another time of the same day changes nothing.
   void setDate(DateTime x);
 
-  long double TimeZone() const { return zone_; }
+  long double timeZone() const { return zone_; }
   // Accepted only when it differs and lies in [-12, 14], the zones clocks
   // keep; then UseSysTimeZone goes off. Other values are ignored and the
   // previous zone stays.
   void setTimeZone(long double z);
 
-  bool UseSysTimeZone() const { return useSysZone_; }
+  bool useSysTimeZone() const { return useSysZone_; }
   // Switching on loads the system zone for Date; switching off keeps the zone.
   void setUseSysTimeZone(bool b);
 
-  TLatitude &Latitude() { return latitude_; }
-  const TLatitude &Latitude() const { return latitude_; }
-  TLongitude &Longitude() { return longitude_; }
-  const TLongitude &Longitude() const { return longitude_; }
+  Latitude &latitude() { return latitude_; }
+  const Latitude &latitude() const { return latitude_; }
+  Longitude &longitude() { return longitude_; }
+  const Longitude &longitude() const { return longitude_; }
   // Copy another angle's decimal degrees into the owned one.
-  void setLatitude(const TAngle &a) { latitude_.assign(a); }
-  void setLongitude(const TAngle &a) { longitude_.assign(a); }
+  void setLatitude(const Angle &a) { latitude_.assign(a); }
+  void setLongitude(const Angle &a) { longitude_.assign(a); }
 
   // Local to TimeZone; none in polar day or night.
-  std::optional<double> Sunrise() const { return events().sunrise; }
-  std::optional<double> Sunset() const { return events().sunset; }
-  double Noon() const { return events().noon; }
+  std::optional<double> sunrise() const { return events().sunrise; }
+  std::optional<double> sunset() const { return events().sunset; }
+  double noon() const { return events().noon; }
   // Polar day or night when sunrise or sunset is none.
-  SunVisibility Visibility() const { return events().visibility; }
+  SunVisibility visibility() const { return events().visibility; }
 
   // True while the results match the inputs.
-  bool Computed() const { return computed_; }
+  bool computed() const { return computed_; }
 
 private:
   const SunEvents &events() const;
@@ -63,8 +63,8 @@ private:
   DateTime date_;
   long double zone_ = 0;
   bool useSysZone_ = false;
-  TLatitude latitude_;
-  TLongitude longitude_;
+  Latitude latitude_;
+  Longitude longitude_;
   ZoneBiasSource zoneSource_;
   mutable bool computed_ = false;
   mutable SunEvents events_;
@@ -85,6 +85,6 @@ struct SunTimeFields {
   long double zone = 0;
   DateTime date;
 };
-void driveSunTime(TSunTime &sun, const SunTimeFields &fields);
+void driveSunTime(SunTime &sun, const SunTimeFields &fields);
 
 } // namespace korvane

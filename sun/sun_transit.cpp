@@ -24,7 +24,7 @@ std::array<double, 3> unitVector(const SkyDirection &d) {
 
 double sunDeclinationAt(double local, double zoneHours) {
   const long double jd = julianDateFromUtc(utcFromLocal(local, zoneHours));
-  return static_cast<double>(SunEquatorial(julianCenturiesSinceJ2000(jd)).declinationDegrees);
+  return static_cast<double>(sunEquatorial(julianCenturiesSinceJ2000(jd)).declinationDegrees);
 }
 
 // The sun's direction moves across the sky by at most this many degrees in a
@@ -52,12 +52,12 @@ struct ClosestMinute {
 // Any minute not looked at is then farther than the answer found or farther
 // than the limit, so the answer is the full scan's wherever it lies within
 // the limit.
-ClosestMinute closestMinute(const SkyDirection &satellite, const TSiteLocation &site, double zoneHours, double day) {
+ClosestMinute closestMinute(const SkyDirection &satellite, const SiteLocation &site, double zoneHours, double day) {
   std::array<double, kMinutesPerDay> separation{};
   ClosestMinute best;
   const auto look = [&](int i) {
     const double x = day + i / double(kMinutesPerDay);
-    const HorizontalPosition sun = SunPosition(x, site, zoneHours);
+    const HorizontalPosition sun = sunPosition(x, site, zoneHours);
     const double s = angularSeparation({double(sun.azimuthDegrees), double(sun.elevationDegrees)}, satellite);
     separation[static_cast<std::size_t>(i)] = s;
     if (s < best.separation || (s == best.separation && i < best.minute))
@@ -114,7 +114,7 @@ double apparentDeclination(const SkyDirection &d, double latitude) {
   return std::asin(std::clamp(s, -1.0, 1.0)) / kDegree;
 }
 
-std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const TSiteLocation &site, double zoneHours,
+std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const SiteLocation &site, double zoneHours,
                                     DateTime fromDay) {
   std::vector<SunTransit> transits;
   if (!(satellite.elevation > 0))

@@ -46,7 +46,7 @@ double apparentDeclination(const SkyDirection &d, double latitude);
 //   that day lies within the limit (plus its day's change) of the
 //   satellite's apparent declination, since no separation can be smaller than
 //   the difference of the declinations; that leaves a few weeks a year.
-std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const TSiteLocation &site, double zoneHours,
+std::vector<SunTransit> sunTransits(const SkyDirection &satellite, const SiteLocation &site, double zoneHours,
                                     DateTime fromDay);
 
 } // namespace korvane

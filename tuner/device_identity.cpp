@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-DeviceIdentity readDeviceIdentity(const TDevicePlugin &plugin) {
+DeviceIdentity readDeviceIdentity(const DevicePlugin &plugin) {
   DeviceIdentity identity;
   if (plugin.DVBGetInfo == nullptr)
     return identity;

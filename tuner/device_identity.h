@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-struct TDevicePlugin;
+struct DevicePlugin;
 
 // The frontend types of the info record.
 enum class FrontendType : uint8_t { Unknown = 0, Satellite = 1, Cable = 2, Terrestrial = 3 };
@@ -19,6 +19,6 @@ struct DeviceIdentity {
 // Asks the bound plug-in for its info record (any time after loading) and
 // reads it safely: the name up to its terminator or the end of its 256 bytes,
 // a frontend type beyond 3 taken as not known.
-DeviceIdentity readDeviceIdentity(const TDevicePlugin &plugin);
+DeviceIdentity readDeviceIdentity(const DevicePlugin &plugin);
 
 } // namespace korvane

@@ -38,8 +38,8 @@ std::string loaderError(const std::string &path) {
 
 } // namespace
 
-Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
-  plugin = TDevicePlugin{};
+Status loadDevicePlugin(DevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
+  plugin = DevicePlugin{};
   const std::string folder = withTrailingSlash(programFolder);
   const std::string deviceFolder = folder + "Device";
   const std::string path = deviceFolder + "/" + pluginFileName(name);
@@ -55,7 +55,7 @@ Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder,
   if (module == nullptr)
     return Status::fail(loadError);
 
-  TDevicePlugin bound;
+  DevicePlugin bound;
   bound.Module = module;
   bool all = true;
   // Looked up in this order; every one is required, also the three the
@@ -88,7 +88,7 @@ Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder,
   return Status::ok();
 }
 
-std::string DeviceOpenFailureReason(const TDevicePlugin &plugin) {
+std::string deviceOpenFailureReason(const DevicePlugin &plugin) {
   const char *general = "the plug-in does not say why: is the card in place, and no other program using it?";
   if (plugin.DVBGetOpenError == nullptr)
     return general;
@@ -104,10 +104,10 @@ std::string DeviceOpenFailureReason(const TDevicePlugin &plugin) {
   return text.empty() ? general : text;
 }
 
-void UnloadDevicePlugin(TDevicePlugin &plugin) {
+void unloadDevicePlugin(DevicePlugin &plugin) {
   if (plugin.Module != nullptr)
     ::dlclose(plugin.Module);
-  plugin = TDevicePlugin{};
+  plugin = DevicePlugin{};
 }
 
 } // namespace korvane

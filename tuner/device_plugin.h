@@ -12,7 +12,7 @@ namespace korvane {
 // The loaded plug-in. When loadDevicePlugin has returned 0, Module and all
 // eight entry points are non-null until unloadDevicePlugin; DVBGetOpenError,
 // an export a plug-in may offer beside them, is null where it does not.
-struct TDevicePlugin {
+struct DevicePlugin {
   void *Module = nullptr;
   TDVBOpen DVBOpen = nullptr;
   TDVBClose DVBClose = nullptr;
@@ -39,14 +39,14 @@ std::string pluginFileName(const std::string &name);
 // loader's own words for it ("libttdvbacc.so: cannot open shared object file:
 // No such file or directory", "undefined symbol: DVBGetInfo"), without the
 // plug-in's path in front.
-Status LoadDevicePlugin(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name);
+Status loadDevicePlugin(DevicePlugin &plugin, const std::string &programFolder, const std::string &name);
 
 // Why the plug-in's last DVBOpen failed: in its own words where it offers
 // DVBGetOpenError and has a reason, otherwise in general words (an older
 // plug-in does not say).
-std::string DeviceOpenFailureReason(const TDevicePlugin &plugin);
+std::string deviceOpenFailureReason(const DevicePlugin &plugin);
 
 // Releases the library and clears the record.
-void UnloadDevicePlugin(TDevicePlugin &plugin);
+void unloadDevicePlugin(DevicePlugin &plugin);
 
 } // namespace korvane

@@ -7,16 +7,16 @@ namespace korvane {
 
 void sleepFor(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-DeviceOpening openDevice(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
+DeviceOpening openDevice(DevicePlugin &plugin, const std::string &programFolder, const std::string &name) {
   DeviceOpening opening;
-  if (Status loaded = LoadDevicePlugin(plugin, programFolder, name); !loaded) {
+  if (Status loaded = loadDevicePlugin(plugin, programFolder, name); !loaded) {
     opening.result = DeviceOpenResult::NotLoaded;
     opening.reason = std::move(loaded.error);
     return opening;
   }
   if (plugin.DVBOpen(0) == 0) {
     opening.result = DeviceOpenResult::NotOpened;
-    opening.reason = DeviceOpenFailureReason(plugin);
+    opening.reason = deviceOpenFailureReason(plugin);
     return opening;
   }
   opening.result = DeviceOpenResult::Opened;
@@ -24,18 +24,18 @@ DeviceOpening openDevice(TDevicePlugin &plugin, const std::string &programFolder
   return opening;
 }
 
-void closeDevice(TDevicePlugin &plugin, const DevicePause &pause) {
+void closeDevice(DevicePlugin &plugin, const DevicePause &pause) {
   if (plugin.DVBClose == nullptr)
     return;
   pause(kDevicePauseMs);
   plugin.DVBClose();
 }
 
-void unloadDevice(TDevicePlugin &plugin, const DevicePause &pause) {
+void unloadDevice(DevicePlugin &plugin, const DevicePause &pause) {
   if (!plugin.loaded())
     return;
   pause(kDevicePauseMs);
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 }
 
 DeviceOpening DeviceSession::open(const std::string &programFolder, const std::string &name) {

@@ -36,14 +36,14 @@ struct DeviceOpening {
 // Loads Device/<name> from `programFolder` into `plugin` and opens it with
 // DVBOpen(0). A plug-in that loads but does not open stays loaded, for
 // unloadDevice (its reason is read first).
-DeviceOpening openDevice(TDevicePlugin &plugin, const std::string &programFolder, const std::string &name);
+DeviceOpening openDevice(DevicePlugin &plugin, const std::string &programFolder, const std::string &name);
 
 // After the last command: the pause, then DVBClose.
-void closeDevice(TDevicePlugin &plugin, const DevicePause &pause);
+void closeDevice(DevicePlugin &plugin, const DevicePause &pause);
 
 // After DVBClose or a failed open: the pause, then the library unloaded and
 // `plugin` cleared. Nothing when no library is loaded.
-void unloadDevice(TDevicePlugin &plugin, const DevicePause &pause);
+void unloadDevice(DevicePlugin &plugin, const DevicePause &pause);
 
 // One device for the life of a command: opened by open(), closed and
 // unloaded, each after its pause, when the session ends.
@@ -60,13 +60,13 @@ public:
 
   // The opened device; only after a successful open().
   TunerDevice &device() { return *device_; }
-  const TDevicePlugin &plugin() const { return plugin_; }
+  const DevicePlugin &plugin() const { return plugin_; }
   // The loaded library, for looking up the plug-in's optional exports.
   void *module() const { return plugin_.Module; }
 
 private:
   DevicePause pause_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
   std::unique_ptr<PluginTunerDevice> device_;
 };
 

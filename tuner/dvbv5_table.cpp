@@ -53,7 +53,7 @@ void finish(const Entry &e, const std::string &name, TransponderSet &into) {
   const auto fec = fecTextOfCodeRate(e.fec.value_or(""), delivery == "DVBS2");
   if (!fec)
     return leftOut("INNER_FEC " + *e.fec + " is no code rate");
-  TTransponder row;
+  Transponder row;
   row.frequencyMhz = megahertzOf(*khz);
   row.symbolRateKsps = kilosymbolsOf(*sps);
   row.Polarization = *pol;
@@ -133,10 +133,10 @@ std::vector<std::string> scanTablesAt(const std::string &folder, PositionTenths 
   return files;
 }
 
-ExportedList dvbv5TableText(const std::vector<TTransponder> &rows, const std::string &title) {
+ExportedList dvbv5TableText(const std::vector<Transponder> &rows, const std::string &title) {
   ExportedList out;
   out.text = "# " + title + "\n";
-  for (const TTransponder &row : rows) {
+  for (const Transponder &row : rows) {
     if (const auto problem = exportProblem(row)) {
       out.warnings.push_back(*problem + "; left out");
       continue;

@@ -42,6 +42,6 @@ std::vector<std::string> scanTablesAt(const std::string &folder, PositionTenths 
 // The rows as a table dvbv5-scan reads: DVBS2 for a FEC text marked DVB-S2,
 // INNER_FEC from its code rate (AUTO when it names none), the modulation left
 // to the tuner. Rows an export cannot write are left out with a warning.
-ExportedList dvbv5TableText(const std::vector<TTransponder> &rows, const std::string &title);
+ExportedList dvbv5TableText(const std::vector<Transponder> &rows, const std::string &title);
 
 } // namespace korvane

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-const TLNB *findLNBType(const std::string &name) {
-  for (const TLNB &row : LNBTypes)
+const Lnb *findLNBType(const std::string &name) {
+  for (const Lnb &row : LNBTypes)
     if (name == row.TypeName)
       return &row;
   return nullptr;
@@ -15,8 +15,8 @@ std::array<std::string, 4> lnbTypeEntries() {
   return {LNBTypes[0].TypeName, LNBTypes[1].TypeName, LNBTypes[2].TypeName, kOtherLNBType};
 }
 
-LNBFields ApplyLNBType(const std::string &name, LNBFields fields) {
-  const TLNB *row = findLNBType(name);
+LNBFields applyLNBType(const std::string &name, LNBFields fields) {
+  const Lnb *row = findLNBType(name);
   if (!row) {
     fields.lof1Enabled = fields.lof2Enabled = fields.switchEnabled = true;
     fields.lof2Shown = fields.switchShown = true;
@@ -46,7 +46,7 @@ LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields) {
     if (auto range = frequencyRangeForOscillators(name, fields.lof1KhzText, fields.lof2KhzText, fields.freqRange))
       fields.freqRange = *range;
   }
-  return ApplyLNBType(name, fields);
+  return applyLNBType(name, fields);
 }
 
 Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1KhzText,

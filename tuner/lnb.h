@@ -13,7 +13,7 @@
 namespace korvane {
 
 // One LNB type; all frequencies in kHz.
-struct TLNB {
+struct Lnb {
   const char *TypeName;
   int32_t lof1Khz;         // low-band oscillator, 0 = none
   int32_t lof2Khz;         // high-band oscillator, 0 = none
@@ -22,7 +22,7 @@ struct TLNB {
   int32_t maxFrequencyKhz; // highest frequency offered
 };
 
-inline constexpr std::array<TLNB, 3> LNBTypes{{
+inline constexpr std::array<Lnb, 3> LNBTypes{{
     {.TypeName = "Ku-Band",
      .lof1Khz = 9750000,
      .lof2Khz = 10600000,
@@ -55,7 +55,7 @@ inline constexpr int32_t kKuBandSwitchKhz = 11700000;
 inline constexpr const char *kOtherLNBType = "Other";
 
 // The row whose TypeName is exactly `name`; null for "Other" or any other text.
-const TLNB *findLNBType(const std::string &name);
+const Lnb *findLNBType(const std::string &name);
 
 // The entries of the type list, in order: the table's names, then "Other".
 std::array<std::string, 4> lnbTypeEntries();
@@ -76,7 +76,7 @@ struct LNBFields {
 // The fields after `name` was applied: the known types fill and disable the
 // fields and set the frequency range from the row; any other text enables
 // them all and changes nothing else.
-LNBFields ApplyLNBType(const std::string &name, LNBFields fields);
+LNBFields applyLNBType(const std::string &name, LNBFields fields);
 
 // The user picked `name` in the type list. "Other" first resets the three
 // texts to the Ku-Band values, which (as a text change of Lof1 and Lof2 does)

@@ -237,7 +237,7 @@ void readTransponder(const Tag &tag, const std::string &where, TransponderSet &i
   if (!knownFec)
     return leftOut(shown("fec_inner") + " is no code rate");
   const std::string_view codeRate = *fecIndex == kFecNone ? "NONE" : kFecOfIndex[*fecIndex];
-  TTransponder row;
+  Transponder row;
   row.frequencyMhz = megahertzOf(*khz);
   row.symbolRateKsps = kilosymbolsOf(*sps);
   row.Polarization = kPolarizationOfIndex[*pol];
@@ -303,13 +303,13 @@ Status readSatellitesXml(std::string_view text, const std::string &name, Positio
   return Status::ok();
 }
 
-ExportedList satellitesXmlText(const std::vector<TTransponder> &rows, const std::string &satelliteName,
+ExportedList satellitesXmlText(const std::vector<Transponder> &rows, const std::string &satelliteName,
                                PositionTenths position) {
   ExportedList out;
   out.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<satellites>\n";
   out.text += "\t<sat name=\"" + escaped(satelliteName + " (" + positionText(position) + ")") +
               "\" flags=\"0\" position=\"" + std::to_string(position) + "\">\n";
-  for (const TTransponder &row : rows) {
+  for (const Transponder &row : rows) {
     if (const auto problem = exportProblem(row)) {
       out.warnings.push_back(*problem + "; left out");
       continue;

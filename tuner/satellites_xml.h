@@ -34,7 +34,7 @@ Status readSatellitesXml(std::string_view text, const std::string &name, Positio
 // The rows as one <sat> element named `satelliteName` at `position`: system
 // 1 for a FEC text marked DVB-S2, the modulation QPSK for DVB-S and left to
 // the receiver (0) for DVB-S2.
-ExportedList satellitesXmlText(const std::vector<TTransponder> &rows, const std::string &satelliteName,
+ExportedList satellitesXmlText(const std::vector<Transponder> &rows, const std::string &satelliteName,
                                PositionTenths position);
 
 } // namespace korvane

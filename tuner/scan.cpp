@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-ScanSteps::ScanSteps(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
                      ScanControl &control)
     : rows_(rows), settings_(settings), device_(device), view_(view), control_(control) {}
 
@@ -58,13 +58,13 @@ bool ScanSteps::step() {
     ++result_.rowsSkipped;
     return true;
   }
-  SelectTransponderRow(rows_[i], settings_);
+  selectTransponderRow(rows_[i], settings_);
   view_.setSignalTimer(false);
   if (!checkpointThenCheck(i))
     return finish(ScanOutcome::Stopped);
 
   view_.setTuneButtonEnabled(false);
-  const TuneResult tune = TuneDevice(settings_, device_);
+  const TuneResult tune = tuneDevice(settings_, device_);
   if (tune.outcome == TuneOutcome::InvalidInput) {
     view_.setTuneButtonEnabled(true);
     view_.setSignalTimer(true);
@@ -81,13 +81,13 @@ bool ScanSteps::step() {
   device_.getTunerStatus(level, quality); // the result is not looked at
   if (!checkpointThenCheck(i))
     return finish(ScanOutcome::Stopped);
-  ReadStatusIntoRow(rows_[i], level, quality);
+  readStatusIntoRow(rows_[i], level, quality);
   view_.showStatus(i, gaugeValue(level), gaugeValue(quality));
   ++result_.rowsMeasured;
   return true;
 }
 
-ScanResult runScan(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanResult runScan(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
                    ScanControl &control) {
   ScanSteps scan(rows, settings, device, view, control);
   if (scan.start())

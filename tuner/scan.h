@@ -65,7 +65,7 @@ struct ScanResult {
 // settings, device, view and control must outlive it.
 class ScanSteps {
 public:
-  ScanSteps(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+  ScanSteps(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
             ScanControl &control);
   // A scan left unfinished ends as stopped, without another device call.
   ~ScanSteps();
@@ -86,7 +86,7 @@ private:
   // The view's checkpoint, then whether the scan may go on with row `row`.
   bool checkpointThenCheck(size_t row);
 
-  std::vector<TTransponder> &rows_;
+  std::vector<Transponder> &rows_;
   TuneSettings &settings_;
   TunerDevice &device_;
   ScanView &view_;
@@ -108,7 +108,7 @@ private:
 // gauges. The signal timer is off for the whole scan and on again at its
 // end. Stop requests are honoured at every checkpoint, so the device is not
 // called after the window closed.
-ScanResult runScan(std::vector<TTransponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanResult runScan(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
                    ScanControl &control);
 
 } // namespace korvane

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-uint32_t ToneStreamProc(ToneState &state, int16_t *buffer, uint32_t length) {
+uint32_t toneStreamProc(ToneState &state, int16_t *buffer, uint32_t length) {
   const uint32_t samples = length / 2;
   for (uint32_t i = 0; i < samples; ++i) {
     const double phase = state.Phase.load(std::memory_order_relaxed);

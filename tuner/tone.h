@@ -22,7 +22,7 @@ constexpr double kToneAmplitude = 32767.0;
 // samples, each sin(pi * Phase) * Amplitude truncated toward zero, and after
 // each the phase advanced by Step / 44100. Both channels thus hear a sine of
 // Step Hz. Returns `length`. No allocation, no lock: safe on the audio thread.
-uint32_t ToneStreamProc(ToneState &state, int16_t *buffer, uint32_t length);
+uint32_t toneStreamProc(ToneState &state, int16_t *buffer, uint32_t length);
 
 // The sound list beside the "Sound" box: 0 "L" (level), 1 "Q" (quality).
 constexpr int kSoundFollowsQuality = 1;

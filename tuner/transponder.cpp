@@ -20,7 +20,7 @@ constexpr std::string_view kS2Suffix = ",S2";
 
 } // namespace
 
-void SelectTransponderRow(const TTransponder &row, TuneSettings &settings) {
+void selectTransponderRow(const Transponder &row, TuneSettings &settings) {
   settings.frequencyMhzText = setSpinField(row.frequencyMhz, settings.freqRange);
   settings.symbolRateKspsText = setSpinField(row.symbolRateKsps, settings.symbolRateRange);
   if (row.Polarization == "V" || row.Polarization == "R")
@@ -29,7 +29,7 @@ void SelectTransponderRow(const TTransponder &row, TuneSettings &settings) {
     settings.polarizationIndex = 1;
 }
 
-void ReadStatusIntoRow(TTransponder &row, uint8_t level, uint8_t quality) {
+void readStatusIntoRow(Transponder &row, uint8_t level, uint8_t quality) {
   // As the gauges show it: a card reporting a byte above 100 would otherwise
   // put it into the grid's cells and the report.
   row.Level = gaugeValue(level);

@@ -8,25 +8,25 @@
 
 namespace korvane {
 
-struct TTransponder {
+struct Transponder {
   int32_t frequencyMhz = 0;   // "Freq"
   int32_t symbolRateKsps = 0; // "Symbol", ksymbols/s
   std::string Polarization;   // "V", "H", "R", "L" or any other text, kept as it is
   int32_t Level = 0;          // last measured, 0 until measured
   int32_t Quality = 0;
   std::string FecText; // "34", "34,S2", "auto", ...
-  bool operator==(const TTransponder &) const = default;
+  bool operator==(const Transponder &) const = default;
 };
 
 // A row clicked: its frequency and symbol rate go into the two spin fields
 // (clamped into their current ranges, so a row outside the LNB type's range is
 // taken at the nearest end), and "V" or "R" selects vertical, "H" or "L"
 // horizontal; any other polarization leaves the choice as it is.
-void SelectTransponderRow(const TTransponder &row, TuneSettings &settings);
+void selectTransponderRow(const Transponder &row, TuneSettings &settings);
 
 // The measured status stored in the row as the gauges show it: 0 to 100, a
 // byte above 100 as 100.
-void ReadStatusIntoRow(TTransponder &row, uint8_t level, uint8_t quality);
+void readStatusIntoRow(Transponder &row, uint8_t level, uint8_t quality);
 
 // The FEC text as the grid shows it: the code rate of an imported text with
 // its stroke back ("34" as "3/4", "91", which the import makes of 9/10, as

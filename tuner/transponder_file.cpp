@@ -32,7 +32,7 @@ std::string TransponderFile(const std::string &programFolder, const std::string 
 
 std::string transponderFileName(const std::string &positionCode) { return positionCode + ".ini"; }
 
-TTransponder transponderFromLine(const std::string &line) {
+Transponder transponderFromLine(const std::string &line) {
   std::string s = line;
   std::string f1 = takeField(s);
   std::string f2 = takeField(s);
@@ -50,7 +50,7 @@ TTransponder transponderFromLine(const std::string &line) {
     f1 = "0";
   if (f2.empty())
     f2 = "H";
-  TTransponder row;
+  Transponder row;
   row.frequencyMhz = parseInteger(f1).value_or(0);
   row.symbolRateKsps = parseInteger(f3).value_or(0);
   row.Polarization = f2;
@@ -58,7 +58,7 @@ TTransponder transponderFromLine(const std::string &line) {
   return row;
 }
 
-std::string transponderLine(const TTransponder &row) {
+std::string transponderLine(const Transponder &row) {
   return std::to_string(row.frequencyMhz) + "," + row.Polarization + "," + std::to_string(row.symbolRateKsps) + "," +
          row.FecText;
 }
@@ -91,7 +91,7 @@ TransponderRows readTransponderRows(const IniProfile &profile, const std::string
   return read;
 }
 
-std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile) {
+std::vector<Transponder> transpondersFromProfile(const IniProfile &profile) {
   return readTransponderRows(profile).rows;
 }
 
@@ -117,11 +117,11 @@ Result<TransponderRows> readTransponderFile(const std::string &path, const Trans
   return transponderFileFromBytes(read.bytes, path, limits);
 }
 
-Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path) {
+Result<std::vector<Transponder>> loadTransponderFile(const std::string &path) {
   Result<TransponderRows> contents = readTransponderFile(path);
   if (!contents)
-    return Result<std::vector<TTransponder>>::fail(std::move(contents.error));
-  return Result<std::vector<TTransponder>>::ok(std::move(contents.value->rows));
+    return Result<std::vector<Transponder>>::fail(std::move(contents.error));
+  return Result<std::vector<Transponder>>::ok(std::move(contents.value->rows));
 }
 
 int importDayNumber(DateTime localDateTime) {
@@ -129,7 +129,7 @@ int importDayNumber(DateTime localDateTime) {
 }
 
 void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
-                       const std::vector<TTransponder> &rows) {
+                       const std::vector<Transponder> &rows) {
   profile.setValue("SATTYPE", "1", header.positionCode);
   profile.setValue("SATTYPE", "2", header.satelliteName);
   profile.setValue("DVB", "0", std::to_string(rows.size()));
@@ -141,7 +141,7 @@ void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
 }
 
 Status writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
-                            const std::vector<TTransponder> &rows) {
+                            const std::vector<Transponder> &rows) {
   const std::string unable = "Unable to write to " + path;
   if (rows.size() > static_cast<size_t>(kMaxTransponderRows))
     return Status::fail(unable + ": " + std::to_string(rows.size()) + " rows, more than the " +

@@ -26,10 +26,10 @@ std::string transponderFileName(const std::string &positionCode);
 // is the FEC text, "auto" when there is no third comma. An empty frequency or
 // symbol rate becomes "0", an empty polarization "H"; a frequency or symbol
 // rate that is not a decimal integer leaves its cell at 0.
-TTransponder transponderFromLine(const std::string &line);
+Transponder transponderFromLine(const std::string &line);
 
 // A row as a file line: Freq,Polarization,Symbol,FEC.
-std::string transponderLine(const TTransponder &row);
+std::string transponderLine(const Transponder &row);
 
 // The most rows a transponder file is read with, whatever its count says,
 // and the most an import writes.
@@ -40,7 +40,7 @@ inline constexpr size_t kMaxTransponderFileBytes = kMaxProfileBytes;
 // The rows read from a profile, and what did not add up, in words that name
 // the file.
 struct TransponderRows {
-  std::vector<TTransponder> rows;
+  std::vector<Transponder> rows;
   std::vector<std::string> warnings;
 };
 
@@ -53,7 +53,7 @@ TransponderRows readTransponderRows(const IniProfile &profile, const std::string
                                     int32_t maxRows = kMaxTransponderRows);
 
 // readTransponderRows without the warnings.
-std::vector<TTransponder> transpondersFromProfile(const IniProfile &profile);
+std::vector<Transponder> transpondersFromProfile(const IniProfile &profile);
 
 struct TransponderLimits {
   size_t maxBytes = kMaxTransponderFileBytes;
@@ -77,7 +77,7 @@ Result<TransponderRows> readTransponderFile(const std::string &path, const Trans
 // LoadTransponderFile: the rows of the file at `path` (none when the file is
 // missing), or, when it is there but cannot be read, readTransponderFile's
 // message saying why.
-Result<std::vector<TTransponder>> LoadTransponderFile(const std::string &path);
+Result<std::vector<Transponder>> loadTransponderFile(const std::string &path);
 
 // What an import writes besides the rows.
 struct TransponderFileHeader {
@@ -94,7 +94,7 @@ int importDayNumber(DateTime localDateTime);
 
 // Writes the header and the rows into `profile` key by key, in the import's
 // order. Keys of an earlier, longer import stay; readers use keys 1 to n.
-void storeTransponders(IniProfile &profile, const TransponderFileHeader &header, const std::vector<TTransponder> &rows);
+void storeTransponders(IniProfile &profile, const TransponderFileHeader &header, const std::vector<Transponder> &rows);
 
 // Updates the file at `path` with storeTransponders (creating it when
 // missing). The old file is replaced only by a complete new one; on failure
@@ -105,6 +105,6 @@ void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
 // give "Unable to write to <path>: <reason>" (for a failed save the system's
 // words, "No space left on device").
 Status writeTransponderFile(const std::string &path, const TransponderFileHeader &header,
-                            const std::vector<TTransponder> &rows);
+                            const std::vector<Transponder> &rows);
 
 } // namespace korvane

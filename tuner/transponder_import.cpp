@@ -15,7 +15,7 @@ constexpr std::string_view kFrequencyEnd = "</b><br>tp";
 // "11727 V</b><br>tp": the text up to the end marker less its last two
 // characters is the frequency, the character before the marker the
 // polarization. Without the end marker both stay empty.
-void readFrequency(std::string_view line, size_t p, TTransponder &row) {
+void readFrequency(std::string_view line, size_t p, Transponder &row) {
   const size_t q = line.find(kFrequencyEnd, p);
   if (q == std::string_view::npos || q < p + 2)
     return;
@@ -25,7 +25,7 @@ void readFrequency(std::string_view line, size_t p, TTransponder &row) {
 
 // "27500-3/4": the text before the dash is the symbol rate; of the three
 // characters after it the first and third are the code rate ("34").
-void readSymbolRate(std::string_view line, TTransponder &row) {
+void readSymbolRate(std::string_view line, Transponder &row) {
   const size_t b = line.find(kSymbolRateMarker);
   const size_t p = b + std::string_view(kSymbolRateMarker).size();
   const size_t d = line.find('-', p);
@@ -58,7 +58,7 @@ ChartPageRows readChartPage(std::string_view page) {
       // Each transponder has its own symbol rate and code rate: without its
       // symbol-rate line they stay at their defaults, not the previous row's.
       if (j == p.line + 5 && line.find(kSymbolRateMarker) != std::string_view::npos) {
-        TTransponder &row = read.rows[p.row];
+        Transponder &row = read.rows[p.row];
         readSymbolRate(line, row);
         if (p.s2)
           row.FecText += ",S2";
@@ -68,7 +68,7 @@ ChartPageRows readChartPage(std::string_view page) {
 
     if (const size_t a = line.find(frequencyMarker); a != std::string_view::npos) {
       if (read.rows.size() < static_cast<size_t>(kMaxTransponderRows)) {
-        TTransponder row;
+        Transponder row;
         readFrequency(line, a + frequencyMarker.size(), row);
         read.rows.push_back(row);
         pending.push_back({read.rows.size() - 1, j});
@@ -81,7 +81,7 @@ ChartPageRows readChartPage(std::string_view page) {
   return read;
 }
 
-std::vector<TTransponder> importTransponderPage(const std::string &page) { return readChartPage(page).rows; }
+std::vector<Transponder> importTransponderPage(const std::string &page) { return readChartPage(page).rows; }
 
 std::string droppedRowsMessage(const ChartPageRows &page) {
   const std::string kept = std::to_string(page.rows.size());

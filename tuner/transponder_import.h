@@ -20,7 +20,7 @@ inline constexpr const char *kSymbolRateMarker = "colspan=2><font face=\"Verdana
 // The rows of a chart page, in page order, level and quality 0, and the
 // number of transponders left out past the most a transponder file holds.
 struct ChartPageRows {
-  std::vector<TTransponder> rows; // at most kMaxTransponderRows
+  std::vector<Transponder> rows; // at most kMaxTransponderRows
   size_t dropped = 0;
 };
 
@@ -32,7 +32,7 @@ struct ChartPageRows {
 ChartPageRows readChartPage(std::string_view page);
 
 // The rows of readChartPage alone.
-std::vector<TTransponder> importTransponderPage(const std::string &page);
+std::vector<Transponder> importTransponderPage(const std::string &page);
 
 // "The page lists N transponders; a transponder file holds at most 65536: the
 // first 65536 were kept and M left out." for an import that dropped rows.

@@ -129,7 +129,7 @@ Result<ImportedRows> importScanTables(const std::string &folder, PositionTenths 
   return importTransponderLists(TransponderListFormat::ScanTable, files, position);
 }
 
-ExportedList exportTransponderList(TransponderListFormat format, const std::vector<TTransponder> &rows,
+ExportedList exportTransponderList(TransponderListFormat format, const std::vector<Transponder> &rows,
                                    const std::string &satelliteName, PositionTenths position) {
   switch (format) {
   case TransponderListFormat::ScanTable:

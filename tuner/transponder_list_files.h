@@ -42,7 +42,7 @@ Result<ImportedRows> importScanTables(const std::string &folder, PositionTenths 
 
 // The rows as a list of `format` for the satellite `satelliteName` at
 // `position`.
-ExportedList exportTransponderList(TransponderListFormat format, const std::vector<TTransponder> &rows,
+ExportedList exportTransponderList(TransponderListFormat format, const std::vector<Transponder> &rows,
                                    const std::string &satelliteName, PositionTenths position);
 
 } // namespace korvane

@@ -152,7 +152,7 @@ std::optional<std::string> polarizationLetter(std::string_view word) {
   return std::nullopt;
 }
 
-void TransponderSet::add(const TTransponder &row, const std::string &where) {
+void TransponderSet::add(const Transponder &row, const std::string &where) {
   const auto [found, isNew] = index_.try_emplace(std::pair(row.frequencyMhz, row.Polarization), rows_.size());
   if (isNew) {
     rows_.push_back({row, where});
@@ -181,7 +181,7 @@ ImportedRows TransponderSet::take() {
   return out;
 }
 
-std::optional<std::string> exportProblem(const TTransponder &row) {
+std::optional<std::string> exportProblem(const Transponder &row) {
   const std::string name = "the row " + std::to_string(row.frequencyMhz) + "," + row.Polarization + "," +
                            std::to_string(row.symbolRateKsps) + "," + row.FecText;
   if (row.frequencyMhz <= 0)

@@ -23,7 +23,7 @@ inline constexpr size_t kMaxTransponderListBytes = 16 * 1024 * 1024;
 // -8 for 0.8 W. 180.0 W is written as 1800, like 180.0 E.
 using PositionTenths = int;
 
-// The position of a PositionCode ("0192", "3592"); nothing for a text that is
+// The position of a positionCode ("0192", "3592"); nothing for a text that is
 // not four digits below 3600.
 std::optional<PositionTenths> positionOfCode(std::string_view code);
 
@@ -37,7 +37,7 @@ std::optional<PositionTenths> parsePositionText(std::string_view text);
 // The rows read from a list, and one line for each entry that was left out
 // or taken with a doubt, naming the file and the line or entry.
 struct ImportedRows {
-  std::vector<TTransponder> rows;
+  std::vector<Transponder> rows;
   std::vector<std::string> warnings;
 };
 
@@ -84,7 +84,7 @@ std::optional<std::string> polarizationLetter(std::string_view word);
 class TransponderSet {
 public:
   // `where` names the entry in the warning ("Astra-1L-19.2E line 12").
-  void add(const TTransponder &row, const std::string &where);
+  void add(const Transponder &row, const std::string &where);
   void warn(std::string text) { warnings_.push_back(std::move(text)); }
   // The rows by frequency, then polarization, and the warnings in the order
   // they arose.
@@ -92,7 +92,7 @@ public:
 
 private:
   struct Kept {
-    TTransponder row;
+    Transponder row;
     std::string where;
   };
   std::vector<Kept> rows_;
@@ -108,6 +108,6 @@ struct ExportedList {
 
 // A row that an export can write: a frequency and a symbol rate above 0 and a
 // polarization of V, H, L or R; otherwise why not, naming the row.
-std::optional<std::string> exportProblem(const TTransponder &row);
+std::optional<std::string> exportProblem(const Transponder &row);
 
 } // namespace korvane

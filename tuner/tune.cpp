@@ -80,7 +80,7 @@ Result<TunePlan> planTune(const TuneSettings &s) {
 
   int64_t lof1 = 0, lof2 = 0, switchFreq = 0;
   SpinRange band = s.freqRange;
-  if (const TLNB *row = findLNBType(s.lnbType)) {
+  if (const Lnb *row = findLNBType(s.lnbType)) {
     lof1 = row->lof1Khz;
     lof2 = row->lof2Khz;
     switchFreq = row->switchKhz;
@@ -140,7 +140,7 @@ Result<TunePlan> planTune(const TuneSettings &s) {
   return Result<TunePlan>::ok(plan);
 }
 
-TuneResult TuneDevice(const TuneSettings &settings, TunerDevice &device) {
+TuneResult tuneDevice(const TuneSettings &settings, TunerDevice &device) {
   auto plan = planTune(settings);
   if (!plan)
     return {TuneOutcome::InvalidInput, plan.error};

@@ -103,6 +103,6 @@ struct TuneResult {
 
 // Sends the DiSEqC setting, waits 20 ms, sends the record and waits 50 ms when
 // it was accepted. Invalid input stops the tune before anything is sent.
-TuneResult TuneDevice(const TuneSettings &settings, TunerDevice &device);
+TuneResult tuneDevice(const TuneSettings &settings, TunerDevice &device);
 
 } // namespace korvane

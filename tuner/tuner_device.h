@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-struct TDevicePlugin;
+struct DevicePlugin;
 
 class TunerDevice {
 public:
@@ -34,7 +34,7 @@ public:
 // the life of the adapter.
 class PluginTunerDevice final : public TunerDevice {
 public:
-  explicit PluginTunerDevice(const TDevicePlugin &plugin) : plugin_(plugin) {}
+  explicit PluginTunerDevice(const DevicePlugin &plugin) : plugin_(plugin) {}
   int32_t sendDiSEqC(const std::vector<uint8_t> &message, uint8_t option) override;
   int32_t setTuner(const TTunerParams &params) override;
   int32_t getTunerStatus(uint8_t &level, uint8_t &quality) override;
@@ -43,7 +43,7 @@ public:
   int32_t delFilter(int32_t handle) override;
 
 private:
-  const TDevicePlugin &plugin_;
+  const DevicePlugin &plugin_;
 };
 
 } // namespace korvane

@@ -86,7 +86,7 @@ void readChannel(const std::vector<std::string_view> &f, const std::string &wher
   const std::optional<std::string> fec = codeRate ? fecTextOfCodeRate(*codeRate, p.system == 1) : std::nullopt;
   if (!fec)
     return leftOut("the parameters " + std::string(f[2]) + " name no code rate of DVB-S or DVB-S2");
-  TTransponder row;
+  Transponder row;
   row.frequencyMhz = static_cast<int32_t>(*mhz);
   row.symbolRateKsps = static_cast<int32_t>(*ks);
   row.Polarization = *p.polarization;
@@ -115,10 +115,10 @@ void readVdrChannels(std::string_view text, const std::string &name, PositionTen
   });
 }
 
-ExportedList vdrChannelsText(const std::vector<TTransponder> &rows, PositionTenths position) {
+ExportedList vdrChannelsText(const std::vector<Transponder> &rows, PositionTenths position) {
   ExportedList out;
   const std::string source = "S" + positionText(position);
-  for (const TTransponder &row : rows) {
+  for (const Transponder &row : rows) {
     if (const auto problem = exportProblem(row)) {
       out.warnings.push_back(*problem + "; left out");
       continue;

@@ -28,6 +28,6 @@ void readVdrChannels(std::string_view text, const std::string &name, PositionTen
 // One line per row, named after its frequency and polarization, with no
 // service of its own (every identifier 0): a transponder list for VDR's
 // scanners. Modulation QPSK for DVB-S, auto (M999) for DVB-S2.
-ExportedList vdrChannelsText(const std::vector<TTransponder> &rows, PositionTenths position);
+ExportedList vdrChannelsText(const std::vector<Transponder> &rows, PositionTenths position);
 
 } // namespace korvane

@@ -69,7 +69,7 @@ MultiFeedTab::MultiFeedTab(AppContext &context, const SatelliteCatalogue &catalo
   pictureLabel_->setFixedSize(kPictureWidth, kPictureHeight);
 
   // One entry per row in identity order: the list index is the row.
-  for (const TSatelliteEntry &row : catalogue_.rows()) {
+  for (const SatelliteEntry &row : catalogue_.rows()) {
     const QString label = QString::fromStdString(displayLabel(row));
     centreList_->addItem(label, row.id);
     feedList_->addItem(label, row.id);
@@ -169,7 +169,7 @@ void MultiFeedTab::onCalculateClicked() {
         tr("Error").toStdString());
     return;
   }
-  const std::optional<TMultiFeedPicture> result = multiFeedPicture(
+  const std::optional<MultiFeedPicture> result = multiFeedPicture(
       catalogue_, centre, feed, focusEdit_->value(), converterEdit_->value(), NumberEdit::decimalSeparator());
   if (!result)
     return; // both rows were checked above
@@ -226,7 +226,7 @@ void MultiFeedTab::onPrintClicked() {
 }
 
 void MultiFeedTab::onClearClicked() {
-  const TMultiFeedClear clear = multiFeedClear(catalogue_, chosenRow(centreList_));
+  const MultiFeedClear clear = multiFeedClear(catalogue_, chosenRow(centreList_));
   image_ = loadDishPicture();
   texts_.clear();
   printedFeeds_.clear();
@@ -247,7 +247,7 @@ QImage MultiFeedTab::loadDishPicture() const {
 
 void MultiFeedTab::showPicture() { pictureLabel_->setPixmap(QPixmap::fromImage(image_)); }
 
-void MultiFeedTab::drawConverter(QPainter &painter, const TConverterMark &mark) {
+void MultiFeedTab::drawConverter(QPainter &painter, const ConverterMark &mark) {
   const int x = mark.centre.x;
   const int y = mark.centre.y;
   painter.drawEllipse(QRect(x - mark.radius, y - mark.radius, 2 * mark.radius, 2 * mark.radius));
@@ -260,18 +260,18 @@ void MultiFeedTab::drawText(QPainter &painter, int x, int y, const QString &text
   painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
 }
 
-bool MultiFeedTab::drawLabel(QPainter &painter, TPoint wanted, const QString &text) {
+bool MultiFeedTab::drawLabel(QPainter &painter, Point wanted, const QString &text) {
   for (const PlacedText &placed : texts_)
     if (placed.wanted == wanted && placed.text == text) {
       drawText(painter, placed.box.x, placed.box.y, text);
       return true;
     }
   const QFontMetrics fm(painter.font());
-  std::vector<TRect> taken;
+  std::vector<Rect> taken;
   taken.reserve(texts_.size());
   for (const PlacedText &placed : texts_)
     taken.push_back(placed.box);
-  const std::optional<TRect> box =
+  const std::optional<Rect> box =
       placeLabel(wanted, fm.horizontalAdvance(text), fm.height(), image_.width(), image_.height(), taken);
   if (!box)
     return false;

@@ -63,14 +63,14 @@ private:
   // cannot be read, so that drawing goes on.
   QImage loadDishPicture() const;
   void showPicture();
-  static void drawConverter(QPainter &painter, const TConverterMark &mark);
+  static void drawConverter(QPainter &painter, const ConverterMark &mark);
   static void drawText(QPainter &painter, int x, int y, const QString &text);
   // Writes a text wanted with its top-left corner at `wanted` where it
   // covers no text written since the picture was loaded: there, or at the
   // nearest free place inside the picture. The same text wanted at the same
   // place again is written over itself. False, and nothing written, when the
   // picture has no free place left for it.
-  bool drawLabel(QPainter &painter, TPoint wanted, const QString &text);
+  bool drawLabel(QPainter &painter, Point wanted, const QString &text);
   // Says what the picture could not show, below it; an empty text clears it.
   void showNote(const QString &text);
   static std::optional<int> chosenRow(const QComboBox *list);
@@ -83,8 +83,8 @@ private:
   // The texts written since the picture was last loaded, where they were
   // wanted and where they stand, so that a new one does not cover them.
   struct PlacedText {
-    TPoint wanted;
-    TRect box;
+    Point wanted;
+    Rect box;
     QString text;
   };
   std::vector<PlacedText> texts_;

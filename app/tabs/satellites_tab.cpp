@@ -103,7 +103,7 @@ void SatellitesTab::onCurrentRowChanged() {
 
 void SatellitesTab::onCellClicked(const QModelIndex &index) {
   const int id = model_->idAt(index.row());
-  if (const TSatelliteEntry *row = catalogue_.find(id)) {
+  if (const SatelliteEntry *row = catalogue_.find(id)) {
     if (index.column() == kViewCell + 1 && context_.shell != nullptr)
       context_.shell->open(viewLinkAddress(*row));
     emit satelliteChosen(id);

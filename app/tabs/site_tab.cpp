@@ -196,7 +196,7 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
 
   // The clock chain: UTC or zone rewrite the local time, which (like the
   // date) recomputes everything.
-  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::UtcOrZoneChange);
+  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::utcOrZoneChange);
   connect(zoneEdit_, &NumberEdit::valueChanged, this, &SiteTab::zoneFieldEdited);
   connect(localTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::requestRecalculation);
   connect(dateEdit_, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
@@ -341,7 +341,7 @@ bool SiteTab::siteValueAcceptable(NumberEdit *field, double v) const {
 }
 
 void SiteTab::siteMoved() {
-  const TSiteLocation site = siteLocation(siteFields());
+  const SiteLocation site = siteLocation(siteFields());
   applyZone(zoneInForceAt(site.LatitudeNorth, site.LongitudeEast));
 }
 
@@ -396,7 +396,7 @@ void SiteTab::zoneFieldEdited() {
       storeZone(*context_.siteSettings, zone_);
   }
   if (z != lastZone_)
-    UtcOrZoneChange();
+    utcOrZoneChange();
   showZoneName();
 }
 
@@ -422,7 +422,7 @@ QString SiteTab::dateText() const { return dateEdit_->text(); }
 QString SiteTab::localTimeText() const { return localTimeEdit_->text(); }
 double SiteTab::zone() const { return zoneFromField(zoneEdit_->value()); }
 
-void SiteTab::UtcOrZoneChange() {
+void SiteTab::utcOrZoneChange() {
   lastZone_ = zone();
   localTimeEdit_->setTime(toQTime(localTimeFromUtc(fromQTime(utcTimeEdit_->time()), lastZone_)));
 }
@@ -432,7 +432,7 @@ void SiteTab::showSiteClock(DateTime utc) {
   const CivilDate d = c.date.civilDate();
   dateEdit_->setDate(QDate(d.year, d.month, d.day));
   utcTimeEdit_->setTime(toQTime(c.utcTimeOfDay));
-  UtcOrZoneChange(); // local follows UTC, also when UTC kept its text
+  utcOrZoneChange(); // local follows UTC, also when UTC kept its text
 }
 
 void SiteTab::setClockFromComputer() {
@@ -507,7 +507,7 @@ void SiteTab::loadCityList() {
 void SiteTab::restoreSite(SettingsStore &settings) {
   const StoredSiteRead read = readStoredSite(settings);
   writeBackStoredSite(settings, read);
-  TSiteFieldValues fields;
+  SiteFieldValues fields;
   fields.latitudeDegrees = read.site.lat;
   fields.latitudeMinutes = read.site.latm;
   fields.latitudeHemisphere = read.site.n;
@@ -520,7 +520,7 @@ void SiteTab::restoreSite(SettingsStore &settings) {
   if (const std::optional<SiteZone> stored = readStoredZone(settings)) {
     zone_ = *stored;
   } else {
-    const TSiteLocation site = siteLocation(siteFields());
+    const SiteLocation site = siteLocation(siteFields());
     zone_ = zoneInForceAt(site.LatitudeNorth, site.LongitudeEast);
     storeZone(settings, zone_);
   }

@@ -158,7 +158,7 @@ private:
   void askGeolocationPage();
   // Autodetect is over: the button is ready again.
   void endAutodetect();
-  void UtcOrZoneChange();
+  void utcOrZoneChange();
   double zone() const;
   // Clears the status text of the last "Get SNTP Time", if it is still shown.
   void clearTimeServerNotice();
@@ -184,7 +184,7 @@ private:
   QPushButton *sntpTimeButton_ = nullptr;
   QAction *pasteAction_ = nullptr;
 
-  std::vector<TCityEntry> cities_;
+  std::vector<CityEntry> cities_;
   std::string cityTableProblem_;
   std::string geolocationAddress_;
   std::string timeServer_;

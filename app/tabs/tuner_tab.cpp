@@ -350,7 +350,7 @@ bool TunerTab::onSetTunerClicked() {
     return false;
   SignalTimer->start();
   SetTuner->setEnabled(false);
-  const TuneResult result = TuneDevice(settings(), device_);
+  const TuneResult result = tuneDevice(settings(), device_);
   if (result.outcome != TuneOutcome::InvalidInput) {
     tunedTransponder_ =
         tr("%1 MHz %2 %3 ks/s").arg(Freq->text(), polarisationList_->currentText(), symbolrate2->text());

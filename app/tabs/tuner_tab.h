@@ -64,12 +64,12 @@ public:
 
   // The selected catalogue row, or null: names the grid's group and is the
   // satellite the chart import downloads and a USALS motor turns to.
-  void setSatellite(const TSatelliteEntry *row);
+  void setSatellite(const SatelliteEntry *row);
   // The observer site, for the USALS motor angle.
-  void setSite(const TSiteLocation &site) { site_ = site; }
+  void setSite(const SiteLocation &site) { site_ = site; }
   // Fills the grid from the transponder file of a position (an empty grid
   // when there is none). A running scan is asked to stop first.
-  void LoadTransponderFile(const std::string &positionCode);
+  void loadTransponderFile(const std::string &positionCode);
   // The grid for a selected satellite: its rows stay as they are (their
   // measured levels and qualities, their order, a scan going over them)
   // while they are the rows of this position and its file is as it was when
@@ -101,7 +101,7 @@ public:
   // (or turns until halted).
   std::optional<double> motorTurnSeconds() const;
   // The grid's rows, in grid order, and the model the grid shows them with.
-  const std::vector<TTransponder> &transponders() const;
+  const std::vector<Transponder> &transponders() const;
   TransponderModel *transponderModel() const { return model_; }
   const ToneState &tone() const { return tone_; }
   // The readings of the last minute and their peaks, as the chart shows them.
@@ -234,14 +234,14 @@ private:
   // A text change of Lof1 or Lof2: the frequency range they set.
   void onOscillatorTextChanged();
   void showSignal(const SignalReading &reading);
-  void ReadStatusIntoRow(size_t row);
+  void readStatusIntoRow(size_t row);
   // Puts a shown reading into the history and redraws the chart.
   void recordSignal(int levelGauge, int qualityGauge);
   void showSoundError(const char *message, const std::string &reason);
   // One row of a running scan, or its end.
   void scanStep();
   // The downloaded chart page into the grid and the satellite's file.
-  void importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation);
+  void importPage(const HttpResult &page, const SatelliteEntry &satellite, unsigned generation);
   // The identification line under the gauges and what drives it.
   QLabel *createIdentificationLine(QWidget *parent);
   void startIdentification();
@@ -257,7 +257,7 @@ private:
   // Imported rows: shown in the grid while it still shows `generation`, and
   // written into the satellite's transponder file. False when the file
   // could not be written (the message has been shown).
-  bool storeImportedRows(const TSatelliteEntry &satellite, const std::vector<TTransponder> &rows, unsigned generation);
+  bool storeImportedRows(const SatelliteEntry &satellite, const std::vector<Transponder> &rows, unsigned generation);
   // Rows of another program's list: stored, and what was left out told.
   void storeListRows(const Result<ImportedRows> &read, const QString &source);
 
@@ -270,8 +270,8 @@ private:
   QElapsedTimer signalClock_; // the readings' times
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<HttpClient> http_;
-  std::optional<TSatelliteEntry> satellite_;
-  std::optional<TSiteLocation> site_;
+  std::optional<SatelliteEntry> satellite_;
+  std::optional<SiteLocation> site_;
   ScanControl scan_;
   // The motor: the angle it was last sent to (none after a drive, a stored
   // position or a halt), and the turn under way.

@@ -45,7 +45,7 @@ constexpr const char *kChartSiteName = "Charts";
 // the grid still holds the rows the scan started with.
 class TunerTab::GridScanView final : public ScanView {
 public:
-  GridScanView(TunerTab &tab, TuneSettings &settings, std::vector<TTransponder> &rows)
+  GridScanView(TunerTab &tab, TuneSettings &settings, std::vector<Transponder> &rows)
       : tab_(tab), settings_(settings), rows_(rows), generation_(tab.model_->generation()) {}
 
   void checkpoint() override {
@@ -79,17 +79,17 @@ private:
   static QString tr(const char *text) { return TunerTab::tr(text); }
   TunerTab &tab_;
   TuneSettings &settings_;
-  std::vector<TTransponder> &rows_;
+  std::vector<Transponder> &rows_;
   unsigned generation_;
 };
 
 // A scan under way: its copy of the rows, the settings it tunes with, and
 // its steps, one row per step of the tab's scan timer.
 struct TunerTab::RunningScan {
-  RunningScan(TunerTab &tab, std::vector<TTransponder> scanRows, TuneSettings scanSettings)
+  RunningScan(TunerTab &tab, std::vector<Transponder> scanRows, TuneSettings scanSettings)
       : rows(std::move(scanRows)), settings(std::move(scanSettings)), view(tab, settings, rows),
         steps(rows, settings, tab.device_, view, tab.scan_) {}
-  std::vector<TTransponder> rows;
+  std::vector<Transponder> rows;
   TuneSettings settings;
   GridScanView view;
   ScanSteps steps;
@@ -186,9 +186,9 @@ void TunerTab::setScanTableFolder(std::string folder) {
                       .arg(QString::fromStdString(scanTableFolder_)));
 }
 
-const std::vector<TTransponder> &TunerTab::transponders() const { return model_->rows(); }
+const std::vector<Transponder> &TunerTab::transponders() const { return model_->rows(); }
 
-void TunerTab::setSatellite(const TSatelliteEntry *row) {
+void TunerTab::setSatellite(const SatelliteEntry *row) {
   if (row == nullptr) {
     satellite_.reset();
     transponderGroup_->setTitle(tr("Transponders"));
@@ -224,7 +224,7 @@ void TunerTab::shutDown() {
     phoneServer_->stop(); // every phone's connection closes with the window
 }
 
-void TunerTab::LoadTransponderFile(const std::string &positionCode) {
+void TunerTab::loadTransponderFile(const std::string &positionCode) {
   stopScan();
   const std::string path = context_.userFiles().readable(transponderFileName(positionCode));
   rememberShownFile(positionCode, path); // before the read: a change during it shows next time
@@ -236,7 +236,7 @@ void TunerTab::LoadTransponderFile(const std::string &positionCode) {
     context_.messages->error(contents.error, errorCaption());
   else if (!contents->warnings.empty())
     emit statusMessage(QString::fromStdString(contents->warnings.front()));
-  model_->setRows(contents ? std::move(contents.value->rows) : std::vector<TTransponder>{});
+  model_->setRows(contents ? std::move(contents.value->rows) : std::vector<Transponder>{});
   showSortIndicator();
 }
 
@@ -246,7 +246,7 @@ void TunerTab::showTransponderFile(const std::string &positionCode) {
   const std::string path = context_.userFiles().readable(transponderFileName(positionCode));
   if (shownPosition_ == positionCode && shownStamp_ == fileStamp(path))
     return;
-  LoadTransponderFile(positionCode);
+  loadTransponderFile(positionCode);
 }
 
 void TunerTab::rememberShownFile(const std::string &positionCode, const std::string &path) {
@@ -275,7 +275,7 @@ void TunerTab::onTransponderClicked(int, int row) {
   if (gridBusy() || row < 0 || row >= model_->rowCount())
     return;
   TuneSettings s = settings();
-  SelectTransponderRow(model_->rows()[static_cast<size_t>(row)], s);
+  selectTransponderRow(model_->rows()[static_cast<size_t>(row)], s);
   writeSettings(s);
 }
 
@@ -286,10 +286,10 @@ void TunerTab::onTransponderDoubleClicked(int column, int row) {
   // A tune stopped by a field text reached no device: a reading now would be
   // the previous tune's. A refused tune is read and stored all the same.
   if (onSetTunerClicked())
-    ReadStatusIntoRow(static_cast<size_t>(row));
+    readStatusIntoRow(static_cast<size_t>(row));
 }
 
-void TunerTab::ReadStatusIntoRow(size_t row) {
+void TunerTab::readStatusIntoRow(size_t row) {
   if (shutDown_)
     return;
   const unsigned generation = model_->generation();
@@ -320,7 +320,7 @@ void TunerTab::scanRows() {
   if (shutDown_)
     return;
   stopIdentification(); // the scan tunes one row after another
-  std::vector<TTransponder> rows = model_->rows();
+  std::vector<Transponder> rows = model_->rows();
   if (rows.empty()) {
     // Nothing to tune: the user is told where the rows come from.
     const QString import = siteTranspondersButton_->text();
@@ -392,7 +392,7 @@ void TunerTab::onSiteTranspondersClicked() {
   }
   if (!http_)
     http_ = makeHttpClient();
-  const TSatelliteEntry satellite = *satellite_;
+  const SatelliteEntry satellite = *satellite_;
   const unsigned generation = model_->generation();
   importing_ = true;
   // Neither another import nor a scan over the rows while the page comes.
@@ -410,7 +410,7 @@ void TunerTab::onSiteTranspondersClicked() {
              [this, satellite, generation](const HttpResult &page) { importPage(page, satellite, generation); });
 }
 
-void TunerTab::importPage(const HttpResult &page, const TSatelliteEntry &satellite, unsigned generation) {
+void TunerTab::importPage(const HttpResult &page, const SatelliteEntry &satellite, unsigned generation) {
   importing_ = false;
   delete importEscape_.data();
   siteTranspondersButton_->setEnabled(true);
@@ -438,7 +438,7 @@ void TunerTab::importPage(const HttpResult &page, const TSatelliteEntry &satelli
     context_.messages->information(droppedRowsMessage(read), QCoreApplication::applicationName().toStdString());
 }
 
-bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::vector<TTransponder> &rows,
+bool TunerTab::storeImportedRows(const SatelliteEntry &satellite, const std::vector<Transponder> &rows,
                                  unsigned generation) {
   // Another satellite chosen during the download keeps its own rows on show.
   const bool shownInGrid = model_->generation() == generation;
@@ -449,7 +449,7 @@ bool TunerTab::storeImportedRows(const TSatelliteEntry &satellite, const std::ve
   const DateTime now = context_.now().nowLocal;
   const CivilDate today = now.civilDate();
   TransponderFileHeader header;
-  header.positionCode = PositionCode(satellite);
+  header.positionCode = positionCode(satellite);
   header.satelliteName = satellite.name;
   header.dateText =
       QLocale::system().toString(QDate(today.year, today.month, today.day), QLocale::ShortFormat).toStdString();
@@ -505,7 +505,7 @@ void TunerTab::importFromFileClicked() {
                              errorCaption());
     return;
   }
-  const auto position = positionOfCode(PositionCode(*satellite_));
+  const auto position = positionOfCode(positionCode(*satellite_));
   storeListRows(importTransponderLists(*format, {*file}, position.value_or(0)), shown);
 }
 
@@ -516,12 +516,12 @@ void TunerTab::importFromSystemTablesClicked() {
     context_.messages->error(tr("Please select satellite first").toStdString(), errorCaption());
     return;
   }
-  const auto position = positionOfCode(PositionCode(*satellite_));
+  const auto position = positionOfCode(positionCode(*satellite_));
   storeListRows(importScanTables(scanTableFolder_, position.value_or(0)), tr("the system's scan tables"));
 }
 
 void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &source) {
-  const TSatelliteEntry satellite = *satellite_;
+  const SatelliteEntry satellite = *satellite_;
   // What was left out is told with the rows or with the failure, the first
   // few by name.
   constexpr size_t kMostNamed = 8;

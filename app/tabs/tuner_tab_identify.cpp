@@ -28,7 +28,7 @@ constexpr int kSameSatelliteTenths = 3;
 const QColor kMatchColour(0, 128, 0);   // green: the satellite chosen
 const QColor kOtherColour(255, 191, 0); // amber: another satellite
 
-int tenthsOf(const TSatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
+int tenthsOf(const SatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
 
 bool sameSatellite(int a, int b) {
   const int apart = std::abs(a - b) % 3600;

@@ -810,7 +810,7 @@ The line holds at the date and local time above only.</source>
     </message>
 </context>
 <context>
-    <name>korvane::TForm1</name>
+    <name>korvane::MainWindow</name>
     <message>
         <source>Korvane</source>
         <translation>Korvane</translation>

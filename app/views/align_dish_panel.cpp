@@ -26,7 +26,7 @@ namespace {
 
 QString text(const std::string &s) { return QString::fromStdString(s); }
 
-QPoint toQt(TPoint p) { return QPoint(p.x, p.y); }
+QPoint toQt(Point p) { return QPoint(p.x, p.y); }
 
 // A time of day as the sunrise and sunset labels show it.
 QString timeText(double timeOfDayValue) {
@@ -48,7 +48,7 @@ QString tenthsText(long double azimuth, char sep) {
 }
 
 // A red text written onto a picture at (x, y), the text's top-left corner.
-void writeRed(QImage &image, const TPanelPicture &picture) {
+void writeRed(QImage &image, const PanelPicture &picture) {
   QPainter p(&image);
   p.setPen(Qt::red);
   QFont f = p.font();
@@ -317,7 +317,7 @@ void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
   showImage(compassLabel_, compass_);
 }
 
-long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const PanelSun &sun) {
+long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const PanelSun &sun) {
   const char sep = NumberEdit::decimalSeparator();
   auto set = [this](const char *name, const QString &t) {
     if (QLabel *l = findChild<QLabel *>(name))
@@ -326,8 +326,8 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   setTitle(text(row.name));
 
   // The converter, turned as the rotation says.
-  const TRowAngles &angles = row.angles;
-  const TPanelPicture conv = converterPicture(angles.rotation, row.cells[kRotationCell]);
+  const RowAngles &angles = row.angles;
+  const PanelPicture conv = converterPicture(angles.rotation, row.cells[kRotationCell]);
   converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
   writeRed(converter_, conv);
   set("Label36", text(row.cells[kRotationCell] + kDegreeSuffix));
@@ -347,12 +347,12 @@ long double AlignDishPanel::showSatellite(const TSatelliteEntry &row, const Pane
   const double w = widthEdit_->hasNumber() ? widthEdit_->value() : 0.0;
   const double h = heightEdit_->hasNumber() ? heightEdit_->value() : 0.0;
   if (auto dish = offsetDish(w, h, elevation)) {
-    const TOffsetDishTexts t = offsetDishTexts(*dish, sep);
+    const OffsetDishTexts t = offsetDishTexts(*dish, sep);
     set("Label38", text(t.offset));
     set("Label40", text(t.tilt));
     set("Label42", text(t.plumb));
     plumbText_ = std::to_string(dish->plumbWholeMm);
-    const TPanelPicture off = korvane::offsetPicture(*dish);
+    const PanelPicture off = korvane::offsetPicture(*dish);
     offset_ = loadPicture(context_.programFolder, off.file.c_str(), QSize(105, 201));
     writeRed(offset_, off);
   } else {

@@ -49,7 +49,7 @@ public:
   // The zone the panel's clock times are in: "Asia/Kolkata UTC+05:30".
   void setZoneText(const QString &zone);
   // Everything for the selected row; returns the "Sun - Sat" difference.
-  long double showSatellite(const TSatelliteEntry &row, const PanelSun &sun);
+  long double showSatellite(const SatelliteEntry &row, const PanelSun &sun);
 
   QImage compass() const { return compass_; }
   QImage converter() const { return converter_; }

@@ -8,7 +8,7 @@
 namespace korvane {
 namespace {
 
-QColor toColor(const TRgb &c) { return QColor(c.r, c.g, c.b); }
+QColor toColor(const Rgb &c) { return QColor(c.r, c.g, c.b); }
 
 } // namespace
 
@@ -25,7 +25,7 @@ void CatalogueDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 void CatalogueDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  const TCellStyle style = model_.cellStyle(index);
+  const CellStyle style = model_.cellStyle(index);
   if (style.text)
     option->palette.setColor(QPalette::Text, toColor(*style.text));
   if (style.background)

@@ -51,7 +51,7 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
 
 QVariant CatalogueModel::data(const QModelIndex &index, int role) const {
   const int id = catalogue_.idAt(index.row());
-  const TSatelliteEntry *row = catalogue_.find(id);
+  const SatelliteEntry *row = catalogue_.find(id);
   if (row == nullptr)
     return {};
   switch (role) {
@@ -66,8 +66,8 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const {
   }
 }
 
-TCellStyle CatalogueModel::cellStyle(const QModelIndex &index) const {
-  const TSatelliteEntry *row = catalogue_.find(catalogue_.idAt(index.row()));
+CellStyle CatalogueModel::cellStyle(const QModelIndex &index) const {
+  const SatelliteEntry *row = catalogue_.find(catalogue_.idAt(index.row()));
   if (row == nullptr)
     return {};
   return catalogueCellStyle(index.column() - 1, row->angles.elevation, row->angles.sunTimeOfDay(), daylight_);
@@ -93,7 +93,7 @@ void CatalogueModel::cellsChanged() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
 }
 
-void CatalogueModel::setDaylight(const TDaylight &daylight) {
+void CatalogueModel::setDaylight(const Daylight &daylight) {
   daylight_ = daylight;
   cellsChanged();
 }

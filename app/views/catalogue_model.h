@@ -26,7 +26,7 @@ public:
   int displayRowOf(int id) const { return catalogue_.displayRowOf(id); }
 
   // The colours and font of a cell.
-  TCellStyle cellStyle(const QModelIndex &index) const;
+  CellStyle cellStyle(const QModelIndex &index) const;
 
   // A click on a column header: re-sorts, keeping every row's identity.
   void sortByHeader(int column);
@@ -35,14 +35,14 @@ public:
   bool sortAscending() const { return catalogue_.sortAscending(); }
   // The computed cells or the daylight changed: repaint the list.
   void cellsChanged();
-  void setDaylight(const TDaylight &daylight);
+  void setDaylight(const Daylight &daylight);
 
   // The column widths of the list, 0 for a hidden column.
   static int columnWidth(int column);
 
 private:
   SatelliteCatalogue &catalogue_;
-  TDaylight daylight_;
+  Daylight daylight_;
 };
 
 } // namespace korvane

@@ -2,8 +2,8 @@
 
 namespace korvane {
 
-TCellStyle catalogueCellStyle(int cell, std::optional<long double> elevation, std::optional<double> sunTime,
-                              const TDaylight &daylight) {
+CellStyle catalogueCellStyle(int cell, std::optional<long double> elevation, std::optional<double> sunTime,
+                              const Daylight &daylight) {
   if (!elevation || !(*elevation > 0))
     return {kSilver, kWhite, CellFont::ListDefault};
   switch (cell) {

@@ -8,21 +8,21 @@
 
 namespace korvane {
 
-TPanelPicture converterPicture(long double rotation, const std::string &rotationText) {
+PanelPicture converterPicture(long double rotation, const std::string &rotationText) {
   const std::string text = rotationText + kDegreeSuffix;
   if (converterSign(rotation) == PanelSign::Plus)
     return {"tarelplus.bmp", text, 25, 187};
   return {"tarelminus.bmp", text, 100, 187};
 }
 
-TPanelPicture offsetPicture(const TOffsetDish &dish) {
+PanelPicture offsetPicture(const OffsetDish &dish) {
   const std::string text = std::to_string(std::labs(dish.plumbWholeMm)) + kMillimetreSuffix;
   if (offsetSign(dish) == PanelSign::Plus)
     return {"ugolplus.bmp", text, 53, 8};
   return {"ugolminus.bmp", text, 56, 173};
 }
 
-TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor) {
+Point compassEndpoint(long double azimuth, Point centre, long double factor) {
   constexpr long double kRadiansPerDegree = std::numbers::pi_v<long double> / 180.0L;
   const long double length = factor * (180.0L / std::numbers::pi_v<long double>);
   const long double angle = (azimuth + 90.0L) * kRadiansPerDegree;

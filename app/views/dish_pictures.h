@@ -9,14 +9,14 @@
 
 namespace korvane {
 
-struct TPoint {
+struct Point {
   int x = 0;
   int y = 0;
-  friend bool operator==(TPoint, TPoint) = default;
+  friend bool operator==(Point, Point) = default;
 };
 
 // A panel picture with the red text written on it.
-struct TPanelPicture {
+struct PanelPicture {
   std::string file; // in the program folder
   std::string text;
   int x = 0;
@@ -26,21 +26,21 @@ struct TPanelPicture {
 // Converter picture for a rotation: "tarelplus.bmp" for the plus sign,
 // otherwise "tarelminus.bmp"; the text is the rotation as its cell shows it
 // (`rotationText`) followed by the degree sign.
-TPanelPicture converterPicture(long double rotation, const std::string &rotationText);
+PanelPicture converterPicture(long double rotation, const std::string &rotationText);
 
 // Offset picture: "ugolplus.bmp" for the plus sign (the face leaning back),
 // otherwise "ugolminus.bmp"; the text is the plumb measure's magnitude in
 // whole mm.
-TPanelPicture offsetPicture(const TOffsetDish &dish);
+PanelPicture offsetPicture(const OffsetDish &dish);
 
-inline constexpr TPoint kCompassCentre{100, 100};
+inline constexpr Point kCompassCentre{100, 100};
 inline constexpr long double kCompassLengthFactor = 2;
-inline constexpr TPoint kSunShadowCentre{200, 200};
+inline constexpr Point kSunShadowCentre{200, 200};
 inline constexpr long double kSunShadowLengthFactor = 3;
 
 // The end of a direction line for an azimuth (degrees) from `centre`, its
 // length `factor` x 180/pi pixels, in screen coordinates (y down): north
 // points down, east to the left, south up, west to the right.
-TPoint compassEndpoint(long double azimuth, TPoint centre, long double factor);
+Point compassEndpoint(long double azimuth, Point centre, long double factor);
 
 } // namespace korvane

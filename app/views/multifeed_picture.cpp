@@ -12,10 +12,10 @@ long wholeNumber(long double x) { return static_cast<long>(roundHalfEven(x)); }
 
 } // namespace
 
-TMultiFeedPicture multiFeedPicture(const TSatelliteEntry &centre, const TSatelliteEntry &feed, long double focusField,
+MultiFeedPicture multiFeedPicture(const SatelliteEntry &centre, const SatelliteEntry &feed, long double focusField,
                                    long double converterField, char separator) {
-  TMultiFeedPicture result;
-  static_cast<TMultiFeedResult &>(result) = multiFeed(centre, feed, focusField, separator);
+  MultiFeedPicture result;
+  static_cast<MultiFeedResult &>(result) = multiFeed(centre, feed, focusField, separator);
 
   const long converter = wholeNumber(converterField);
   const int arm = static_cast<int>(converter);
@@ -25,10 +25,10 @@ TMultiFeedPicture multiFeedPicture(const TSatelliteEntry &centre, const TSatelli
   result.centreLabel = positionLabel(centre);
   result.centreLabelAt = {kCentreConverter.x + 2, kCentreConverter.y - 40};
 
-  const TPoint place{kCentreConverter.x - static_cast<int>(result.wholeH),
+  const Point place{kCentreConverter.x - static_cast<int>(result.wholeH),
                      kCentreConverter.y - static_cast<int>(result.wholeV)};
   result.offDish = !onDish(place);
-  const TPoint at = result.offDish ? rimPointTowards(place) : place;
+  const Point at = result.offDish ? rimPointTowards(place) : place;
   result.feedMark = {at, radius, arm};
   result.feedText = positionLabel(feed) + " Hor.: " + std::to_string(result.wholeH) + " mm " +
                     "Vert.: " + std::to_string(result.wholeV) + " mm";
@@ -36,30 +36,30 @@ TMultiFeedPicture multiFeedPicture(const TSatelliteEntry &centre, const TSatelli
   return result;
 }
 
-std::optional<TMultiFeedPicture> multiFeedPicture(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
+std::optional<MultiFeedPicture> multiFeedPicture(const SatelliteCatalogue &catalogue, std::optional<int> centreId,
                                                   std::optional<int> feedId, long double focusField,
                                                   long double converterField, char separator) {
-  const TSatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr;
-  const TSatelliteEntry *feed = feedId ? catalogue.find(*feedId) : nullptr;
+  const SatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr;
+  const SatelliteEntry *feed = feedId ? catalogue.find(*feedId) : nullptr;
   if (!centre || !feed)
     return std::nullopt;
   return multiFeedPicture(*centre, *feed, focusField, converterField, separator);
 }
 
-TMultiFeedClear multiFeedClear(const SatelliteCatalogue &catalogue, std::optional<int> centreId) {
-  TMultiFeedClear clear{{kCentreConverter, 20, 40}, std::nullopt, {302, 232}};
-  if (const TSatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr)
+MultiFeedClear multiFeedClear(const SatelliteCatalogue &catalogue, std::optional<int> centreId) {
+  MultiFeedClear clear{{kCentreConverter, 20, 40}, std::nullopt, {302, 232}};
+  if (const SatelliteEntry *centre = centreId ? catalogue.find(*centreId) : nullptr)
     clear.label = displayLabel(*centre);
   return clear;
 }
 
-bool onDish(TPoint p) {
+bool onDish(Point p) {
   const long double x = static_cast<long double>(p.x - kDishMiddle.x) / kDishHalfWidth;
   const long double y = static_cast<long double>(p.y - kDishMiddle.y) / kDishHalfHeight;
   return x * x + y * y <= 1.0L;
 }
 
-TPoint rimPointTowards(TPoint p) {
+Point rimPointTowards(Point p) {
   // The line c + t d from the central converter c towards p meets the rim
   // ((x - mx) / a)^2 + ((y - my) / b)^2 = 1 where A t^2 + B t + C = 0; c lies
   // inside the rim (C < 0), so the positive root is the crossing towards p.
@@ -79,8 +79,8 @@ TPoint rimPointTowards(TPoint p) {
           kCentreConverter.y + static_cast<int>(wholeNumber(t * dy))};
 }
 
-std::optional<TRect> placeLabel(TPoint wanted, int width, int height, int pictureWidth, int pictureHeight,
-                                const std::vector<TRect> &taken) {
+std::optional<Rect> placeLabel(Point wanted, int width, int height, int pictureWidth, int pictureHeight,
+                                const std::vector<Rect> &taken) {
   constexpr int kSideStep = 8;
   const int lastLeft = std::max(0, pictureWidth - width - 1);
   const int lastTop = std::max(0, pictureHeight - height);
@@ -97,7 +97,7 @@ std::optional<TRect> placeLabel(TPoint wanted, int width, int height, int pictur
     lefts.push_back(left);
   lefts.push_back(lastLeft);
 
-  std::optional<TRect> best;
+  std::optional<Rect> best;
   long long bestDistance = 0;
   for (const int top : tops)
     for (const int left : lefts) {
@@ -108,8 +108,8 @@ std::optional<TRect> placeLabel(TPoint wanted, int width, int height, int pictur
       // Nearer first; equally near, the higher place.
       if (best && (distance > bestDistance || (distance == bestDistance && top >= best->y)))
         continue;
-      const TRect box{left, top, width, height};
-      if (std::none_of(taken.begin(), taken.end(), [&](const TRect &t) { return t.intersects(box); })) {
+      const Rect box{left, top, width, height};
+      if (std::none_of(taken.begin(), taken.end(), [&](const Rect &t) { return t.intersects(box); })) {
         best = box;
         bestDistance = distance;
       }

@@ -13,7 +13,7 @@ QImage drawSunShadow(const std::string &programFolder, long double difference, c
   QImage image = loadPicture(programFolder, "blank.bmp", QSize(409, 409));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  const TPoint end = compassEndpoint(difference, kSunShadowCentre, kSunShadowLengthFactor);
+  const Point end = compassEndpoint(difference, kSunShadowCentre, kSunShadowLengthFactor);
   p.setPen(QPen(inactiveCaptionColour().darker(130), 3));
   p.drawLine(QPoint(kSunShadowCentre.x, kSunShadowCentre.y), QPoint(end.x, end.y));
   p.drawLine(QPoint(10, 10), QPoint(30, 10));
@@ -25,7 +25,7 @@ QImage drawSunShadow(const std::string &programFolder, long double difference, c
   return image;
 }
 
-QString sunShadowLegend(const TSatelliteEntry &row, const QString &localTimeText) {
+QString sunShadowLegend(const SatelliteEntry &row, const QString &localTimeText) {
   return " " + QCoreApplication::translate("korvane::SunShadow", "Sun shadow at %1 for %2 %3")
                    .arg(localTimeText, QString::fromStdString(row.name), QString::fromStdString(positionLabel(row)));
 }

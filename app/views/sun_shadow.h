@@ -16,6 +16,6 @@ QImage drawSunShadow(const std::string &programFolder, long double satSunDiffere
 // The legend of the sun-shadow picture in the window's language: " Sun shadow
 // at 12:43:30 for ABS 1 75.0E" (the local time, the satellite's name and its
 // position).
-QString sunShadowLegend(const TSatelliteEntry &row, const QString &localTimeText);
+QString sunShadowLegend(const SatelliteEntry &row, const QString &localTimeText);
 
 } // namespace korvane

@@ -16,7 +16,7 @@ int TransponderModel::columnCount(const QModelIndex &parent) const { return pare
 QVariant TransponderModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= rowCount())
     return {};
-  const TTransponder &row = rows_[static_cast<size_t>(index.row())];
+  const Transponder &row = rows_[static_cast<size_t>(index.row())];
   if (role == Qt::TextAlignmentRole) {
     const bool text = index.column() == PolarizationColumn || index.column() == FecColumn;
     return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
@@ -85,7 +85,7 @@ bool TransponderModel::setData(const QModelIndex &index, const QVariant &value, 
   return true;
 }
 
-void TransponderModel::setRows(std::vector<TTransponder> rows) {
+void TransponderModel::setRows(std::vector<Transponder> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   ++generation_;
@@ -96,7 +96,7 @@ void TransponderModel::setRows(std::vector<TTransponder> rows) {
 void TransponderModel::sort(int column, Qt::SortOrder order) {
   if (!sortable(column))
     return;
-  auto key = [column](const TTransponder &t) { return column == FreqColumn ? t.frequencyMhz : t.symbolRateKsps; };
+  auto key = [column](const Transponder &t) { return column == FreqColumn ? t.frequencyMhz : t.symbolRateKsps; };
   std::vector<size_t> from(rows_.size()); // new place -> old place
   std::iota(from.begin(), from.end(), size_t{0});
   std::stable_sort(from.begin(), from.end(), [&](size_t a, size_t b) {
@@ -105,7 +105,7 @@ void TransponderModel::sort(int column, Qt::SortOrder order) {
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> to(rows_.size()); // old place -> new place
-  std::vector<TTransponder> sorted;
+  std::vector<Transponder> sorted;
   sorted.reserve(rows_.size());
   for (size_t i = 0; i < from.size(); ++i) {
     to[from[i]] = static_cast<int>(i);
@@ -126,7 +126,7 @@ void TransponderModel::sort(int column, Qt::SortOrder order) {
 void TransponderModel::setStatus(size_t row, uint8_t level, uint8_t quality) {
   if (row >= rows_.size())
     return;
-  ReadStatusIntoRow(rows_[row], level, quality);
+  readStatusIntoRow(rows_[row], level, quality);
   const int r = static_cast<int>(row);
   emit dataChanged(index(r, LevelColumn), index(r, QualityColumn));
 }

@@ -26,11 +26,11 @@ public:
   Qt::ItemFlags flags(const QModelIndex &index) const override;
   bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-  const std::vector<TTransponder> &rows() const { return rows_; }
+  const std::vector<Transponder> &rows() const { return rows_; }
   // Replaces every row, in the order given; the generation counts the
   // replacements and sorts, so a scan or a reading over the rows' places can
   // tell that its rows are gone or have moved.
-  void setRows(std::vector<TTransponder> rows);
+  void setRows(std::vector<Transponder> rows);
   unsigned generation() const { return generation_; }
 
   // Freq and Symbol sort by their numbers; rows of equal number keep their
@@ -44,7 +44,7 @@ public:
   void setStatus(size_t row, uint8_t level, uint8_t quality);
 
 private:
-  std::vector<TTransponder> rows_;
+  std::vector<Transponder> rows_;
   unsigned generation_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -30,10 +30,10 @@ enum class FilterState : int32_t {
 // passes the slot's gate, which the callback is set before and cleared after,
 // so DVBDelFilter can wait for a delivery under way whether or not the library
 // waits for its own thread.
-class TCardFilter : public CDVBTSFilter {
+class CardFilter : public CDVBTSFilter {
 public:
-  explicit TCardFilter(int32_t handle) : Handle(handle) {}
-  ~TCardFilter() override = default;
+  explicit CardFilter(int32_t handle) : Handle(handle) {}
+  ~CardFilter() override = default;
 
   int32_t OnDataArrival(const uint8_t *data, int32_t size) override {
     const korvane::plugins::DeliveryGate::Pass pass(Gate);
@@ -90,7 +90,7 @@ template <int N> struct CardPlugin {
   bool libraryReady = false;
   CDVBBoardControl *board = nullptr;
   CDVBFrontend *frontend = nullptr;
-  TCardFilter *filters[N] = {};
+  CardFilter *filters[N] = {};
   int32_t frontendType = 0;
 
   CardPlugin() = default;
@@ -126,7 +126,7 @@ template <int N> struct CardPlugin {
       frontend = new CDVBFrontend;
     for (int i = 0; i < N; ++i)
       if (filters[i] == nullptr)
-        filters[i] = new TCardFilter(i + 1);
+        filters[i] = new CardFilter(i + 1);
   }
 
   // The start of every opening: the library once, the objects, and no
@@ -217,7 +217,7 @@ template <int N> struct CardPlugin {
   int32_t delFilter(int32_t handle) {
     if (handle <= 0 || handle > N)
       return 0;
-    TCardFilter *filter = filters[handle - 1];
+    CardFilter *filter = filters[handle - 1];
     if (filter == nullptr)
       return 0;
     FilterState active = FilterState::Active;
@@ -240,7 +240,7 @@ template <int N> struct CardPlugin {
   }
 
   // Stops a filter no delivery runs in any more and frees its slot.
-  static void release(TCardFilter &filter) {
+  static void release(CardFilter &filter) {
     filter.ResetFilter();
     filter.Callback.store(nullptr, std::memory_order_release);
     filter.State.store(FilterState::Free, std::memory_order_release);

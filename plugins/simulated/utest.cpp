@@ -53,14 +53,14 @@ bool onReplayThread() { return tOnReplayThread; }
 
 // One replay: owns its thread, which delivers the file's blocks to the
 // callback until stopped.
-class TSource {
+class Source {
 public:
-  TSource(uint16_t pid, TFilterCallback callback, int32_t handle)
+  Source(uint16_t pid, TFilterCallback callback, int32_t handle)
       : Handle(handle), PID(pid), Callback(callback), thread_([this] { run(); }) {}
 
   // Stops the replay and waits for its thread, which must not be the
   // calling one (see finish()).
-  ~TSource() {
+  ~Source() {
     requestStop();
     if (thread_.get_id() == std::this_thread::get_id())
       thread_.detach(); // never reached by the exports; better than ending the process
@@ -68,8 +68,8 @@ public:
       thread_.join();
   }
 
-  TSource(const TSource &) = delete;
-  TSource &operator=(const TSource &) = delete;
+  Source(const Source &) = delete;
+  Source &operator=(const Source &) = delete;
 
   // Tells the thread to stop after the delivery under way, without waiting.
   void requestStop() {
@@ -135,7 +135,7 @@ private:
   std::thread thread_; // last: starts once everything above exists
 };
 
-using Sources = std::vector<std::unique_ptr<TSource>>;
+using Sources = std::vector<std::unique_ptr<Source>>;
 
 // The filter table, and the replays stopped from inside a callback whose
 // threads are still to be waited for. The exports run on the caller's thread
@@ -143,7 +143,7 @@ using Sources = std::vector<std::unique_ptr<TSource>>;
 // only ever waited for outside the guard.
 struct FilterTable {
   std::mutex mutex;
-  std::unique_ptr<TSource> slots[kSlots];
+  std::unique_ptr<Source> slots[kSlots];
   Sources retired;
 
   FilterTable() = default;
@@ -220,7 +220,7 @@ int32_t addFilter(uint16_t pid, TFilterCallback callback) {
   for (int i = 0; i < kSlots; ++i) {
     if (!gTable.slots[i]) {
       // A thread that cannot be started throws: the slot stays empty.
-      gTable.slots[i] = std::make_unique<TSource>(pid, callback, kFirstHandle + i);
+      gTable.slots[i] = std::make_unique<Source>(pid, callback, kFirstHandle + i);
       return kFirstHandle + i;
     }
   }

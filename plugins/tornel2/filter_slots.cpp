@@ -8,9 +8,9 @@ namespace {
 constexpr size_t kPacketSize = 188;
 } // namespace
 
-TFilterSlot gSlots[kFilters + 1];
+FilterSlot gSlots[kFilters + 1];
 
-void resetSlot(TFilterSlot &slot) {
+void resetSlot(FilterSlot &slot) {
   slot.PID.store(kFreePid, std::memory_order_release);
   slot.Callback.store(nullptr, std::memory_order_release);
 }
@@ -32,7 +32,7 @@ int32_t KV_CALL packetHandler(uint32_t pid, const uint8_t *packet) {
   const size_t size = kPacketSize - start;
   std::memcpy(payload, packet + start, size);
   for (int32_t handle = 1; handle <= kFilters; ++handle) {
-    TFilterSlot &slot = gSlots[handle];
+    FilterSlot &slot = gSlots[handle];
     if (slot.PID.load(std::memory_order_acquire) != packetPid)
       continue;
     // Through the gate, the slot stands still: asked again, it may since

@@ -27,7 +27,7 @@ enum class SlotState : int32_t {
 // the exports change it on the caller's. A delivery passes the slot's gate:
 // the PID and the callback are set before the gate opens and cleared only
 // after it has closed, so they stand still while a delivery runs.
-struct TFilterSlot {
+struct FilterSlot {
   std::atomic<SlotState> State{SlotState::Free};
   std::atomic<int32_t> PID{kFreePid};
   std::atomic<TFilterCallback> Callback{nullptr};
@@ -35,11 +35,11 @@ struct TFilterSlot {
 };
 
 // Slots 1 to 39; slot 0 is never used, so a slot's number is its handle.
-extern TFilterSlot gSlots[kFilters + 1];
+extern FilterSlot gSlots[kFilters + 1];
 
 // Empties a slot's PID and callback (its state and gate are the caller's
 // business).
-void resetSlot(TFilterSlot &slot);
+void resetSlot(FilterSlot &slot);
 
 // Registered with the adapter's data interface; runs on the adapter's thread
 // once per passed packet (`packet`: 188 bytes).

@@ -125,7 +125,7 @@ int32_t open() {
 
 // Stops the card passing the PID of a slot that no delivery runs in any more
 // and frees the slot.
-void releaseSlot(TFilterSlot &slot) {
+void releaseSlot(FilterSlot &slot) {
   const int32_t pid = slot.PID.load(std::memory_order_acquire);
   gData->DeletePid(1, &pid); // result ignored
   resetSlot(slot);
@@ -139,7 +139,7 @@ void releaseRetired() {
   if (DeliveryGate::insideDelivery())
     return;
   for (int i = 1; i <= kFilters; ++i) {
-    TFilterSlot &slot = gSlots[i];
+    FilterSlot &slot = gSlots[i];
     if (slot.State.load(std::memory_order_acquire) != SlotState::Retiring)
       continue;
     slot.Gate.close(); // waits for the callback that deleted its filter
@@ -153,7 +153,7 @@ void close() {
   // Every slot in turn: its deliveries end, then the card stops its PID (free
   // slots too, with their PID of -1).
   for (int i = 1; i <= kFilters; ++i) {
-    TFilterSlot &slot = gSlots[i];
+    FilterSlot &slot = gSlots[i];
     slot.State.store(SlotState::Closing, std::memory_order_release);
     slot.Gate.close();
     releaseSlot(slot);
@@ -303,7 +303,7 @@ int32_t addFilter(TWordArg pidArg, TFilterCallback callback) {
     return 0;
   releaseRetired(); // their slots are free again
   for (int32_t handle = 1; handle <= kFilters; ++handle) {
-    TFilterSlot &slot = gSlots[handle];
+    FilterSlot &slot = gSlots[handle];
     if (slot.State.load(std::memory_order_acquire) != SlotState::Free)
       continue;
     const auto pid = static_cast<int32_t>(pidArg & 0xFFFF);
@@ -324,7 +324,7 @@ int32_t addFilter(TWordArg pidArg, TFilterCallback callback) {
 int32_t delFilter(int32_t handle) {
   if (handle <= 0 || handle > kFilters || gData == nullptr)
     return 0;
-  TFilterSlot &slot = gSlots[handle];
+  FilterSlot &slot = gSlots[handle];
   if (DeliveryGate::insideDelivery()) {
     // From a callback: no delivery starts any more and the one under way is
     // the caller's own; the card is told by the next export from outside.

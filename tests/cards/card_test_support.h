@@ -24,7 +24,7 @@ protected:
   void TearDown() override {
     if (plugin_.loaded()) {
       plugin_.DVBClose(); // a card plug-in drops its filters, whose threads must end before the unload
-      UnloadDevicePlugin(plugin_);
+      unloadDevicePlugin(plugin_);
     }
     for (auto *log : logs_)
       log->close();
@@ -40,12 +40,12 @@ protected:
       ASSERT_TRUE(log->open(program_.device() / file)) << log->error();
       logs_.push_back(log);
     }
-    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), plugin));
+    ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), plugin));
   }
 
   std::string startDir_;
   ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
   std::vector<StandinLog *> logs_;
 };
 

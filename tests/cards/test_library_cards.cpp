@@ -97,7 +97,7 @@ TEST_F(FullFeaturedCard, BootFolderBelowALongCurrentDirectoryIsWhole) {
   fs::create_directories(deep);
   fs::copy(program_.path(), deep, fs::copy_options::recursive);
   ASSERT_TRUE(log_.open(deep / "Device" / kFullFeatured.library)) << log_.error();
-  ASSERT_TRUE(LoadDevicePlugin(plugin_, deep.string(), kFullFeatured.plugin));
+  ASSERT_TRUE(loadDevicePlugin(plugin_, deep.string(), kFullFeatured.plugin));
   EXPECT_EQ(plugin_.DVBOpen(0), 1);
   const std::string expected = "BootARM(" + fs::canonical(deep).string() + "/Device/Boot/24/)";
   EXPECT_GT(expected.size(), 300u);
@@ -116,7 +116,7 @@ TEST_F(BudgetCard, OpensWithAResetAnd100MillisecondsPause) {
 
 // After a failed opening the plug-in knows no frontend type: the info says
 // none, and a tuning does not reach the closed card.
-void expectNoFrontend(TDevicePlugin &plugin, StandinLog &log) {
+void expectNoFrontend(DevicePlugin &plugin, StandinLog &log) {
   TDeviceInfo info{};
   plugin.DVBGetInfo(&info);
   EXPECT_EQ(info.FrontendType, 0);

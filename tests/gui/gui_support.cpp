@@ -72,7 +72,7 @@ WindowFixture::WindowFixture(const std::string &device,
   QApplication::setApplicationName("Velmora TV ");
   if (prepare)
     prepare(program.device());
-  if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
+  if (!loadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
     throw std::runtime_error("the device " + device + " did not load and open");
   window_ = makeWindow();
 }
@@ -81,7 +81,7 @@ WindowFixture::~WindowFixture() {
   if (window_)
     window_->close();
   window_.reset();
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 }
 
 AppContext WindowFixture::context() {
@@ -100,8 +100,8 @@ AppContext WindowFixture::context() {
   return c;
 }
 
-std::unique_ptr<TForm1> WindowFixture::makeWindow() {
-  auto window = std::make_unique<TForm1>(context());
+std::unique_ptr<MainWindow> WindowFixture::makeWindow() {
+  auto window = std::make_unique<MainWindow>(context());
   window->siteTab()->setGpsd("", 0, 0);
   return window;
 }

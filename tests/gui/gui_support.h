@@ -111,7 +111,7 @@ public:
                          const std::function<void(const std::filesystem::path &)> &prepare = {});
   ~WindowFixture();
 
-  TForm1 &window() { return *window_; }
+  MainWindow &window() { return *window_; }
   // Shows the window and waits for its first activation.
   void show();
   // Shows the window as a desktop that keeps the focus from new windows
@@ -131,14 +131,14 @@ public:
   ListFilePicks listFiles;
   // The languages the window is told the system asks for; none by default.
   std::vector<std::string> systemLanguages;
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
 
 private:
   AppContext context();
   // A new window, which asks gpsd only where a test tells it to: on a
   // machine that runs gpsd, Autodetect would otherwise take its fix.
-  std::unique_ptr<TForm1> makeWindow();
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> makeWindow();
+  std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QObject> activationBlocker_;
 };
 

@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 struct WiringFixture {
   WiringFixture() : deviceSettings(settings.open("Korvane")) {
     fs::copy_file(test::fixturePlugin("Recording"), program.device() / pluginFileName("Recording"));
-    if (!LoadDevicePlugin(plugin, program.folder(), "Recording") || plugin.DVBOpen(0) == 0)
+    if (!loadDevicePlugin(plugin, program.folder(), "Recording") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the recording plug-in did not load and open");
     context.plugin = &plugin;
     context.programFolder = program.folder();
@@ -45,7 +45,7 @@ struct WiringFixture {
   ~WiringFixture() {
     tab.reset();
     plugin.DVBClose();
-    UnloadDevicePlugin(plugin);
+    unloadDevicePlugin(plugin);
   }
   template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
   // What reached the cable since the last call.
@@ -63,14 +63,14 @@ struct WiringFixture {
   test::TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   test::RecordingMessageBoxes messages;
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
 };
 
 // A catalogue row at a position, as the Satellites tab hands it over.
-TSatelliteEntry satelliteAt(const std::string &name, const char *hemisphere, const char *degrees, const char *tenths) {
-  TSatelliteEntry e;
+SatelliteEntry satelliteAt(const std::string &name, const char *hemisphere, const char *degrees, const char *tenths) {
+  SatelliteEntry e;
   e.id = 3;
   e.name = name;
   e.cells[kHemisphereCell] = hemisphere;
@@ -79,7 +79,7 @@ TSatelliteEntry satelliteAt(const std::string &name, const char *hemisphere, con
   return e;
 }
 
-const TSiteLocation kBerlin{52.52, 13.405};
+const SiteLocation kBerlin{52.52, 13.405};
 
 } // namespace
 
@@ -235,7 +235,7 @@ private slots:
     // Berlin to 19.2 E: 6.4 degrees east (the motor-angle table), 6.4 / 1.5 s
     // at 13 V, and from there to 13.0 E (0.4 west) 6.8 / 2.4 s at 18 V.
     f.tab->setSite(kBerlin);
-    const TSatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
+    const SatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
     f.tab->setSatellite(&astra);
     go->click();
     QCOMPARE(f.cable(), Lines{"E0 31 6E E0 66"});
@@ -244,7 +244,7 @@ private slots:
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
     QVERIFY(f.find<QLabel>("MotorStatus")->text().contains("Astra 1KR, 6.4° east"));
     f.find<QComboBox>("ComboBox2")->setCurrentIndex(1);
-    const TSatelliteEntry hotBird = satelliteAt("Hot Bird 13B", "E", "13", "0");
+    const SatelliteEntry hotBird = satelliteAt("Hot Bird 13B", "E", "13", "0");
     f.tab->setSatellite(&hotBird);
     go->click();
     QCOMPARE(f.cable(), Lines{"E0 31 6E D0 06"});
@@ -254,10 +254,10 @@ private slots:
     // horizon.
     f.messages.shown.clear();
     f.find<QDoubleSpinBox>("MotorLimit")->setValue(45);
-    const TSatelliteEntry west = satelliteAt("Hispasat 30W-5", "W", "30", "0");
+    const SatelliteEntry west = satelliteAt("Hispasat 30W-5", "W", "30", "0");
     f.tab->setSatellite(&west);
     go->click();
-    const TSatelliteEntry far = satelliteAt("Far East", "E", "110", "0");
+    const SatelliteEntry far = satelliteAt("Far East", "E", "110", "0");
     f.tab->setSatellite(&far);
     go->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
@@ -273,7 +273,7 @@ private slots:
     WiringFixture f;
     f.find<QComboBox>("Motor")->setCurrentIndex(2);
     f.tab->setSite(kBerlin);
-    const TSatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
+    const SatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
     f.tab->setSatellite(&astra);
     f.find<QComboBox>("Motor")->setCurrentIndex(1);
     f.find<QComboBox>("Motor")->setCurrentIndex(2);
@@ -288,10 +288,10 @@ private slots:
   void theScanTurnsTheMotorFirst() {
     WiringFixture f;
     test::writeFile(f.program.path() / "0192.ini", "[DVB]\r\n0=2\r\n1=11727,V,27500,34\r\n2=12603,H,22000,56\r\n");
-    f.tab->LoadTransponderFile("0192");
+    f.tab->loadTransponderFile("0192");
     f.find<QComboBox>("Motor")->setCurrentIndex(2);
     f.tab->setSite(kBerlin);
-    const TSatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
+    const SatelliteEntry astra = satelliteAt("Astra 1KR", "E", "19", "2");
     f.tab->setSatellite(&astra);
     f.find<QDoubleSpinBox>("MotorRate13")->setValue(100); // 6.4 degrees in 64 ms
     f.find<QPushButton>("Button16")->click();
@@ -305,7 +305,7 @@ private slots:
     // Slowly from 19.2 E to 13.0 E, and halted on the way: no tune follows.
     f.find<QDoubleSpinBox>("MotorRate13")->setValue(0.1);
     f.find<QDoubleSpinBox>("MotorRate18")->setValue(0.1);
-    const TSatelliteEntry hotBird = satelliteAt("Hot Bird 13B", "E", "13", "0");
+    const SatelliteEntry hotBird = satelliteAt("Hot Bird 13B", "E", "13", "0");
     f.tab->setSatellite(&hotBird);
     f.find<QPushButton>("Button16")->click();
     QVERIFY(f.tab->scanWaitingForMotor());

@@ -43,7 +43,7 @@ void writeStreams(const fs::path &device, const std::map<uint16_t, ts_streams::B
 struct Fixture {
   explicit Fixture(const std::map<uint16_t, ts_streams::Bytes> &streams) : deviceSettings(settings.open("Korvane")) {
     writeStreams(program.device(), streams);
-    if (!LoadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
+    if (!loadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the simulated device did not load");
     context.plugin = &plugin;
     context.programFolder = program.folder();
@@ -58,7 +58,7 @@ struct Fixture {
   ~Fixture() {
     tab.reset();
     plugin.DVBClose();
-    UnloadDevicePlugin(plugin);
+    unloadDevicePlugin(plugin);
   }
   void choose(int row) {
     chosen = catalogue.row(row);
@@ -71,12 +71,12 @@ struct Fixture {
   TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   RecordingMessageBoxes messages;
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
   QLabel *line = nullptr;
   SatelliteCatalogue catalogue;
-  TSatelliteEntry chosen;
+  SatelliteEntry chosen;
 };
 
 // Relative luminance and contrast ratio as WCAG 2.1 defines them, apart from

@@ -242,7 +242,7 @@ private slots:
       if (std::string(s.name) != "lat")
         QCOMPARE(f.siteSettings->readInt(s.name), std::optional<int32_t>(s.defaultValue));
     int computed = 0;
-    for (const TSatelliteEntry &row : f.window().catalogue().rows())
+    for (const SatelliteEntry &row : f.window().catalogue().rows())
       computed += row.cells[kAzimuthCell] != "0" && row.cells[kSunTimeCell] != "0:00";
     QCOMPARE(computed, 180);
     QCOMPARE(f.window().statusPanel(0)->text(), QString("Sirius 4"));

@@ -77,7 +77,7 @@ struct Fixture {
   QString label(const char *name) { return tab->findChild<QLabel *>(name)->text(); }
   // "13.0E": whole degrees, tenths and hemisphere of a row.
   QString position(int id) {
-    const TSatelliteEntry &r = catalogue.row(id);
+    const SatelliteEntry &r = catalogue.row(id);
     return QString::fromStdString(r.cells[1] + "." + r.cells[2] + r.cells[0]);
   }
 
@@ -370,7 +370,7 @@ private slots:
     for (const char *caption : {"Focus (mm):", "Converter (mm):", "X (mm):", "Y (mm):"})
       QVERIFY2(captions.contains(caption), caption);
     int longest = 0;
-    for (const TSatelliteEntry &row : f.catalogue.rows())
+    for (const SatelliteEntry &row : f.catalogue.rows())
       if (row.name.size() > f.catalogue.row(longest).name.size())
         longest = row.id;
     const QString whole = f.tab->feedList()->itemText(longest);

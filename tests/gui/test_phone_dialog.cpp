@@ -66,7 +66,7 @@ struct Fixture {
   Fixture() : deviceSettings(settings.open("Korvane")) {
     for (const auto &[pid, bytes] : ts_streams::filterStreams(ts_streams::Transponder{}))
       writeFile(program.device() / ("Filter_" + std::to_string(pid) + ".dat"), std::string(bytes.begin(), bytes.end()));
-    if (!LoadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
+    if (!loadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the simulated device did not load");
     context.plugin = &plugin;
     context.programFolder = program.folder();
@@ -81,7 +81,7 @@ struct Fixture {
   ~Fixture() {
     tab.reset();
     plugin.DVBClose();
-    UnloadDevicePlugin(plugin);
+    unloadDevicePlugin(plugin);
   }
   // Opens the dialog and starts the page on 127.0.0.1.
   PhoneDialog *startPage(quint16 port) {
@@ -98,11 +98,11 @@ struct Fixture {
   TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   RecordingMessageBoxes messages;
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
   SatelliteCatalogue catalogue;
-  TSatelliteEntry chosen;
+  SatelliteEntry chosen;
 };
 
 } // namespace

@@ -127,7 +127,7 @@ private slots:
     auto *grid = f.find<QTableView>("NextGrid1");
     auto *model = qobject_cast<TransponderModel *>(grid->model());
     const std::vector<int> values = {0, 10, 29, 30, 50, 100};
-    std::vector<TTransponder> rows;
+    std::vector<Transponder> rows;
     for (const int v : values)
       rows.push_back({11727, 27500, "V", v, v, "34"});
     model->setRows(rows);

@@ -60,7 +60,7 @@ void shootEveryTab(test::WindowFixture &f, const QString &folder, const QString 
   // meter, so the list and the strip chart show readings.
   f.window().pages()->setCurrentIndex(4);
   auto *tuner = f.window().findChild<TunerTab *>();
-  tuner->LoadTransponderFile("0360");
+  tuner->loadTransponderFile("0360");
   f.find<QPushButton>("Button16")->click();
   QTest::qWaitFor([&] { return !tuner->scanRunning(); }, 10000);
   f.find<QPushButton>("SetTuner")->click();

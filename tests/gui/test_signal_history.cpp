@@ -128,7 +128,7 @@ private slots:
     test::writeFile(f.program.path() / "0130.ini",
                     "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n3=10971,H,29700,23\r\n");
     auto *tab = f.window().findChild<TunerTab *>();
-    tab->LoadTransponderFile("0130");
+    tab->loadTransponderFile("0130");
     QCOMPARE(tab->transponders().size(), size_t(3));
     QVERIFY(!f.find<QTimer>("SignalTimer")->isActive());
     f.find<QPushButton>("Button16")->click();

@@ -48,14 +48,14 @@ class StartupTest : public QObject {
     test::RecordingMessageBoxes messages;
     InstanceLock lock;
     StartupServices services;
-    TDevicePlugin plugin;
+    DevicePlugin plugin;
     int applicationInits = 0;
     int windows = 0;
     std::string deviceName;      // what the opened plug-in calls itself
     QString deviceListSelection; // the device list's entry once the window is up
     std::string title;
     // What the test does while the window is up, before it is closed.
-    std::function<void(TForm1 &)> whileShown;
+    std::function<void(MainWindow &)> whileShown;
 
     fs::path log() const { return program.path() / "calls.log"; }
 
@@ -70,7 +70,7 @@ class StartupTest : public QObject {
       };
       services.initApplication = [this] { ++applicationInits; };
       services.setApplicationTitle = [this](const std::string &t) { title = t; };
-      services.runMainWindow = [this](TDevicePlugin &p, std::optional<int> stored) {
+      services.runMainWindow = [this](DevicePlugin &p, std::optional<int> stored) {
         ++windows;
         TDeviceInfo info{};
         p.DVBGetInfo(&info);
@@ -84,7 +84,7 @@ class StartupTest : public QObject {
         context.sleepMs = services.sleepMs;
         if (lock.held()) // as the program does
           context.showRequestsSocket = lock.socketPath();
-        runMainWindowLoop(context, stored, [this](TForm1 &w) {
+        runMainWindowLoop(context, stored, [this](MainWindow &w) {
           deviceListSelection = w.tunerTab()->deviceList()->currentText();
           if (whileShown)
             whileShown(w);
@@ -387,7 +387,7 @@ private slots:
     bool minimised = false, brought = false, active = false;
     int secondExit = -1;
     QByteArray secondOutput;
-    run.whileShown = [&](TForm1 &w) {
+    run.whileShown = [&](MainWindow &w) {
       w.showMinimized();
       minimised = w.isMinimized();
       QProcess second;

@@ -47,7 +47,7 @@ struct TabFixture {
       : deviceSettings(settings.open("Korvane")) {
     if (prepare)
       prepare(program.device());
-    if (!LoadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
+    if (!loadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
       throw std::runtime_error("the device " + device + " did not load and open");
     context.plugin = &plugin;
     context.programFolder = program.folder();
@@ -60,7 +60,7 @@ struct TabFixture {
   ~TabFixture() {
     tab.reset();
     plugin.DVBClose();
-    UnloadDevicePlugin(plugin);
+    unloadDevicePlugin(plugin);
   }
   template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
   // A transponder file for `code` with the given lines.
@@ -70,18 +70,18 @@ struct TabFixture {
       text += std::to_string(i + 1) + "=" + lines[i] + "\r\n";
     test::writeFile(program.path() / (code + ".ini"), text);
   }
-  const std::vector<TTransponder> &rows() { return tab->transponders(); }
+  const std::vector<Transponder> &rows() { return tab->transponders(); }
 
   test::ProgramCopy program;
   test::TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   test::RecordingMessageBoxes messages;
-  TDevicePlugin plugin;
+  DevicePlugin plugin;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
 };
 
-TTransponder row(int freq, const std::string &pol, int symbol, const std::string &fec, int level = 0, int quality = 0) {
+Transponder row(int freq, const std::string &pol, int symbol, const std::string &fec, int level = 0, int quality = 0) {
   return {freq, symbol, pol, level, quality, fec};
 }
 
@@ -143,8 +143,8 @@ QByteArray httpResponse(const QByteArray &status, const std::string &body) {
          "\r\n\r\n" + QByteArray::fromStdString(body);
 }
 
-TSatelliteEntry hotBird(const std::string &chartPage) {
-  TSatelliteEntry e;
+SatelliteEntry hotBird(const std::string &chartPage) {
+  SatelliteEntry e;
   e.id = 7;
   e.name = "Hot Bird 13B";
   e.cells[kHemisphereCell] = "E";
@@ -345,7 +345,7 @@ private slots:
   void aRowIsTakenIntoTheTunerWithinTheLnbRange() {
     TabFixture f;
     f.writeRows("0130", {"3840,H,27500,34", "11000,L,22000,56", "12000,X,30000,auto"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     QCOMPARE(f.rows().size(), size_t(3));
     f.find<QComboBox>("LNBType")->setCurrentText("Ku-Band");
     f.tab->onLnbTypeChosen();
@@ -380,10 +380,10 @@ private slots:
     QCOMPARE(f.messages.shown[0].text,
              std::string("There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then "
                          "import its transponders with \"Charts transponders\" below the list."));
-    const TSatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
+    const SatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
     f.tab->setSatellite(&satellite);
     f.writeRows("0130", {});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     scan->click();
     QCOMPARE(f.messages.shown.size(), size_t(2));
     QCOMPARE(f.messages.shown[1].text,
@@ -395,7 +395,7 @@ private slots:
   void aScanMeasuresEveryRowAndIgnoresASecondScan() {
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     auto *scan = f.find<QPushButton>("Button16");
     bool pressedWhileRunning = false;
     QTimer::singleShot(0, [&] {
@@ -407,7 +407,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000); // the scan steps row by row
     QVERIFY(pressedWhileRunning);
     QCOMPARE(f.rows().size(), size_t(3));
-    for (const TTransponder &r : f.rows()) {
+    for (const Transponder &r : f.rows()) {
       QCOMPARE(r.Level, 100);
       QCOMPARE(r.Quality, 100);
     }
@@ -458,7 +458,7 @@ private slots:
       }
     };
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     f.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     shownWithinRange();
@@ -476,14 +476,14 @@ private slots:
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
     f.writeRows("0192", {"11362,H,22000,23"});
-    f.tab->LoadTransponderFile("0130");
-    QTimer::singleShot(0, [&] { f.tab->LoadTransponderFile("0192"); });
+    f.tab->loadTransponderFile("0130");
+    QTimer::singleShot(0, [&] { f.tab->loadTransponderFile("0192"); });
     f.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
     // The new satellite's rows stay unmeasured.
-    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+    QCOMPARE(f.rows(), (std::vector<Transponder>{row(11362, "H", 22000, "23")}));
     // A position without a file shows an empty grid.
-    f.tab->LoadTransponderFile("1800");
+    f.tab->loadTransponderFile("1800");
     QVERIFY(f.rows().empty());
   }
 
@@ -580,7 +580,7 @@ private slots:
     QCOMPARE(f.messages.shown[0].caption, std::string("Error"));
     QCOMPARE(server.requests, 0);
     f.messages.shown.clear();
-    const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
+    const SatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
     f.tab->setSatellite(&satellite);
     QCOMPARE(f.find<QGroupBox>("GroupBox4")->title(), QString("Hot Bird 13B transponders"));
     // The import is stamped with the window's clock, not the computer's: 13
@@ -598,7 +598,7 @@ private slots:
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown[0].text.c_str());
     QCOMPARE(server.requests, 1);
     QCOMPARE(panels.first(), (QList<QVariant>{2, QString("Downloading html")}));
-    const std::vector<TTransponder> expected{row(11727, "V", 27500, "34"), row(12015, "H", 29900, "23,S2")};
+    const std::vector<Transponder> expected{row(11727, "V", 27500, "34"), row(12015, "H", 29900, "23,S2")};
     QCOMPARE(f.rows(), expected);
     // The grid shows the code rates with their stroke; rows and file keep
     // the imported text.
@@ -606,7 +606,7 @@ private slots:
     QCOMPARE(grid->index(0, TransponderModel::FecColumn).data().toString(), QString("3/4"));
     QCOMPARE(grid->index(1, TransponderModel::FecColumn).data().toString(), QString("2/3 S2"));
     const fs::path file = f.program.path() / "0130.ini";
-    QCOMPARE(*LoadTransponderFile(file.string()), expected);
+    QCOMPARE(*loadTransponderFile(file.string()), expected);
     const std::string text = test::readFile(file);
     // Section by section, in the order the import writes them.
     size_t at = 0;
@@ -636,7 +636,7 @@ private slots:
     TabFixture f;
     test::ListFilePicks picks;
     f.context.listFiles = &picks;
-    const TSatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
+    const SatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
     f.tab->setSatellite(&satellite);
     const fs::path file = f.program.path() / "0130.ini";
 
@@ -654,8 +654,8 @@ private slots:
                           "Odd;T:12015000:HC23M5O35S1:S13.0E:29900:7:8:0:0:4:1:1:0\n");
     picks.file = conf.string();
     f.find<QPushButton>("ImportFromFile")->click();
-    QCOMPARE(f.rows(), std::vector<TTransponder>{row(11727, "V", 27500, "34")});
-    QCOMPARE(*LoadTransponderFile(file.string()), f.rows());
+    QCOMPARE(f.rows(), std::vector<Transponder>{row(11727, "V", 27500, "34")});
+    QCOMPARE(*loadTransponderFile(file.string()), f.rows());
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].kind, std::string("information"));
     QVERIFY2(f.messages.shown[0].text.find("line 4") != std::string::npos, f.messages.shown[0].text.c_str());
@@ -697,9 +697,9 @@ private slots:
     f.messages.shown.clear();
     f.find<QPushButton>("ImportFromSystemTables")->click();
     QVERIFY(f.messages.shown.empty());
-    const std::vector<TTransponder> merged{row(10971, "H", 29700, "23"), row(12015, "H", 29900, "34,S2")};
+    const std::vector<Transponder> merged{row(10971, "H", 29700, "23"), row(12015, "H", 29900, "34,S2")};
     QCOMPARE(f.rows(), merged);
-    QCOMPARE(*LoadTransponderFile(file.string()), merged);
+    QCOMPARE(*loadTransponderFile(file.string()), merged);
 
     // Without the tables the button is off and says where they come from.
     f.tab->setScanTableFolder((f.program.path() / "none").string());
@@ -713,7 +713,7 @@ private slots:
     f.writeRows("0130", {"10971,H,29700,23"});
     const fs::path file = f.program.path() / "0130.ini";
     const std::string before = test::readFile(file);
-    f.tab->LoadTransponderFile("0192");
+    f.tab->loadTransponderFile("0192");
     // An error status, and a page cut off after its first transponder (the
     // server closes before the length it announced).
     const std::string page = chartTransponder("11727 V", "DVB-S", "27500-3/4");
@@ -722,7 +722,7 @@ private slots:
                               QByteArray::fromStdString(page);
     for (const QByteArray &response : {httpResponse("404 Not Found", "<html>gone</html>"), cutOff}) {
       OnePageServer server(response);
-      const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
+      const SatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
       f.tab->setSatellite(&satellite);
       f.messages.shown.clear();
       QSignalSpy panels(f.tab.get(), &TunerTab::statusPanelText);
@@ -736,14 +736,14 @@ private slots:
       QCOMPARE(panels[panels.size() - 2], QVariantList({1, QString(" ")}));
       QCOMPARE(panels.last(), QVariantList({2, QString("Failed")}));
       QCOMPARE(test::readFile(file), before);
-      QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11362, "H", 22000, "23")}));
+      QCOMPARE(f.rows(), (std::vector<Transponder>{row(11362, "H", 22000, "23")}));
     }
     QVERIFY2(f.messages.shown[0].text.find("broke off") != std::string::npos, f.messages.shown[0].text.c_str());
     fs::remove(file);
 
     // A file that cannot be written: the rows are shown, the error names it.
     OnePageServer good(httpResponse("200 OK", chartTransponder("11727 V", "DVB-S", "27500-3/4")));
-    const TSatelliteEntry reachable = hotBird(good.url("/hotbird.html"));
+    const SatelliteEntry reachable = hotBird(good.url("/hotbird.html"));
     f.tab->setSatellite(&reachable);
     f.messages.shown.clear();
     {
@@ -754,13 +754,13 @@ private slots:
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, "Unable to write to " + file.string() + ": File too large");
     QVERIFY(!fs::exists(file));
-    QCOMPARE(f.rows(), (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+    QCOMPARE(f.rows(), (std::vector<Transponder>{row(11727, "V", 27500, "34")}));
   }
 
   void aDoubleClickStoresOnlyTheReadingOfItsOwnTune() {
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     // A pasted letter in Switch stops a DiSEqC 1.0 tune before the device
     // hears of it: the row keeps its old numbers.
     f.find<QRadioButton>("DiSEq10")->click();
@@ -795,7 +795,7 @@ private slots:
     }
     // A row's letter picks the entry by its place.
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     f.tab->onTransponderClicked(0, 1);
     QCOMPARE(pol->currentText(), QString("Waagerecht"));
     f.tab->onTransponderClicked(0, 0);
@@ -809,7 +809,7 @@ private slots:
     TabFixture f;
     f.tab->show();
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     auto *grid = f.find<QTableView>("NextGrid1");
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -823,7 +823,7 @@ private slots:
   void aReadingStillWaitingWhenTheScanStartsIsDropped() {
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     // A tick has read the device; its reading waits for the settling pause.
     f.tab->onSignalTimer();
     f.find<QPushButton>("Button16")->click();
@@ -860,7 +860,7 @@ private slots:
   void theFreqAndSymbolHeadersSortTheRowsAndTheScanFollows() {
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "10971,H,29700,23", "12604,H,22000,56", "11727,H,22000,78"});
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     f.tab->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.tab.get()));
     auto *header = f.find<QTableView>("NextGrid1")->horizontalHeader();
@@ -871,7 +871,7 @@ private slots:
     };
     auto freqs = [&] {
       std::vector<int> out;
-      for (const TTransponder &t : f.rows())
+      for (const Transponder &t : f.rows())
         out.push_back(t.frequencyMhz);
       return out;
     };
@@ -897,7 +897,7 @@ private slots:
     QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971"));
     QCOMPARE(f.rows()[3], row(10971, "H", 29700, "23", 100, 100));
     // New rows come in their file's order under the grid's own mark.
-    f.tab->LoadTransponderFile("0130");
+    f.tab->loadTransponderFile("0130");
     QCOMPARE(freqs(), (std::vector<int>{11727, 10971, 12604, 11727}));
     QCOMPARE(arrow(), std::pair(1, Qt::AscendingOrder));
   }
@@ -912,7 +912,7 @@ private slots:
     test::writeFile(w.program.path() / "0130.ini",
                     "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n3=10971,H,29700,23\r\n");
     TunerTab *tab = w.window().tunerTab();
-    tab->LoadTransponderFile("0130");
+    tab->loadTransponderFile("0130");
     // The window is closed once the first row is measured.
     QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
       if (tab->transponders()[0].Level != 0)
@@ -946,7 +946,7 @@ private slots:
     test::writeFile(w.program.path() / "0130.ini",
                     "[DVB]\r\n0=3\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n3=10971,H,29700,23\r\n");
     TunerTab *tab = w.window().tunerTab();
-    tab->LoadTransponderFile("0130");
+    tab->loadTransponderFile("0130");
     auto *scan = w.find<QPushButton>("Button16");
     auto *stop = w.find<QPushButton>("StopScan");
     QVERIFY(!stop->isEnabled());
@@ -1011,7 +1011,7 @@ private slots:
     QVERIFY(!elevationBefore.empty());
     QVERIFY(elevation() != elevationBefore); // the window was recalculated
     QVERIFY(scanWentOn);
-    const std::vector<TTransponder> measured = {row(10971, "H", 29700, "23", 100, 100),
+    const std::vector<Transponder> measured = {row(10971, "H", 29700, "23", 100, 100),
                                                 row(11727, "V", 27500, "34", 100, 100),
                                                 row(12604, "H", 22000, "56", 100, 100)};
     QCOMPARE(tab->transponders(), measured);
@@ -1081,15 +1081,15 @@ private slots:
     const std::string page = chartTransponder("10971 H", "DVB-S", "29700-2/3");
     OnePageServer server(httpResponse("200 OK", page));
     TunerTab *tab = w.window().tunerTab();
-    const TSatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
+    const SatelliteEntry satellite = hotBird(server.url("/hotbird.html"));
     tab->setSatellite(&satellite);
     w.find<QPushButton>("Button17")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->importRunning(), 10000); // the page comes in the background
-    QCOMPARE(tab->transponders(), (std::vector<TTransponder>{row(10971, "H", 29700, "23")}));
+    QCOMPARE(tab->transponders(), (std::vector<Transponder>{row(10971, "H", 29700, "23")}));
     openings();
     lat->setText("52");
     QCOMPARE(openings(), 0);
-    QCOMPARE(tab->transponders(), (std::vector<TTransponder>{row(10971, "H", 29700, "23")}));
+    QCOMPARE(tab->transponders(), (std::vector<Transponder>{row(10971, "H", 29700, "23")}));
     ::close(watch);
   }
 
@@ -1109,7 +1109,7 @@ private slots:
     TunerTab *tab = w.window().tunerTab();
     // A stall limit the test does not reach: the key or the close ends the wait.
     tab->setHttpClient(makeHttpClient({2000, 1024 * 1024}));
-    const TSatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
+    const SatelliteEntry satellite = hotBird(silent.url("/hotbird.html"));
     tab->setSatellite(&satellite);
     w.messages.shown.clear();
     auto *import = w.find<QPushButton>("Button17");

@@ -159,7 +159,7 @@ private slots:
                                        std::pair{Kind::Oversized, "it is larger than 5 MiB"}}) {
       spoil(path, kind, kMaxTransponderFileBytes);
       f.messages.shown.clear();
-      f.window().tunerTab()->LoadTransponderFile("0130");
+      f.window().tunerTab()->loadTransponderFile("0130");
       QVERIFY(f.window().tunerTab()->transponders().empty());
       QCOMPARE(f.messages.shown.size(), size_t(1));
       QCOMPARE(f.messages.shown[0].text, "Cannot read " + path + ": " + reason);
@@ -167,7 +167,7 @@ private slots:
     fs::remove(path);
     test::writeFile(path, "[DVB]\r\n0=2147483647\r\n1=11727,V,27500,34\r\n");
     f.messages.shown.clear();
-    f.window().tunerTab()->LoadTransponderFile("0130");
+    f.window().tunerTab()->loadTransponderFile("0130");
     QCOMPARE(f.window().tunerTab()->transponders().size(), size_t(1));
     QVERIFY(f.messages.shown.empty());
     QCOMPARE(f.window().statusBar()->currentMessage(),

@@ -18,7 +18,7 @@ class LinuxDvbTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startDir_ = currentDirectory();
-    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "LinuxDVB"));
+    ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "LinuxDVB"));
     setAccess_ =
         reinterpret_cast<TLinuxDVBSetDeviceAccessForTests>(dlsym(plugin_.Module, "LinuxDVBSetDeviceAccessForTests"));
     details_ = reinterpret_cast<TDVBGetSignalDetails>(dlsym(plugin_.Module, "DVBGetSignalDetails"));
@@ -30,7 +30,7 @@ protected:
     if (plugin_.loaded()) {
       plugin_.DVBClose();
       setAccess_(nullptr);
-      UnloadDevicePlugin(plugin_);
+      unloadDevicePlugin(plugin_);
     }
     setCurrentDirectory(startDir_);
   }
@@ -56,7 +56,7 @@ protected:
   FakeDvb fake_;
   std::string startDir_;
   ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
   TLinuxDVBSetDeviceAccessForTests setAccess_ = nullptr;
   TDVBGetSignalDetails details_ = nullptr;
 };

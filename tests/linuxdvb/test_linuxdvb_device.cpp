@@ -79,7 +79,7 @@ TEST_F(LinuxDvbTest, AFailedOpenSaysWhy) {
     SCOPED_TRACE(c.name);
     c.setUp();
     EXPECT_EQ(plugin_.DVBOpen(0), 0);
-    const std::string why = DeviceOpenFailureReason(plugin_);
+    const std::string why = deviceOpenFailureReason(plugin_);
     EXPECT_EQ(why.substr(0, c.why.size()), c.why);
     // The permission case also says what to do: join the group, or log in
     // again where the user already has.

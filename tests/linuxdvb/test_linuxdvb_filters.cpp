@@ -130,7 +130,7 @@ TEST_F(LinuxDvbFilters, UnloadingWithoutCloseStopsTheReadersFirst) {
   open();
   ASSERT_EQ(add(18), 1);
   ASSERT_EQ(add(19), 2);
-  UnloadDevicePlugin(plugin_);
+  unloadDevicePlugin(plugin_);
   EXPECT_EQ(fake_.openHandles(), 0u) << "filters and frontend closed as the library went";
 }
 

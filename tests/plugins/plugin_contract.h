@@ -77,7 +77,7 @@ protected:
     writeFile(program_.device() / "ttdvbacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "ttlcdacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "card_adapter.cfg", "interval = 1\n");
-    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), c.plugin));
+    ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), c.plugin));
     if (std::string(c.plugin) == "LinuxDVB") {
       ASSERT_NO_FATAL_FAILURE(useFakeKernel());
     }
@@ -90,7 +90,7 @@ protected:
       stopFeeding();
       if (setAccess_ != nullptr)
         setAccess_(nullptr);
-      UnloadDevicePlugin(plugin_);
+      unloadDevicePlugin(plugin_);
     }
     stopFeeding();
     setCurrentDirectory(startDir_);
@@ -114,7 +114,7 @@ protected:
   std::string startDir_;
   FakeDvb fake_; // the kernel of LinuxDVB; outlives the plug-in
   ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
   bool opened_ = false, closed_ = false;
 
 private:

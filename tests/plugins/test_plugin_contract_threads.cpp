@@ -43,7 +43,7 @@ std::atomic<long> gLate{0};         // deliveries begun after their filter's del
 std::atomic<long> gStrangers{0};    // deliveries with another filter's handle
 std::atomic<long> gStillRunning{0}; // deletions that returned with a delivery under way
 std::atomic<bool> gSlow{false};     // every delivery takes a while, so a close meets some under way
-TDevicePlugin *gPlugin = nullptr;
+DevicePlugin *gPlugin = nullptr;
 
 void deliver(int k, int32_t handle) {
   FilterWatch &w = gWatch[static_cast<size_t>(k)];

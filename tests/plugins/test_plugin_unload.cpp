@@ -62,21 +62,21 @@ protected:
   void TearDown() override {
     if (plugin_.loaded()) {
       plugin_.DVBClose();
-      UnloadDevicePlugin(plugin_);
+      unloadDevicePlugin(plugin_);
     }
     setCurrentDirectory(startDir_);
   }
 
   std::string startDir_;
   test::ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
 };
 
 class EveryPlugin : public PluginUnload, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(EveryPlugin, NothingOfTheProgramFolderStaysMappedAfterTheUnload) {
   test::writeFile(program_.device() / "Filter_18.dat", replayData());
-  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), GetParam()));
+  ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), GetParam()));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   gDeliveries = 0;
   ASSERT_NE(plugin_.DVBAddFilter(18, count, 0, nullptr, nullptr, 0), 0);
@@ -87,7 +87,7 @@ TEST_P(EveryPlugin, NothingOfTheProgramFolderStaysMappedAfterTheUnload) {
   EXPECT_FALSE(mappedBelow(program_.path()).empty()) << "the plug-in should be mapped while loaded";
 
   plugin_.DVBClose();
-  UnloadDevicePlugin(plugin_);
+  unloadDevicePlugin(plugin_);
   EXPECT_EQ(mappedBelow(program_.path()), std::set<std::string>{});
 }
 
@@ -105,7 +105,7 @@ class MissingCardLayer : public PluginUnload, public ::testing::WithParamInterfa
 
 TEST_P(MissingCardLayer, CopyWithoutItDoesNotLoad) {
   fs::remove(program_.device() / GetParam().library);
-  EXPECT_FALSE(LoadDevicePlugin(plugin_, program_.folder(), GetParam().plugin))
+  EXPECT_FALSE(loadDevicePlugin(plugin_, program_.folder(), GetParam().plugin))
       << "the card layer was found outside the program folder";
   EXPECT_EQ(mappedBelow(program_.path()), std::set<std::string>{});
 }

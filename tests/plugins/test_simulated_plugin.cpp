@@ -90,12 +90,12 @@ protected:
       gDeliveries.clear();
     }
     gCallbackSleepMs = 0;
-    ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
+    ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "Test"));
     ASSERT_EQ(plugin_.DVBOpen(0), -1);
   }
   void TearDown() override {
     plugin_.DVBClose();
-    UnloadDevicePlugin(plugin_);
+    unloadDevicePlugin(plugin_);
     setCurrentDirectory(startDir_);
   }
 
@@ -106,7 +106,7 @@ protected:
 
   std::string startDir_;
   test::ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
 };
 
 TEST_F(SimulatedPlugin, InfoRecordIsWrittenByteForByte) {
@@ -134,7 +134,7 @@ TEST_F(SimulatedPlugin, OpensOnlyWhereItsReplayFolderIs) {
   EXPECT_EQ(plugin_.DVBOpen(0), 0);
   std::string here = currentDirectory();
   here.pop_back(); // the trailing '/'
-  EXPECT_EQ(DeviceOpenFailureReason(plugin_),
+  EXPECT_EQ(deviceOpenFailureReason(plugin_),
             "no replay folder \"Device\" in " + here +
                 ", where the simulated device looks for its recordings: start the program from its own folder, "
                 "with the Device folder beside it");
@@ -276,7 +276,7 @@ TEST_F(SimulatedPlugin, CloseAndOpenStopEveryRunningReplay) {
 enum class FromCallback { Nothing, DelFilter, Close };
 std::atomic<FromCallback> gFromCallback{FromCallback::Nothing};
 std::atomic<int32_t> gResultInCallback{0};
-TDevicePlugin *gCalledPlugin = nullptr;
+DevicePlugin *gCalledPlugin = nullptr;
 
 int32_t KV_CALL callIntoThePlugin(const uint8_t *data, int32_t size, int32_t handle) {
   record(data, size, handle);

@@ -56,7 +56,7 @@ TEST(SatelliteCaption, NameAndPosition) {
   const SatelliteCatalogue catalogue;
   // Row 20 of the shipped catalogue, and a position west of Greenwich.
   EXPECT_EQ(satelliteCaptionText(catalogue.row(20)), "Eutelsat W4,Sesat 36.0E");
-  for (const TSatelliteEntry &row : catalogue.rows())
+  for (const SatelliteEntry &row : catalogue.rows())
     if (row.cells[kHemisphereCell] == "W") {
       EXPECT_EQ(satelliteCaptionText(row),
                 row.name + " " + row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + "W");

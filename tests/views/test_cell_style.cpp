@@ -6,8 +6,8 @@ using namespace korvane;
 
 namespace {
 
-const TDaylight kDay{SunVisibility::RisesAndSets, 0.25, 0.75}; // 6:00 to 18:00
-const TCellStyle kGreyed{kSilver, kWhite, CellFont::ListDefault};
+const Daylight kDay{SunVisibility::RisesAndSets, 0.25, 0.75}; // 6:00 to 18:00
+const CellStyle kGreyed{kSilver, kWhite, CellFont::ListDefault};
 
 } // namespace
 
@@ -21,7 +21,7 @@ TEST(CellStyle, RowsOnOrBelowTheHorizonAreGreyedAsAWhole) {
 TEST(CellStyle, VisibleRowsHighlightTheirComputedCells) {
   struct Case {
     int cell;
-    TCellStyle style;
+    CellStyle style;
   } cases[] = {
       {kNameCell, {kTeal, std::nullopt, CellFont::BoldTahoma}},
       {kHemisphereCell, {}},
@@ -37,11 +37,11 @@ TEST(CellStyle, VisibleRowsHighlightTheirComputedCells) {
 }
 
 TEST(CellStyle, SunTimeIsMarkedStrictlyBetweenSunriseAndSunset) {
-  const TCellStyle marked{kNavy, kYellow, CellFont::ListDefault};
-  const TCellStyle unmarked{kWhite, kGrey, CellFont::ListDefault};
+  const CellStyle marked{kNavy, kYellow, CellFont::ListDefault};
+  const CellStyle unmarked{kWhite, kGrey, CellFont::ListDefault};
   struct Case {
     std::optional<double> time;
-    TCellStyle style;
+    CellStyle style;
   } cases[] = {
       {0.5, marked},
       {0.25 + 1.0 / 86400, marked}, // one second after sunrise
@@ -58,17 +58,17 @@ TEST(CellStyle, SunTimeIsMarkedStrictlyBetweenSunriseAndSunset) {
 TEST(CellStyle, DaylightInPolarDayAndNightAndPastMidnight) {
   // 20:00 to 08:00 the next morning: a zone far east of the site's longitude
   // puts the local sunset before the local sunrise.
-  const TDaylight wrapped{SunVisibility::RisesAndSets, 20.0 / 24, 8.0 / 24};
-  const TDaylight polarDay{SunVisibility::PolarDay, std::nullopt, std::nullopt};
-  const TDaylight polarNight{SunVisibility::PolarNight, std::nullopt, std::nullopt};
+  const Daylight wrapped{SunVisibility::RisesAndSets, 20.0 / 24, 8.0 / 24};
+  const Daylight polarDay{SunVisibility::PolarDay, std::nullopt, std::nullopt};
+  const Daylight polarNight{SunVisibility::PolarNight, std::nullopt, std::nullopt};
   // The days at the edge of the midnight sun: the sun rises and then stays up
   // past midnight, or was up since midnight and sets. The sun table's rule:
   // no sunset runs to midnight, no sunrise from midnight.
-  const TDaylight risesOnly{SunVisibility::PolarDay, 1.0 / 24, std::nullopt};
-  const TDaylight setsOnly{SunVisibility::PolarDay, std::nullopt, 23.0 / 24};
+  const Daylight risesOnly{SunVisibility::PolarDay, 1.0 / 24, std::nullopt};
+  const Daylight setsOnly{SunVisibility::PolarDay, std::nullopt, 23.0 / 24};
   struct Case {
     const char *name;
-    TDaylight daylight;
+    Daylight daylight;
     double time;
     bool daylit;
   } cases[] = {
@@ -92,7 +92,7 @@ TEST(CellStyle, DaylightInPolarDayAndNightAndPastMidnight) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(inDaylight(c.time, c.daylight), c.daylit) << c.name;
-    const TCellStyle style = catalogueCellStyle(kSunTimeCell, 10.0L, c.time, c.daylight);
+    const CellStyle style = catalogueCellStyle(kSunTimeCell, 10.0L, c.time, c.daylight);
     EXPECT_EQ(style.background, c.daylit ? kYellow : kGrey) << c.name;
   }
 }

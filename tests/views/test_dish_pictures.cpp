@@ -31,11 +31,11 @@ TEST(DishPanel, TiltPlumbMeasureAndOffsetPicture) {
   for (const Case &c : cases) {
     const auto dish = offsetDish(c.width, c.height, c.elevation);
     ASSERT_TRUE(dish) << c.what;
-    const TOffsetDishTexts texts = offsetDishTexts(*dish, '.');
+    const OffsetDishTexts texts = offsetDishTexts(*dish, '.');
     EXPECT_EQ(texts.offset, c.offset) << c.what;
     EXPECT_EQ(texts.tilt, c.tilt) << c.what;
     EXPECT_EQ(texts.plumb, c.plumb) << c.what;
-    const TPanelPicture picture = offsetPicture(*dish);
+    const PanelPicture picture = offsetPicture(*dish);
     EXPECT_EQ(picture.file, c.file) << c.what;
     EXPECT_EQ(picture.text, c.text) << c.what;
     EXPECT_EQ(picture.x, c.x) << c.what;
@@ -58,7 +58,7 @@ TEST(DishPanel, ConverterPictureShowsPlusOnlyAboveZero) {
                {-0.74L, "-0.74", "tarelminus.bmp", 100},
                {0.01L, "0.01", "tarelplus.bmp", 25}};
   for (const Case &c : cases) {
-    const TPanelPicture p = converterPicture(c.rotation, c.cell);
+    const PanelPicture p = converterPicture(c.rotation, c.cell);
     EXPECT_EQ(p.file, c.file) << c.cell;
     EXPECT_EQ(p.text, std::string(c.cell) + "°");
     EXPECT_EQ(p.x, c.x);
@@ -69,9 +69,9 @@ TEST(DishPanel, ConverterPictureShowsPlusOnlyAboveZero) {
 TEST(DishPanel, CompassEndpointsFaceSouth) {
   struct Case {
     long double azimuth;
-    TPoint centre;
+    Point centre;
     long double factor;
-    TPoint end;
+    Point end;
   } cases[] = {
       {0, kCompassCentre, kCompassLengthFactor, {100, 215}},   // north down
       {90, kCompassCentre, kCompassLengthFactor, {-15, 100}},  // east left

@@ -6,8 +6,8 @@ using namespace korvane;
 
 namespace {
 
-TSatelliteEntry row(const char *degrees, const char *hemisphere, long double azimuth, long double elevation) {
-  TSatelliteEntry r;
+SatelliteEntry row(const char *degrees, const char *hemisphere, long double azimuth, long double elevation) {
+  SatelliteEntry r;
   r.cells[kHemisphereCell] = hemisphere;
   r.cells[kDegreesCell] = degrees;
   r.cells[kTenthsCell] = "0";
@@ -25,12 +25,12 @@ TEST(MultiFeedPicture, OffsetsAndDrawingOfTheSecondConverter) {
   EXPECT_EQ(result.vText, "-3.03");
   EXPECT_EQ(result.wholeH, 60);
   EXPECT_EQ(result.wholeV, -3);
-  EXPECT_EQ(result.centreMark, (TConverterMark{{300, 230}, 30, 60}));
+  EXPECT_EQ(result.centreMark, (ConverterMark{{300, 230}, 30, 60}));
   EXPECT_EQ(result.centreLabel, "75.0E");
-  EXPECT_EQ(result.centreLabelAt, (TPoint{302, 190}));
-  EXPECT_EQ(result.feedMark, (TConverterMark{{240, 233}, 30, 60}));
+  EXPECT_EQ(result.centreLabelAt, (Point{302, 190}));
+  EXPECT_EQ(result.feedMark, (ConverterMark{{240, 233}, 30, 60}));
   EXPECT_EQ(result.feedText, "13.0E Hor.: 60 mm Vert.: -3 mm");
-  EXPECT_EQ(result.feedTextAt, (TPoint{242, 193}));
+  EXPECT_EQ(result.feedTextAt, (Point{242, 193}));
 
   const auto comma = multiFeedPicture(row("75", "E", 143.22L, 25.06L), row("13", "E", 137.09L, 25.37L), 560, 60, ',');
   EXPECT_EQ(comma.hText, "59,8");
@@ -38,7 +38,7 @@ TEST(MultiFeedPicture, OffsetsAndDrawingOfTheSecondConverter) {
 }
 
 TEST(MultiFeedPicture, SameSatelliteTwiceGivesNoOffset) {
-  const TSatelliteEntry abs1 = row("75", "E", 137.09L, 17.33L);
+  const SatelliteEntry abs1 = row("75", "E", 137.09L, 17.33L);
   const auto result = multiFeedPicture(abs1, abs1, 560, 60, '.');
   EXPECT_EQ(result.hText, "0");
   EXPECT_EQ(result.vText, "0");
@@ -46,7 +46,7 @@ TEST(MultiFeedPicture, SameSatelliteTwiceGivesNoOffset) {
 }
 
 TEST(MultiFeedPicture, ConverterSizeRoundsThenHalves) {
-  const TSatelliteEntry r = row("75", "E", 1L, 1L);
+  const SatelliteEntry r = row("75", "E", 1L, 1L);
   struct Case {
     long double field;
     int radius, arm;
@@ -69,12 +69,12 @@ TEST(MultiFeedPicture, NeedsBothSatellites) {
 
 TEST(MultiFeedPicture, ClearDrawsTheDefaultConverterAndLabelsOnlyAChosenCentre) {
   const SatelliteCatalogue catalogue;
-  const TMultiFeedClear withCentre = multiFeedClear(catalogue, 41);
-  EXPECT_EQ(withCentre.mark, (TConverterMark{{300, 230}, 20, 40}));
+  const MultiFeedClear withCentre = multiFeedClear(catalogue, 41);
+  EXPECT_EQ(withCentre.mark, (ConverterMark{{300, 230}, 20, 40}));
   EXPECT_EQ(withCentre.label, "ABS 1 75.0 E");
-  EXPECT_EQ(withCentre.labelAt, (TPoint{302, 232}));
+  EXPECT_EQ(withCentre.labelAt, (Point{302, 232}));
   for (std::optional<int> none : {std::optional<int>(), std::optional<int>(180), std::optional<int>(-1)}) {
-    const TMultiFeedClear clear = multiFeedClear(catalogue, none);
+    const MultiFeedClear clear = multiFeedClear(catalogue, none);
     EXPECT_EQ(clear.mark, withCentre.mark);
     EXPECT_FALSE(clear.label);
   }
@@ -88,9 +88,9 @@ TEST(MultiFeedPicture, ClearDrawsTheDefaultConverterAndLabelsOnlyAChosenCentre) 
 // (419.22, 349.22).
 TEST(MultiFeedPicture, RimOfTheDrawnDish) {
   struct Case {
-    TPoint place;
+    Point place;
     bool on;
-    TPoint rim;
+    Point rim;
   } cases[] = {
       {{16, 230}, false, {107, 230}}, // 284 mm to the left of the centre
       {{108, 230}, true, {107, 230}}, // 192: (192/196)^2 + (30/188)^2 = 0.985
@@ -115,8 +115,8 @@ TEST(MultiFeedPicture, FeedOffTheDishIsDrawnOnTheRim) {
   EXPECT_EQ(out.wholeH, 284);
   EXPECT_TRUE(out.offDish);
   EXPECT_EQ(out.distanceMm, 284);
-  EXPECT_EQ(out.feedMark, (TConverterMark{{107, 230}, 30, 60}));
-  EXPECT_EQ(out.feedTextAt, (TPoint{109, 190}));
+  EXPECT_EQ(out.feedMark, (ConverterMark{{107, 230}, 30, 60}));
+  EXPECT_EQ(out.feedTextAt, (Point{109, 190}));
   EXPECT_EQ(out.feedText, "13.0E Hor.: 284 mm Vert.: 0 mm");
 
   // 200 and 200 mm, up and to the left: sqrt(80000) = 282.84 mm out. The
@@ -127,7 +127,7 @@ TEST(MultiFeedPicture, FeedOffTheDishIsDrawnOnTheRim) {
   EXPECT_EQ(diagonal.wholeV, 200);
   EXPECT_TRUE(diagonal.offDish);
   EXPECT_EQ(diagonal.distanceMm, 283);
-  EXPECT_EQ(diagonal.feedMark.centre, (TPoint{150, 80}));
+  EXPECT_EQ(diagonal.feedMark.centre, (Point{150, 80}));
 
   const auto near = multiFeedPicture(row("75", "E", 143.22L, 25.06L), row("13", "E", 137.09L, 25.37L), 560, 60, '.');
   EXPECT_FALSE(near.offDish);
@@ -135,46 +135,46 @@ TEST(MultiFeedPicture, FeedOffTheDishIsDrawnOnTheRim) {
 }
 
 TEST(LabelPlace, WantedPlaceOrTheNearestFreeOne) {
-  const std::vector<TRect> none;
+  const std::vector<Rect> none;
   // Free: where it is wanted; off the picture: moved inside, one pixel clear
   // of the right edge.
-  EXPECT_EQ(placeLabel({10, 20}, 100, 15, 600, 400, none), (TRect{10, 20, 100, 15}));
-  EXPECT_EQ(placeLabel({590, 395}, 100, 15, 600, 400, none), (TRect{499, 385, 100, 15}));
-  EXPECT_EQ(placeLabel({-40, -5}, 100, 15, 600, 400, none), (TRect{0, 0, 100, 15}));
+  EXPECT_EQ(placeLabel({10, 20}, 100, 15, 600, 400, none), (Rect{10, 20, 100, 15}));
+  EXPECT_EQ(placeLabel({590, 395}, 100, 15, 600, 400, none), (Rect{499, 385, 100, 15}));
+  EXPECT_EQ(placeLabel({-40, -5}, 100, 15, 600, 400, none), (Rect{0, 0, 100, 15}));
   // Taken: a line up. A line down counts as two up: with the line above
   // taken too, two lines up (equally far, the higher); with three taken, a
   // line down.
-  const std::vector<TRect> one{{0, 100, 600, 15}};
-  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, one), (TRect{10, 85, 100, 15}));
-  const std::vector<TRect> two{{0, 100, 600, 15}, {0, 85, 600, 15}};
-  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, two), (TRect{10, 70, 100, 15}));
-  const std::vector<TRect> three{{0, 100, 600, 15}, {0, 85, 600, 15}, {0, 70, 600, 15}};
-  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, three), (TRect{10, 115, 100, 15}));
+  const std::vector<Rect> one{{0, 100, 600, 15}};
+  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, one), (Rect{10, 85, 100, 15}));
+  const std::vector<Rect> two{{0, 100, 600, 15}, {0, 85, 600, 15}};
+  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, two), (Rect{10, 70, 100, 15}));
+  const std::vector<Rect> three{{0, 100, 600, 15}, {0, 85, 600, 15}, {0, 70, 600, 15}};
+  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, three), (Rect{10, 115, 100, 15}));
   // A box that only touches the taken one does not meet it.
-  EXPECT_EQ(placeLabel({10, 115}, 100, 15, 600, 400, one), (TRect{10, 115, 100, 15}));
+  EXPECT_EQ(placeLabel({10, 115}, 100, 15, 600, 400, one), (Rect{10, 115, 100, 15}));
   // A small box in the way moves the text sideways when that is nearer than
   // a line: 4 pixels covered on the left, 8 to the right clears it.
-  const std::vector<TRect> corner{{0, 100, 14, 15}};
-  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, corner), (TRect{18, 100, 100, 15}));
+  const std::vector<Rect> corner{{0, 100, 14, 15}};
+  EXPECT_EQ(placeLabel({10, 100}, 100, 15, 600, 400, corner), (Rect{18, 100, 100, 15}));
   // No room at all.
-  const std::vector<TRect> full{{0, 0, 600, 400}};
+  const std::vector<Rect> full{{0, 0, 600, 400}};
   EXPECT_FALSE(placeLabel({10, 100}, 100, 15, 600, 400, full));
 }
 
 // Texts of many widths, each wanted near the same few places, until the
 // picture is full: every one placed lies inside it and meets no other.
 TEST(LabelPlace, TextsNeverOverlap) {
-  std::vector<TRect> placed;
+  std::vector<Rect> placed;
   int refused = 0;
   for (int i = 0; i < 400; ++i) {
     const int width = 30 + (i * 37) % 340;
-    const TPoint wanted{(i * 53) % 700 - 50, 190 + (i % 5) * 7 - 40};
+    const Point wanted{(i * 53) % 700 - 50, 190 + (i % 5) * 7 - 40};
     if (const auto box = placeLabel(wanted, width, 15, 600, 400, placed)) {
       ASSERT_GE(box->x, 0);
       ASSERT_GE(box->y, 0);
       ASSERT_LE(box->x + box->width, 599);
       ASSERT_LE(box->y + box->height, 400);
-      for (const TRect &other : placed)
+      for (const Rect &other : placed)
         ASSERT_FALSE(box->intersects(other)) << i;
       placed.push_back(*box);
     } else {

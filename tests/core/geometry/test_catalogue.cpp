@@ -78,7 +78,7 @@ TEST(Catalogue, ShowsEveryRowInTheStartupOrderWithItsIdentity) {
   ASSERT_EQ(catalogue.rowCount(), 180);
   ASSERT_EQ(std::size(kStartupOrder), 180u);
   for (int i = 0; i < 180; ++i) {
-    const TSatelliteEntry &row = catalogue.row(i);
+    const SatelliteEntry &row = catalogue.row(i);
     EXPECT_EQ(row.id, i);
     EXPECT_EQ(catalogue.idAt(i), i);
     EXPECT_EQ(displayLabel(row), std::string(kStartupOrder[i].name) + " " + kStartupOrder[i].position) << i;
@@ -102,7 +102,7 @@ TEST(Catalogue, ShowsEveryRowInTheStartupOrderWithItsIdentity) {
 TEST(Catalogue, StartupSortOrdersByHemisphereThenWholeDegreesKeepingTies) {
   // The shipped records are already in that order, so the sort keeps them...
   const SatelliteCatalogue shippedCatalogue;
-  const std::vector<TSatelliteEntry> shipped(shippedCatalogue.rows().begin(), shippedCatalogue.rows().end());
+  const std::vector<SatelliteEntry> shipped(shippedCatalogue.rows().begin(), shippedCatalogue.rows().end());
   std::vector<int> identity(180);
   for (int i = 0; i < 180; ++i)
     identity[static_cast<std::size_t>(i)] = i;
@@ -111,7 +111,7 @@ TEST(Catalogue, StartupSortOrdersByHemisphereThenWholeDegreesKeepingTies) {
   // ...and records given in reverse come out in the same key order, with
   // positions of equal whole degrees left in their (reversed) given order.
   const auto records = catalogueRecords();
-  const std::vector<TCatalogueRecord> reversed(records.rbegin(), records.rend());
+  const std::vector<CatalogueRecord> reversed(records.rbegin(), records.rend());
   const SatelliteCatalogue catalogue(reversed);
   struct Spot {
     int id;
@@ -126,7 +126,7 @@ TEST(Catalogue, StartupSortOrdersByHemisphereThenWholeDegreesKeepingTies) {
 
 TEST(Catalogue, StartsWithTheComputedCellsAtTheirInitialTexts) {
   const SatelliteCatalogue catalogue;
-  const TSatelliteEntry &abs1 = catalogue.row(41);
+  const SatelliteEntry &abs1 = catalogue.row(41);
   const std::array<std::string, 10> cells = {"E", "75", "0",       "0",   "0", "https://charts.example.org/abs1.html",
                                              "0", "0",  "View...", "0:00"};
   EXPECT_EQ(abs1.cells, cells);
@@ -142,9 +142,9 @@ TEST(Catalogue, PositionCodesHaveFourDigitsCountedEastwards) {
     const char *code;
   } cases[] = {{5, "0130"}, {0, "0048"}, {41, "0750"}, {92, "1800"}, {93, "3592"}, {100, "3520"}, {179, "1830"}};
   for (const Case &c : cases)
-    EXPECT_EQ(PositionCode(catalogue.row(c.id)), c.code) << c.id;
-  for (const TSatelliteEntry &row : catalogue.rows()) {
-    const std::string code = PositionCode(row);
+    EXPECT_EQ(positionCode(catalogue.row(c.id)), c.code) << c.id;
+  for (const SatelliteEntry &row : catalogue.rows()) {
+    const std::string code = positionCode(row);
     EXPECT_EQ(code.size(), 4u) << row.id;
     EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) {
       return std::isdigit(static_cast<unsigned char>(c));
@@ -173,8 +173,8 @@ TEST(Catalogue, ViewLinksFollowTheRowNotItsListPosition) {
 // the values the cells show.
 TEST(Catalogue, WritesComputedCellsFromTheirNumbersForKnownRows) {
   SatelliteCatalogue catalogue;
-  const TSatelliteEntry &row = catalogue.row(7);
-  EXPECT_EQ(row.angles, TRowAngles{}); // "0", "0", "0" and "0:00" before any recalculation
+  const SatelliteEntry &row = catalogue.row(7);
+  EXPECT_EQ(row.angles, RowAngles{}); // "0", "0", "0" and "0:00" before any recalculation
   EXPECT_EQ(row.angles.sunTimeOfDay(), 0.0);
 
   ASSERT_TRUE(catalogue.setLookAngles(7, {137.09, -30.74, 0.5}, ','));
@@ -195,7 +195,7 @@ TEST(Catalogue, WritesComputedCellsFromTheirNumbersForKnownRows) {
   EXPECT_EQ(row.cells[kSunTimeCell], "");
   EXPECT_FALSE(row.angles.sunTimeOfDay());
 
-  const TSatelliteEntry before = catalogue.row(8);
+  const SatelliteEntry before = catalogue.row(8);
   for (int id : {180, -1}) {
     EXPECT_FALSE(catalogue.setLookAngles(id, {1, 1, 1}, '.')) << id;
     EXPECT_FALSE(catalogue.setSunMinute(id, 1)) << id;

@@ -14,18 +14,18 @@ using namespace korvane;
 
 namespace {
 
-const TLookSite kDefaultSite{56 + 46 / 60.0L, 37 + 8 / 60.0L, false}; // 56:46 N 37:08 E
-const TLookSite kSydney{-(33 + 52 / 60.0L), 151 + 12 / 60.0L, true};  // 33:52 S 151:12 E
+const LookSite kDefaultSite{56 + 46 / 60.0L, 37 + 8 / 60.0L, false}; // 56:46 N 37:08 E
+const LookSite kSydney{-(33 + 52 / 60.0L), 151 + 12 / 60.0L, true};  // 33:52 S 151:12 E
 
 struct Case {
   const char *what;
-  TLookSite site;
+  LookSite site;
   long double satellite;
   double azimuth, elevation, rotation;
 };
 
 void expectAngles(const Case &c) {
-  const TLookAngles a = lookAngles(c.site, c.satellite);
+  const LookAngles a = lookAngles(c.site, c.satellite);
   EXPECT_EQ(a.azimuth, c.azimuth) << c.what;
   EXPECT_EQ(a.elevation, c.elevation) << c.what;
   EXPECT_EQ(a.rotation, c.rotation) << c.what;
@@ -46,19 +46,19 @@ TEST(LookAngles, MatchTheReferenceFigures) {
 }
 
 TEST(LookAngles, AzimuthBranchFollowsTheSelectorNotTheSign) {
-  TLookSite typedNegative = kSydney;
+  LookSite typedNegative = kSydney;
   typedNegative.southSelector = false;
-  EXPECT_EQ(SatAzimuth(typedNegative, 140.0L), 160.44);
+  EXPECT_EQ(satAzimuth(typedNegative, 140.0L), 160.44);
 }
 
 // Where a quotient of the formulas divides by zero, the result is the limit
 // from the visible side (or the meridian's value); figures by hand.
 TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
-  const TLookSite equator{0, 0, false};
-  const TLookSite equatorSouth{0, 0, true};
-  const TLookSite north50{50, 0, false};
-  const TLookSite north45at13{45, 13, false};
-  const TLookSite pole{90, 0, false};
+  const LookSite equator{0, 0, false};
+  const LookSite equatorSouth{0, 0, true};
+  const LookSite north50{50, 0, false};
+  const LookSite north45at13{45, 13, false};
+  const LookSite pole{90, 0, false};
   const Case cases[] = {
       {"equator, 10 E", equator, 10, 90, 78.23, 90},
       {"equator, 10 W", equator, -10, 270, 78.23, 90},
@@ -102,16 +102,16 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
       {"33:52S 151:12E, 151.2 E on the meridian", {33, 52, true, 151, 12, false}, "E", "151", "2", 0, 50.63, 0},
   };
   for (const FieldCase &c : fieldCases) {
-    TSatelliteEntry row;
+    SatelliteEntry row;
     row.cells[kHemisphereCell] = c.hemisphere;
     row.cells[kDegreesCell] = c.degrees;
     row.cells[kTenthsCell] = c.tenths;
     RecalculationInput in;
     in.site = c.fields;
-    const TSiteLocation window = siteLocation(c.fields);
-    for (const TLookSite &site :
-         {lookSite(in), TLookSite{window.LatitudeNorth, window.LongitudeEast, c.fields.south}}) {
-      const TLookAngles a = lookAnglesOfRow(site, row);
+    const SiteLocation window = siteLocation(c.fields);
+    for (const LookSite &site :
+         {lookSite(in), LookSite{window.LatitudeNorth, window.LongitudeEast, c.fields.south}}) {
+      const LookAngles a = lookAnglesOfRow(site, row);
       EXPECT_EQ(a.azimuth, c.azimuth) << c.what;
       EXPECT_EQ(a.elevation, c.elevation) << c.what;
       EXPECT_EQ(a.rotation, c.rotation) << c.what;
@@ -121,7 +121,7 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
   for (long double lat : {-90.0L, -45.0L, 0.0L, 45.0L, 90.0L})
     for (long double offset : {-270.0L, -180.0L, -90.0L, 0.0L, 90.0L, 180.0L})
       for (bool south : {false, true}) {
-        const TLookAngles a = lookAngles({lat, 20, south}, 20 + offset);
+        const LookAngles a = lookAngles({lat, 20, south}, 20 + offset);
         EXPECT_TRUE(std::isfinite(a.azimuth) && std::isfinite(a.elevation) && std::isfinite(a.rotation))
             << static_cast<double>(lat) << " " << static_cast<double>(offset);
         EXPECT_TRUE(a.rotation > -90 && a.rotation <= 90);
@@ -130,15 +130,15 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
 
 TEST(LookAngles, RowsAndCellTexts) {
   const SatelliteCatalogue catalogue;
-  const TLookAngles abs1 = lookAnglesOfRow(kDefaultSite, catalogue.row(41));
+  const LookAngles abs1 = lookAnglesOfRow(kDefaultSite, catalogue.row(41));
   EXPECT_EQ(abs1.azimuth, 137.09);
   EXPECT_EQ(lookAnglesOfRow(kDefaultSite, catalogue.row(151)).elevation, -30.74); // 99.0 W
 
-  const TLookAngleCells dot = lookAngleCells(lookAngles(kDefaultSite, 36.0L), '.');
+  const LookAngleCells dot = lookAngleCells(lookAngles(kDefaultSite, 36.0L), '.');
   EXPECT_EQ(dot.azimuth, "181.35");
   EXPECT_EQ(dot.elevation, "25.37");
   EXPECT_EQ(dot.rotation, "-0.74");
-  const TLookAngleCells comma = lookAngleCells({180, -3.5, 0}, ',');
+  const LookAngleCells comma = lookAngleCells({180, -3.5, 0}, ',');
   EXPECT_EQ(comma.azimuth, "180");
   EXPECT_EQ(comma.elevation, "-3,5");
   EXPECT_EQ(comma.rotation, "0");
@@ -156,7 +156,7 @@ TEST(LookAngles, RowsAndCellTexts) {
 TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
   SatelliteCatalogue catalogue;
   catalogue.sortByHeader(0, '.'); // re-sorted by name: cells must still land on their own rows
-  const std::vector<TLookAngles> angles = applyLookAngles(catalogue, kDefaultSite, ',');
+  const std::vector<LookAngles> angles = applyLookAngles(catalogue, kDefaultSite, ',');
   ASSERT_EQ(angles.size(), 180u);
   EXPECT_EQ(angles[41].rotation, 21.91);
   EXPECT_EQ(catalogue.row(41).cells[kAzimuthCell], "137,09");
@@ -174,19 +174,19 @@ TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
 TEST(LookAngles, AllPositionsAtOnceAsEachAlone) {
   const SatelliteCatalogue catalogue;
   std::vector<long double> positions;
-  for (const TSatelliteEntry &row : catalogue.rows())
+  for (const SatelliteEntry &row : catalogue.rows())
     positions.push_back(satellitePosition(row));
-  std::vector<TLookSite> sites{kDefaultSite,    kSydney,        {0, 13, false},     {0, 13, true},
+  std::vector<LookSite> sites{kDefaultSite,    kSydney,        {0, 13, false},     {0, 13, true},
                                {90, 0, false},  {-90, 0, true}, {45, 19.2L, false}, {45, 19.2L - 90, false},
                                {-10, 180, true}};
   for (int minutes = -5400; minutes <= 5400; minutes += 37)
     for (int longitude : {-17997, -4321, 0, 2228, 10799})
       sites.push_back({minutes / 60 + (minutes % 60) / 60.0L, longitude / 60 + (longitude % 60) / 60.0L, minutes < 0});
-  std::vector<TLookAngles> all(positions.size());
-  for (const TLookSite &site : sites) {
+  std::vector<LookAngles> all(positions.size());
+  for (const LookSite &site : sites) {
     lookAnglesOf(site, positions, all);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-      const TLookAngles one = lookAngles(site, positions[i]);
+      const LookAngles one = lookAngles(site, positions[i]);
       for (auto [a, b] : {std::pair{all[i].azimuth, one.azimuth}, std::pair{all[i].elevation, one.elevation},
                           std::pair{all[i].rotation, one.rotation}})
         ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b))

@@ -6,8 +6,8 @@ using namespace korvane;
 
 namespace {
 
-TSatelliteEntry row(long double azimuth, long double elevation) {
-  TSatelliteEntry r;
+SatelliteEntry row(long double azimuth, long double elevation) {
+  SatelliteEntry r;
   r.angles.azimuth = azimuth;
   r.angles.elevation = elevation;
   return r;
@@ -20,7 +20,7 @@ TSatelliteEntry row(long double azimuth, long double elevation) {
 TEST(MultiFeed, OffsetsOfTheSecondConverter) {
   struct Case {
     const char *what;
-    TSatelliteEntry centre, feed;
+    SatelliteEntry centre, feed;
     long double focus;
     char separator;
     const char *hText, *vText;
@@ -36,7 +36,7 @@ TEST(MultiFeed, OffsetsOfTheSecondConverter) {
       {"diagonal", row(180, 30), row(150, 0), 400, '.', "200", "200", 200, 200, 283},
   };
   for (const Case &c : cases) {
-    const TMultiFeedResult r = multiFeed(c.centre, c.feed, c.focus, c.separator);
+    const MultiFeedResult r = multiFeed(c.centre, c.feed, c.focus, c.separator);
     EXPECT_EQ(r.hText, c.hText) << c.what;
     EXPECT_EQ(r.vText, c.vText) << c.what;
     EXPECT_EQ(r.wholeH, c.wholeH) << c.what;

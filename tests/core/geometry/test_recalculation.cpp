@@ -27,14 +27,14 @@ RecalculationInput defaultSite() {
 
 TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   SatelliteCatalogue catalogue;
-  auto sun = std::make_unique<TSunTime>(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
+  auto sun = std::make_unique<SunTime>(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   const RecalculationResult r = recalculate(catalogue, *sun, defaultSite());
 
-  const TSatelliteEntry &w4 = catalogue.row(20); // 36.0 E
+  const SatelliteEntry &w4 = catalogue.row(20); // 36.0 E
   EXPECT_EQ(w4.cells[kAzimuthCell], "181.35");
   EXPECT_EQ(w4.cells[kElevationCell], "25.37");
   EXPECT_EQ(w4.cells[kRotationCell], "-0.74");
-  const TSatelliteEntry &abs1 = catalogue.row(41); // 75.0 E
+  const SatelliteEntry &abs1 = catalogue.row(41); // 75.0 E
   EXPECT_EQ(abs1.cells[kAzimuthCell], "137.09");
   EXPECT_EQ(abs1.cells[kRotationCell], "21.91");
 
@@ -46,9 +46,9 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   EXPECT_NEAR(static_cast<double>(*r.sunsetAzimuth), 269.22, 0.005);
 
   // Every row's sun time is the search's answer for its rounded azimuth.
-  const TSiteLocation site = siteLocation(defaultSite().site);
-  for (const TSatelliteEntry &row : catalogue.rows()) {
-    const auto at = SunAzimuthTime(std::stold(row.cells[kAzimuthCell]), DateTime::fromCivil(2009, 3, 17), site, 3);
+  const SiteLocation site = siteLocation(defaultSite().site);
+  for (const SatelliteEntry &row : catalogue.rows()) {
+    const auto at = sunAzimuthTime(std::stold(row.cells[kAzimuthCell]), DateTime::fromCivil(2009, 3, 17), site, 3);
     EXPECT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "") << row.name;
   }
 }
@@ -79,10 +79,10 @@ TEST(Recalculation, SunTimeCellsEqualThePlainScanOnRandomSites) {
   SatelliteCatalogue catalogue;
   for (int n = 0; n < 200; ++n) {
     RecalculationInput in = randomInput(rng);
-    TSunTime sun(in.date, [](DateTime) { return 0; });
+    SunTime sun(in.date, [](DateTime) { return 0; });
     const RecalculationResult r = recalculate(catalogue, sun, in);
     const sun_test::DirectSunDay direct(in.date.days(), r.site, r.zone);
-    for (const TSatelliteEntry &row : catalogue.rows()) {
+    for (const SatelliteEntry &row : catalogue.rows()) {
       const auto at = direct.azimuthTime(std::stod(row.cells[kAzimuthCell]));
       ASSERT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "")
           << row.name << " at " << in.site.latitudeDegrees << ":" << in.site.latitudeMinutes
@@ -122,7 +122,7 @@ TEST(Recalculation, SunriseAndSunsetInQuarterHourZonesMatchTheAlmanacs) {
     in.date = DateTime::fromCivil(r.year, r.month, r.day);
     in.localTimeOfDay = timeValue(12, 0, 0);
     in.zoneField = r.zone;
-    TSunTime sun(in.date, [](DateTime) { return 0; });
+    SunTime sun(in.date, [](DateTime) { return 0; });
     const RecalculationResult result = recalculate(catalogue, sun, in);
     ASSERT_TRUE(result.sunrise && result.sunset) << r.name;
     EXPECT_NEAR(*result.sunrise * 86400, r.riseH * 3600 + r.riseM * 60, 60) << r.name;
@@ -139,9 +139,9 @@ TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
   for (int n = 0; n < 40; ++n) {
     RecalculationInput in = randomInput(rng);
     in.separator = std::uniform_int_distribution<int>(0, 1)(rng) == 1 ? ',' : '.';
-    TSunTime sun(in.date, [](DateTime) { return 0; });
+    SunTime sun(in.date, [](DateTime) { return 0; });
     recalculate(catalogue, sun, in);
-    for (const TSatelliteEntry &row : catalogue.rows()) {
+    for (const SatelliteEntry &row : catalogue.rows()) {
       const std::pair<int, long double> angles[] = {{kAzimuthCell, row.angles.azimuth},
                                                     {kElevationCell, row.angles.elevation},
                                                     {kRotationCell, row.angles.rotation}};
@@ -155,9 +155,9 @@ TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
     }
   }
   // The default site's 36.0 E row, worked by hand in the look-angle tests.
-  TSunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
+  SunTime sun(DateTime::fromCivil(2009, 3, 17), [](DateTime) { return -180; });
   recalculate(catalogue, sun, defaultSite());
-  const TRowAngles &w4 = catalogue.row(20).angles;
+  const RowAngles &w4 = catalogue.row(20).angles;
   EXPECT_EQ(w4.azimuth, 181.35L);
   EXPECT_EQ(w4.elevation, 25.37L);
   EXPECT_EQ(w4.rotation, -0.74L);
@@ -168,9 +168,9 @@ TEST(Recalculation, SouthernSiteUsesTheSelectorAndTheMendedSearch) {
   RecalculationInput in = defaultSite();
   in.site = {33, 52, true, 151, 12, false};
   in.zoneField = 10;
-  auto sun = std::make_unique<TSunTime>(in.date, [](DateTime) { return -600; });
+  auto sun = std::make_unique<SunTime>(in.date, [](DateTime) { return -600; });
   recalculate(catalogue, *sun, in);
-  const TSatelliteEntry &optus = catalogue.row(85); // 156.0 E
+  const SatelliteEntry &optus = catalogue.row(85); // 156.0 E
   EXPECT_EQ(optus.cells[kAzimuthCell], "8.57");
   EXPECT_EQ(optus.cells[kSunTimeCell], "11:45");
   EXPECT_EQ(catalogue.row(78).cells[kAzimuthCell], "-19.56"); // 140.0 E, no wrap
@@ -181,7 +181,7 @@ TEST(Recalculation, PolarNightHasNoSunriseOrSunset) {
   RecalculationInput in = defaultSite();
   in.site = {80, 0, false, 20, 0, false};
   in.date = DateTime::fromCivil(2009, 12, 21);
-  auto sun = std::make_unique<TSunTime>(in.date, [](DateTime) { return -180; });
+  auto sun = std::make_unique<SunTime>(in.date, [](DateTime) { return -180; });
   const RecalculationResult r = recalculate(catalogue, *sun, in);
   EXPECT_FALSE(r.sunrise);
   EXPECT_FALSE(r.sunset);

@@ -15,9 +15,9 @@
 namespace sun_test {
 
 // 56 46' N, 37 08' E, the program's default site; zone +3.
-inline const korvane::TSiteLocation kDefaultSite{56 + 46 / 60.0, 37 + 8 / 60.0};
+inline const korvane::SiteLocation kDefaultSite{56 + 46 / 60.0, 37 + 8 / 60.0};
 // 33 52' S, 151 12' E; zone +10.
-inline const korvane::TSiteLocation kSydney{-(33 + 52 / 60.0), 151 + 12 / 60.0};
+inline const korvane::SiteLocation kSydney{-(33 + 52 / 60.0), 151 + 12 / 60.0};
 
 inline double march17() { return korvane::dateValue(2009, 3, 17); }
 
@@ -35,9 +35,9 @@ template <class T> std::string rowName(const testing::TestParamInfo<T> &param) {
 // for many azimuths of the same day.
 class DirectSunDay {
 public:
-  DirectSunDay(double day, const korvane::TSiteLocation &site, double zone) {
+  DirectSunDay(double day, const korvane::SiteLocation &site, double zone) {
     for (int i = 0; i <= korvane::SunDay::kMinutes; ++i)
-      positions_.push_back(korvane::SunPosition(korvane::sunDaySampleTime(day, i), site, zone));
+      positions_.push_back(korvane::sunPosition(korvane::sunDaySampleTime(day, i), site, zone));
   }
   const korvane::HorizontalPosition &position(int i) const { return positions_[static_cast<size_t>(i)]; }
   std::optional<double> azimuthTime(double azimuth) const {

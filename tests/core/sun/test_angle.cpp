@@ -26,45 +26,45 @@ const DegreeRow kDegreeRows[] = {
 TEST(Angle, DegreesFoldByKind) {
   for (const DegreeRow &r : kDegreeRows) {
     SCOPED_TRACE(r.name);
-    TLatitude lat;
-    TLongitude lon;
+    Latitude lat;
+    Longitude lon;
     lat.setDegrees(static_cast<std::uint16_t>(r.v));
     lon.setDegrees(static_cast<std::uint16_t>(r.v));
-    EXPECT_EQ(lat.Degrees(), r.latitude);
-    EXPECT_EQ(lon.Degrees(), r.longitude);
+    EXPECT_EQ(lat.degrees(), r.latitude);
+    EXPECT_EQ(lon.degrees(), r.longitude);
   }
 }
 
 TEST(Angle, MinutesAndSecondsCarryThroughTheFoldingRule) {
-  TLatitude lat;
+  Latitude lat;
   lat.setDegrees(10);
   lat.setMinutes(75);
-  EXPECT_EQ(lat.Minutes(), 15);
-  EXPECT_EQ(lat.Degrees(), 11);
+  EXPECT_EQ(lat.minutes(), 15);
+  EXPECT_EQ(lat.degrees(), 11);
 
   lat.setDegrees(90);
   lat.setMinutes(61); // 91 degrees fold to 1
-  EXPECT_EQ(lat.Degrees(), 1);
-  EXPECT_EQ(lat.Minutes(), 1);
+  EXPECT_EQ(lat.degrees(), 1);
+  EXPECT_EQ(lat.minutes(), 1);
 
-  TLongitude lon;
+  Longitude lon;
   lon.setDegrees(10);
   lon.setSeconds(3725); // 62 minutes 5 seconds: 1 degree 2 minutes carried
-  EXPECT_EQ(lon.Seconds(), 5);
-  EXPECT_EQ(lon.Minutes(), 2);
-  EXPECT_EQ(lon.Degrees(), 11);
+  EXPECT_EQ(lon.seconds(), 5);
+  EXPECT_EQ(lon.minutes(), 2);
+  EXPECT_EQ(lon.degrees(), 11);
 }
 
 TEST(Angle, ChangeIsRaisedOnlyWhenAFieldChanges) {
-  TLatitude lat;
+  Latitude lat;
   int changes = 0;
   lat.setOnChange([&] { ++changes; });
   lat.setDegrees(0);
-  lat.setDir(TLatitudeDir::dNorth);
+  lat.setDir(LatitudeDir::dNorth);
   EXPECT_EQ(changes, 0);
   lat.setDegrees(56);
   lat.setMinutes(46);
-  lat.setDir(TLatitudeDir::dSouth);
+  lat.setDir(LatitudeDir::dSouth);
   EXPECT_EQ(changes, 3);
   lat.setMinutes(46);
   EXPECT_EQ(changes, 3);
@@ -75,30 +75,30 @@ TEST(Angle, ChangeIsRaisedOnlyWhenAFieldChanges) {
   lat.setMinutes(30);
   changes = 0;
   lat.setMinutes(5400);
-  EXPECT_EQ(lat.Degrees(), 1);
-  EXPECT_EQ(lat.Minutes(), 0);
+  EXPECT_EQ(lat.degrees(), 1);
+  EXPECT_EQ(lat.minutes(), 0);
   EXPECT_EQ(changes, 1);
 }
 
 TEST(Angle, DecimalDegreesTruncateEachStepAndSetTheSign) {
-  TLatitude lat;
+  Latitude lat;
   lat.setDecimalDegrees(55.7522L);
-  EXPECT_EQ(lat.Degrees(), 55);
-  EXPECT_EQ(lat.Minutes(), 45);
-  EXPECT_EQ(lat.Seconds(), 7);
-  EXPECT_EQ(lat.Dir(), TLatitudeDir::dNorth);
+  EXPECT_EQ(lat.degrees(), 55);
+  EXPECT_EQ(lat.minutes(), 45);
+  EXPECT_EQ(lat.seconds(), 7);
+  EXPECT_EQ(lat.dir(), LatitudeDir::dNorth);
 
-  TLongitude lon;
+  Longitude lon;
   lon.setDecimalDegrees(37 + 8 / 60.0L); // east positive
-  EXPECT_EQ(lon.Dir(), TLongitudeDir::dEast);
-  EXPECT_EQ(lon.Degrees(), 37);
-  EXPECT_NEAR(static_cast<double>(lon.DecimalDegrees()), 37 + 8 / 60.0, 1.0 / 3600);
+  EXPECT_EQ(lon.dir(), LongitudeDir::dEast);
+  EXPECT_EQ(lon.degrees(), 37);
+  EXPECT_NEAR(static_cast<double>(lon.decimalDegrees()), 37 + 8 / 60.0, 1.0 / 3600);
   lon.setDecimalDegrees(-(73 + 56 / 60.0L)); // west negative
-  EXPECT_EQ(lon.Dir(), TLongitudeDir::dWest);
-  EXPECT_EQ(lon.Minutes(), 56);
+  EXPECT_EQ(lon.dir(), LongitudeDir::dWest);
+  EXPECT_EQ(lon.minutes(), 56);
 
-  TLatitude copy;
+  Latitude copy;
   copy.assign(lat);
-  EXPECT_EQ(copy.Minutes(), 45);
-  EXPECT_EQ(copy.Seconds(), 7);
+  EXPECT_EQ(copy.minutes(), 45);
+  EXPECT_EQ(copy.seconds(), 7);
 }

@@ -17,8 +17,8 @@ constexpr int N = 0, S = 1, E = 0, W = 1;
 // by hand: minutes = round(hundredths * 0.6).
 TEST(CityPick, ConvertsTheRowIntoTheSiteFields) {
   struct Row {
-    TCityEntry entry;
-    TSiteFieldValues want; // lat deg, hemisphere, min; lon deg, hemisphere, min
+    CityEntry entry;
+    SiteFieldValues want; // lat deg, hemisphere, min; lon deg, hemisphere, min
   } rows[] = {
       {{"United States", "Alabama", "Alexander City", "32,95", "85,95"}, {32, N, 57, 85, W, 57}},
       {{"Germany", "", "Berlin", "52,51", "-13,41"}, {52, N, 31, 13, E, 25}},
@@ -41,12 +41,12 @@ TEST(CityPick, ConvertsTheRowIntoTheSiteFields) {
 }
 
 TEST(CityPick, NothingHappensWithoutAChosenRow) {
-  const std::vector<TCityEntry> rows = {{"France", "", "Bordeaux", "44,83", "0,51"}};
+  const std::vector<CityEntry> rows = {{"France", "", "Bordeaux", "44,83", "0,51"}};
   EXPECT_FALSE(cityPick(rows, -1).has_value());
   EXPECT_FALSE(cityPick(rows, 1).has_value());
   ASSERT_TRUE(cityPick(rows, 0).has_value());
   EXPECT_EQ(cityPick(rows, 0)->latitudeMinutes, 50);
-  EXPECT_FALSE(cityPick(TCityEntry{"X", "", "Y", "44.83", "0,51"}).has_value());
+  EXPECT_FALSE(cityPick(CityEntry{"X", "", "Y", "44.83", "0,51"}).has_value());
 }
 
 TEST(CityTableFile, KeepsGoodRowsAndReportsBadLinesByNumber) {
@@ -85,7 +85,7 @@ TEST(CityTableFile, AMissingFileIsReportedNotThrown) {
 // character codes (a blank before letters, capitals before small letters);
 // the same city in two states keeps its shipped order.
 TEST(CityTableSort, OrdersByCountryThenCityStably) {
-  std::vector<TCityEntry> rows = {
+  std::vector<CityEntry> rows = {
       {"United States", "Washington", "Aberdeen", "", ""},      // 0
       {"United States", "South Dakato", "Aberdeen AP", "", ""}, // 1
       {"United States", "Alabama", "Alexander City", "", ""},   // 2
@@ -168,7 +168,7 @@ TEST(ShippedCityTable, ReadsWholeAndSortsIntoItsSections) {
   };
   for (const auto &k : known) {
     SCOPED_TRACE(k.city);
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const TCityEntry &r) {
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const CityEntry &r) {
       return r.country == k.country && r.region == k.region && r.city == k.city;
     });
     ASSERT_NE(found, rows.end());

@@ -20,7 +20,7 @@ TEST(GeolocationLine, ReadsDegreesMinutesAndHemispheres) {
   struct Row {
     const char *name;
     std::string line;
-    TSiteFieldValues want; // lat deg, hemisphere, min; lon deg, hemisphere, min
+    SiteFieldValues want; // lat deg, hemisphere, min; lon deg, hemisphere, min
   } rows[] = {
       // k 615 -> 36.9 -> 37; k 752 -> 45.12 -> 45
       {"moscow", pointLine("37.6156", "55.7522"), {55, N, 45, 37, E, 37}},
@@ -59,7 +59,7 @@ TEST(GeolocationPage, TheLastMarkerLineWins) {
   const auto result = parseGeolocationPage(page);
   EXPECT_FALSE(result.error.has_value());
   ASSERT_TRUE(result.site.has_value());
-  EXPECT_EQ(*result.site, (TSiteFieldValues{55, N, 45, 37, E, 37}));
+  EXPECT_EQ(*result.site, (SiteFieldValues{55, N, 45, 37, E, 37}));
 }
 
 TEST(GeolocationPage, WithoutTheMarkerNothingChanges) {
@@ -77,7 +77,7 @@ TEST(GeolocationPage, ABadMarkerLineStopsWithItsLineNumber) {
   ASSERT_TRUE(result.error.has_value());
   EXPECT_EQ(result.error->line, 3);
   ASSERT_TRUE(result.site.has_value());
-  EXPECT_EQ(*result.site, (TSiteFieldValues{20, N, 0, 10, E, 0}));
+  EXPECT_EQ(*result.site, (SiteFieldValues{20, N, 0, 10, E, 0}));
 }
 
 TEST(GeolocationPage, SplitsLinesAtCrLfOrCrLfAndKeepsThemWithCrLf) {

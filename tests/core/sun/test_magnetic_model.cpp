@@ -85,7 +85,7 @@ TEST(MagneticModel, NoValueOutsideTheModelYearsOrAtAPole) {
   EXPECT_FALSE(magneticField(90, 0, 0, 2026.0));
   EXPECT_FALSE(magneticField(-90, 0, 0, 2026.0));
 
-  const TSiteLocation site{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
+  const SiteLocation site{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
   EXPECT_FALSE(magneticDeclination(site, DateTime::fromCivil(2024, 12, 31)));
   EXPECT_TRUE(magneticDeclination(site, DateTime::fromCivil(2025, 1, 1)));
   EXPECT_TRUE(magneticDeclination(site, DateTime::fromCivil(2029, 12, 31).plusDays(0.999)));
@@ -99,7 +99,7 @@ TEST(MagneticModel, DecimalYearCountsTheDaysOfTheYear) {
 }
 
 TEST(MagneticModel, DeclinationAtASiteOnADateIsTheFieldOnTheEllipsoid) {
-  const TSiteLocation site{-33.0, 109.0};
+  const SiteLocation site{-33.0, 109.0};
   const auto field = magneticField(-33.0, 109.0, 0, 2027.0);
   ASSERT_TRUE(field);
   const auto declination = magneticDeclination(site, DateTime::fromCivil(2027, 1, 1));

@@ -19,7 +19,7 @@ int minutesOf(double timeOfDay) { return static_cast<int>(std::lround(timeOfDay 
 
 struct TargetRow {
   const char *name;
-  TSiteLocation site;
+  SiteLocation site;
   int zone;
   int y, m, d;
   double azimuth;
@@ -48,8 +48,8 @@ TEST_P(SunAzimuthTimeTargets, FindsTheCrossingMinute) {
   const TargetRow &r = GetParam();
   const DateTime day = DateTime::fromCivil(r.y, r.m, r.d);
   const SunDay sunDay(day, r.site, r.zone);
-  const auto cached = SunAzimuthTime(sunDay, r.azimuth);
-  const auto direct = SunAzimuthTime(r.azimuth, day, r.site, r.zone);
+  const auto cached = sunAzimuthTime(sunDay, r.azimuth);
+  const auto direct = sunAzimuthTime(r.azimuth, day, r.site, r.zone);
   EXPECT_EQ(cached, direct);
   if (r.minutes < 0) {
     EXPECT_FALSE(cached.has_value());
@@ -67,19 +67,19 @@ TEST(SunAzimuthTime, AgreesWithTheHourScanWhereTheAzimuthRisesOnce) {
   const SunDay day(DateTime::fromDays(march17()), kDefaultSite, 3);
   for (double a = 20; a <= 340; a += 4.37) {
     SCOPED_TRACE(a);
-    const auto hourScan = SunAzimuthTimeHourScan(a, DateTime::fromDays(march17()), kDefaultSite, 3);
+    const auto hourScan = sunAzimuthTimeHourScan(a, DateTime::fromDays(march17()), kDefaultSite, 3);
     ASSERT_TRUE(hourScan.has_value());
-    EXPECT_EQ(SunAzimuthTime(day, a), hourScan);
+    EXPECT_EQ(sunAzimuthTime(day, a), hourScan);
   }
   // The hour scan cannot see the seam.
-  EXPECT_FALSE(SunAzimuthTimeHourScan(355, DateTime::fromDays(march17()), kDefaultSite, 3).has_value());
+  EXPECT_FALSE(sunAzimuthTimeHourScan(355, DateTime::fromDays(march17()), kDefaultSite, 3).has_value());
 }
 
 // The cached day and the direct evaluation give identical answers for every
 // target, on sites with rising, falling and no crossings.
 TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
   const struct {
-    TSiteLocation site;
+    SiteLocation site;
     int zone;
     DateTime day;
   } days[] = {{kDefaultSite, 3, DateTime::fromDays(march17())},
@@ -90,7 +90,7 @@ TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
     const SunDay cached(d.day, d.site, d.zone);
     for (double a = 0; a < 360; a += 11.3) {
       SCOPED_TRACE(a);
-      EXPECT_EQ(SunAzimuthTime(cached, a), SunAzimuthTime(a, d.day, d.site, d.zone));
+      EXPECT_EQ(sunAzimuthTime(cached, a), sunAzimuthTime(a, d.day, d.site, d.zone));
     }
   }
 }
@@ -99,20 +99,20 @@ TEST(SunAzimuthTime, CachedDayAndDirectEvaluationAgree) {
 // at 10 N in June the azimuth stays within about 69 degrees of north, rising
 // through 30 before sunrise and falling back through it in the morning.
 TEST(SunAzimuthTime, PrefersTheCrossingAboveTheHorizon) {
-  const TSiteLocation site{10, 0};
+  const SiteLocation site{10, 0};
   const double day = dateValue(2009, 6, 21);
-  const auto t = SunAzimuthTime(30, DateTime::fromDays(day), site, 0);
+  const auto t = sunAzimuthTime(30, DateTime::fromDays(day), site, 0);
   ASSERT_TRUE(t.has_value());
-  const HorizontalPosition start = SunPosition(day + *t, site, 0);
-  const HorizontalPosition end = SunPosition(day + *t + 1 / 1440.0, site, 0);
+  const HorizontalPosition start = sunPosition(day + *t, site, 0);
+  const HorizontalPosition end = sunPosition(day + *t + 1 / 1440.0, site, 0);
   EXPECT_GT(start.elevationDegrees, 0);
   EXPECT_GT(start.azimuthDegrees, 30);
   EXPECT_LT(end.azimuthDegrees, 30);
 
-  const auto rising = SunAzimuthTimeHourScan(30, DateTime::fromDays(day), site, 0);
+  const auto rising = sunAzimuthTimeHourScan(30, DateTime::fromDays(day), site, 0);
   ASSERT_TRUE(rising.has_value());
   EXPECT_LT(*rising, *t);
-  EXPECT_LT(SunPosition(day + *rising, site, 0).elevationDegrees, 0);
+  EXPECT_LT(sunPosition(day + *rising, site, 0).elevationDegrees, 0);
 }
 
 // The prepared day answers exactly as the plain scan: on random sites and
@@ -124,7 +124,7 @@ TEST(SunAzimuthTime, PreparedDayAnswersAsThePlainScan) {
   std::mt19937 rng(20090317);
   std::uniform_real_distribution<double> unit(0, 1);
   struct Day {
-    TSiteLocation site;
+    SiteLocation site;
     int zone;
     double day;
   };
@@ -138,7 +138,7 @@ TEST(SunAzimuthTime, PreparedDayAnswersAsThePlainScan) {
     // at the zenith.
     const double day = dateValue(2009, month, 10);
     const long double t = (julianDateFromUtc(day + 0.5) - 2451545.0L) / 36525.0L;
-    days.push_back({{static_cast<double>(SunEquatorial(t).declinationDegrees), 0}, 0, day});
+    days.push_back({{static_cast<double>(sunEquatorial(t).declinationDegrees), 0}, 0, day});
   }
   for (const Day &d : days) {
     const SunDay prepared(DateTime::fromDays(d.day), d.site, d.zone);
@@ -151,7 +151,7 @@ TEST(SunAzimuthTime, PreparedDayAnswersAsThePlainScan) {
       targets.insert(targets.end(), {a, std::nextafter(a, 0.0), a + 1e-6, a - 1e-6});
     }
     for (double a : targets)
-      ASSERT_EQ(SunAzimuthTime(prepared, a), direct.azimuthTime(a))
+      ASSERT_EQ(sunAzimuthTime(prepared, a), direct.azimuthTime(a))
           << "site " << d.site.LatitudeNorth << " " << d.site.LongitudeEast << " zone " << d.zone << " day " << d.day
           << " azimuth " << a;
   }

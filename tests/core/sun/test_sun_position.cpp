@@ -23,9 +23,9 @@ constexpr double kHundredth = 0.005; // figures are given to hundredths of a deg
 // take one hour off (longitudes east positive).
 TEST(SunPosition, SiderealTimeAtTheEpoch) {
   const long double gmst = 6 + 39 / 60.0L + 52.27L / 3600;
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, 0)), static_cast<double>(gmst), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -15)), static_cast<double>(gmst - 1), 1e-4);
-  EXPECT_NEAR(static_cast<double>(LocalMeanSiderealTime(51544.0L, -105)), static_cast<double>(gmst - 7 + 24), 1e-4);
+  EXPECT_NEAR(static_cast<double>(localMeanSiderealTime(51544.0L, 0)), static_cast<double>(gmst), 1e-4);
+  EXPECT_NEAR(static_cast<double>(localMeanSiderealTime(51544.0L, -15)), static_cast<double>(gmst - 1), 1e-4);
+  EXPECT_NEAR(static_cast<double>(localMeanSiderealTime(51544.0L, -105)), static_cast<double>(gmst - 7 + 24), 1e-4);
 }
 
 // At the March equinox 2009 (20 March, 11:44 UT) the sun's right ascension
@@ -33,7 +33,7 @@ TEST(SunPosition, SiderealTimeAtTheEpoch) {
 TEST(SunPosition, EquatorialCoordinatesAtTheEquinox) {
   const double utc = dateValue(2009, 3, 20) + timeValue(11, 44, 0);
   const long double t = (julianDateFromUtc(utc) - 2451545.0L) / 36525.0L;
-  const EquatorialPosition eq = SunEquatorial(t);
+  const EquatorialPosition eq = sunEquatorial(t);
   EXPECT_NEAR(static_cast<double>(eq.declinationDegrees), 0, 0.02);
   const double ra = static_cast<double>(eq.rightAscensionHours);
   EXPECT_TRUE(ra < 0.002 || ra > 23.998) << ra;
@@ -43,30 +43,30 @@ TEST(SunPosition, EquatorialCoordinatesAtTheEquinox) {
 // the zone, for the solar coordinates as for the sidereal time.
 TEST(SunPosition, AzimuthAndElevationAtTheDefaultSite) {
   const double noonish = march17() + timeValue(12, 43, 30);
-  const HorizontalPosition p = SunPosition(noonish, kDefaultSite, 3);
+  const HorizontalPosition p = sunPosition(noonish, kDefaultSite, 3);
   EXPECT_NEAR(static_cast<double>(p.azimuthDegrees), 181.08, kHundredth);
   EXPECT_NEAR(static_cast<double>(p.elevationDegrees), 32.01, kHundredth);
-  EXPECT_EQ(SunAzimuth(noonish, kDefaultSite, 3), static_cast<double>(p.azimuthDegrees));
+  EXPECT_EQ(sunAzimuth(noonish, kDefaultSite, 3), static_cast<double>(p.azimuthDegrees));
 
   // At the day's sunrise and sunset of the sun-time component.
-  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
+  SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
   driveSunTime(sun, {56, 46, false, 37, 8, false, 3, DateTime::fromDays(march17())});
-  ASSERT_TRUE(sun.Sunrise() && sun.Sunset());
-  EXPECT_NEAR(SunAzimuth(*sun.Sunrise(), kDefaultSite, 3), 91.12, kHundredth);
-  EXPECT_NEAR(SunAzimuth(*sun.Sunset(), kDefaultSite, 3), 269.22, kHundredth);
+  ASSERT_TRUE(sun.sunrise() && sun.sunset());
+  EXPECT_NEAR(sunAzimuth(*sun.sunrise(), kDefaultSite, 3), 91.12, kHundredth);
+  EXPECT_NEAR(sunAzimuth(*sun.sunset(), kDefaultSite, 3), 269.22, kHundredth);
 }
 
 TEST(SunPosition, AzimuthStaysInZeroTo360AroundTheDay) {
   // Around local midnight the azimuth passes north (the 360/0 seam).
   for (int minute = 0; minute < 1440; minute += 7) {
-    const double az = SunAzimuth(march17() + minute / 1440.0, kDefaultSite, 3);
+    const double az = sunAzimuth(march17() + minute / 1440.0, kDefaultSite, 3);
     EXPECT_GE(az, 0.0);
     EXPECT_LT(az, 360.0);
   }
   // Same local clock time and zone moved together with the longitude: the
   // same sun, up to the day's small motion.
-  const TSiteLocation east{kDefaultSite.LatitudeNorth, kDefaultSite.LongitudeEast + 15};
-  EXPECT_NEAR(SunAzimuth(march17() + 0.5, kDefaultSite, 3), SunAzimuth(march17() + 0.5, east, 4), 0.02);
+  const SiteLocation east{kDefaultSite.LatitudeNorth, kDefaultSite.LongitudeEast + 15};
+  EXPECT_NEAR(sunAzimuth(march17() + 0.5, kDefaultSite, 3), sunAzimuth(march17() + 0.5, east, 4), 0.02);
 }
 
 // A zone only moves the clock, by its quarter hours too: the sun at 10:10 on
@@ -74,14 +74,14 @@ TEST(SunPosition, AzimuthStaysInZeroTo360AroundTheDay) {
 // stands at an azimuth moves by the zone's 330 minutes.
 TEST(SunPosition, AQuarterHourZoneMovesOnlyTheClock) {
   const double utc = march17() + timeValue(4, 40, 0);
-  const HorizontalPosition atUtc = SunPosition(utc, kDefaultSite, 0);
-  const auto atUtcSouth = SunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, 0);
+  const HorizontalPosition atUtc = sunPosition(utc, kDefaultSite, 0);
+  const auto atUtcSouth = sunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, 0);
   ASSERT_TRUE(atUtcSouth);
   for (double zone : {5.5, 5.75, -3.5, 12.75}) {
-    const HorizontalPosition local = SunPosition(utc + zone / 24, kDefaultSite, zone);
+    const HorizontalPosition local = sunPosition(utc + zone / 24, kDefaultSite, zone);
     EXPECT_NEAR(static_cast<double>(local.azimuthDegrees), static_cast<double>(atUtc.azimuthDegrees), 1e-7) << zone;
     EXPECT_NEAR(static_cast<double>(local.elevationDegrees), static_cast<double>(atUtc.elevationDegrees), 1e-7) << zone;
-    const auto south = SunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, zone);
+    const auto south = sunAzimuthTime(180, DateTime::fromDays(march17()), kDefaultSite, zone);
     ASSERT_TRUE(south) << zone;
     EXPECT_NEAR(*south * 1440, *atUtcSouth * 1440 + zone * 60, 1e-6) << zone;
   }
@@ -95,7 +95,7 @@ TEST(SunPosition, AQuarterHourZoneMovesOnlyTheClock) {
 // date changes during the local day, and random sites and days.
 TEST(SunPosition, DayEstimateStaysWithinTheSearchBound) {
   struct Day {
-    TSiteLocation site;
+    SiteLocation site;
     double zone;
     double day;
   };
@@ -118,7 +118,7 @@ TEST(SunPosition, DayEstimateStaysWithinTheSearchBound) {
     const SunDayEstimator estimate(d.day, d.site, d.zone);
     estimate.track(times, track);
     for (std::size_t i = 0; i < times.size(); ++i) {
-      const HorizontalPosition exact = SunPosition(times[i], d.site, d.zone);
+      const HorizontalPosition exact = sunPosition(times[i], d.site, d.zone);
       const double elevation = static_cast<double>(exact.elevationDegrees);
       if (std::fabs(elevation) > 84) // the search takes the exact positions there
         continue;

@@ -35,23 +35,23 @@ class SunTimeEvents : public testing::TestWithParam<EventRow> {};
 
 TEST_P(SunTimeEvents, MatchTheReferenceFigures) {
   const EventRow &r = GetParam();
-  TSunTime sun(DateTime::fromCivil(r.y, r.m, r.d), [](DateTime) { return 0; });
+  SunTime sun(DateTime::fromCivil(r.y, r.m, r.d), [](DateTime) { return 0; });
   driveSunTime(sun, {static_cast<long double>(r.latDeg), static_cast<long double>(r.latMin), r.south,
                      static_cast<long double>(r.lonDeg), static_cast<long double>(r.lonMin), r.west,
                      static_cast<long double>(r.zone), DateTime::fromCivil(r.y, r.m, r.d)});
   constexpr double kTenth = 0.05;
   if (r.sunrise < 0) {
-    EXPECT_FALSE(sun.Sunrise().has_value());
-    EXPECT_FALSE(sun.Sunset().has_value());
-    EXPECT_EQ(sun.Visibility(), SunVisibility::PolarDay);
+    EXPECT_FALSE(sun.sunrise().has_value());
+    EXPECT_FALSE(sun.sunset().has_value());
+    EXPECT_EQ(sun.visibility(), SunVisibility::PolarDay);
   } else {
-    EXPECT_EQ(sun.Visibility(), SunVisibility::RisesAndSets);
-    ASSERT_TRUE(sun.Sunrise() && sun.Sunset());
-    EXPECT_NEAR(secondsOfDay(*sun.Sunrise()), r.sunrise, kTenth);
-    EXPECT_NEAR(secondsOfDay(*sun.Sunset()), r.sunset, kTenth);
+    EXPECT_EQ(sun.visibility(), SunVisibility::RisesAndSets);
+    ASSERT_TRUE(sun.sunrise() && sun.sunset());
+    EXPECT_NEAR(secondsOfDay(*sun.sunrise()), r.sunrise, kTenth);
+    EXPECT_NEAR(secondsOfDay(*sun.sunset()), r.sunset, kTenth);
   }
   if (r.noon >= 0) {
-    EXPECT_NEAR(secondsOfDay(sun.Noon()), r.noon, kTenth);
+    EXPECT_NEAR(secondsOfDay(sun.noon()), r.noon, kTenth);
   }
 }
 
@@ -68,9 +68,9 @@ TEST(SunTime, PolarNightHasNoSunriseOrSunset) {
 INSTANTIATE_TEST_SUITE_P(Days, SunTimeEvents, testing::ValuesIn(kEventRows), sun_test::rowName<EventRow>);
 
 TEST(SunTime, ZoneAcceptsOnlyMinus12To14AndSwitchesTheSystemZoneOff) {
-  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -120; });
-  EXPECT_TRUE(sun.UseSysTimeZone());
-  EXPECT_EQ(sun.TimeZone(), 2);
+  SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -120; });
+  EXPECT_TRUE(sun.useSysTimeZone());
+  EXPECT_EQ(sun.timeZone(), 2);
 
   // Kiribati's +14 and Samoa's +13 are kept; beyond the world's zones the
   // previous zone stays.
@@ -79,70 +79,70 @@ TEST(SunTime, ZoneAcceptsOnlyMinus12To14AndSwitchesTheSystemZoneOff) {
   } rows[] = {{3, 3}, {13, 13}, {5.75L, 5.75L}, {-12, -12}, {-12.5L, -12}, {14, 14}, {14.01L, 14}};
   for (const Row &r : rows) {
     sun.setTimeZone(r.set);
-    EXPECT_EQ(sun.TimeZone(), r.zone) << static_cast<double>(r.set);
+    EXPECT_EQ(sun.timeZone(), r.zone) << static_cast<double>(r.set);
   }
-  EXPECT_FALSE(sun.UseSysTimeZone());
+  EXPECT_FALSE(sun.useSysTimeZone());
 }
 
 TEST(SunTime, SystemZoneFollowsTheDate) {
   // Daylight time (bias -240) from 1 April, standard (-180) before.
-  TSunTime sun(DateTime::fromDays(march17()),
+  SunTime sun(DateTime::fromDays(march17()),
                [](DateTime d) { return d >= DateTime::fromCivil(2009, 4, 1) ? -240 : -180; });
-  EXPECT_EQ(sun.TimeZone(), 3);
+  EXPECT_EQ(sun.timeZone(), 3);
   sun.setDate(DateTime::fromCivil(2009, 4, 2).plusDays(0.5));
-  EXPECT_EQ(sun.Date(), DateTime::fromCivil(2009, 4, 2));
-  EXPECT_EQ(sun.TimeZone(), 4);
+  EXPECT_EQ(sun.date(), DateTime::fromCivil(2009, 4, 2));
+  EXPECT_EQ(sun.timeZone(), 4);
   sun.setUseSysTimeZone(false);
   sun.setDate(DateTime::fromDays(march17()));
-  EXPECT_EQ(sun.TimeZone(), 4); // switching off keeps the last zone
+  EXPECT_EQ(sun.timeZone(), 4); // switching off keeps the last zone
   sun.setUseSysTimeZone(true);
-  EXPECT_EQ(sun.TimeZone(), 3);
+  EXPECT_EQ(sun.timeZone(), 3);
 }
 
 TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
-  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
-  sun.Latitude().setDegrees(56);
-  (void)sun.Noon();
-  EXPECT_TRUE(sun.Computed());
+  SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
+  sun.latitude().setDegrees(56);
+  (void)sun.noon();
+  EXPECT_TRUE(sun.computed());
 
   sun.setDate(DateTime::fromDays(march17() + 0.7)); // another time of the same day
-  EXPECT_TRUE(sun.Computed());
+  EXPECT_TRUE(sun.computed());
 
-  const double before = sun.Noon();
+  const double before = sun.noon();
   sun.setDate(DateTime::fromDays(march17() + 1));
-  EXPECT_FALSE(sun.Computed());
-  EXPECT_NE(sun.Noon(), before);
+  EXPECT_FALSE(sun.computed());
+  EXPECT_NE(sun.noon(), before);
 
-  (void)sun.Noon();
-  sun.Longitude().setMinutes(8);
-  EXPECT_FALSE(sun.Computed());
-  (void)sun.Noon();
+  (void)sun.noon();
+  sun.longitude().setMinutes(8);
+  EXPECT_FALSE(sun.computed());
+  (void)sun.noon();
   sun.setTimeZone(20); // ignored: nothing changes
-  EXPECT_TRUE(sun.Computed());
+  EXPECT_TRUE(sun.computed());
   sun.setTimeZone(4);
-  EXPECT_FALSE(sun.Computed());
+  EXPECT_FALSE(sun.computed());
 }
 
 TEST(SunTime, AssigningAnAngleCopiesItsDecimalDegrees) {
-  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
-  TLatitude other;
+  SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
+  Latitude other;
   other.setDecimalDegrees(-33.5L);
   sun.setLatitude(other);
-  EXPECT_EQ(sun.Latitude().Dir(), TLatitudeDir::dSouth);
-  EXPECT_EQ(sun.Latitude().Degrees(), 33);
-  EXPECT_EQ(sun.Latitude().Minutes(), 30);
+  EXPECT_EQ(sun.latitude().dir(), LatitudeDir::dSouth);
+  EXPECT_EQ(sun.latitude().degrees(), 33);
+  EXPECT_EQ(sun.latitude().minutes(), 30);
 }
 
 TEST(SunTime, DriveRoundsTheFieldsHalvesToEven) {
-  TSunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
+  SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
   driveSunTime(sun, {56.5L, 46.4L, false, 37.5L, 7.6L, false, 2.125L, DateTime::fromDays(march17())});
-  EXPECT_EQ(sun.Latitude().Degrees(), 56);
-  EXPECT_EQ(sun.Latitude().Minutes(), 46);
-  EXPECT_EQ(sun.Longitude().Degrees(), 38);
-  EXPECT_EQ(sun.Longitude().Minutes(), 8);
-  EXPECT_EQ(sun.Longitude().Dir(), TLongitudeDir::dEast);
-  EXPECT_EQ(sun.TimeZone(), 2); // 8.5 quarter hours: the even 8
+  EXPECT_EQ(sun.latitude().degrees(), 56);
+  EXPECT_EQ(sun.latitude().minutes(), 46);
+  EXPECT_EQ(sun.longitude().degrees(), 38);
+  EXPECT_EQ(sun.longitude().minutes(), 8);
+  EXPECT_EQ(sun.longitude().dir(), LongitudeDir::dEast);
+  EXPECT_EQ(sun.timeZone(), 2); // 8.5 quarter hours: the even 8
   // The zone keeps its quarter hours: 5.6 is India's 5:30.
   driveSunTime(sun, {56, 46, false, 37, 8, false, 5.6L, DateTime::fromDays(march17())});
-  EXPECT_EQ(sun.TimeZone(), 5.5);
+  EXPECT_EQ(sun.timeZone(), 5.5);
 }

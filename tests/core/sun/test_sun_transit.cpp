@@ -18,7 +18,7 @@ namespace korvane {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-const TSiteLocation kDefaultSite{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
+const SiteLocation kDefaultSite{56.0 + 46.0 / 60, 37.0 + 8.0 / 60};
 constexpr int kZone = 3;
 
 double wrap180(double a) { return std::remainder(a, 360.0); }
@@ -28,7 +28,7 @@ struct Equatorial {
   double hourAngle; // degrees, west positive
 };
 
-Equatorial almanacSun(double local, const TSiteLocation &site) {
+Equatorial almanacSun(double local, const SiteLocation &site) {
   const double n = double(julianDateFromUtc(local - kZone / 24.0)) - 2451545.0;
   const double l = 280.460 + 0.9856474 * n;
   const double g = (357.528 + 0.9856003 * n) * kDeg;
@@ -73,7 +73,7 @@ double closestMinute(double near, const SkyDirection &satellite) {
   return best;
 }
 
-Equatorial geostationary(double satelliteLongitude, const TSiteLocation &site) {
+Equatorial geostationary(double satelliteLongitude, const SiteLocation &site) {
   const double r = 1 / 0.15126; // orbit radius in earth radii
   const double phi = site.LatitudeNorth * kDeg, lon = site.LongitudeEast * kDeg, s = satelliteLongitude * kDeg;
   const double dx = r * std::cos(s) - std::cos(phi) * std::cos(lon);

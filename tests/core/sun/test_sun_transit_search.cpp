@@ -14,7 +14,7 @@
 namespace korvane {
 namespace {
 
-std::vector<SunTransit> everyMinute(const SkyDirection &satellite, const TSiteLocation &site, int zone,
+std::vector<SunTransit> everyMinute(const SkyDirection &satellite, const SiteLocation &site, int zone,
                                     double fromDay) {
   std::vector<SunTransit> out;
   const double declination = apparentDeclination(satellite, site.LatitudeNorth);
@@ -23,12 +23,12 @@ std::vector<SunTransit> everyMinute(const SkyDirection &satellite, const TSiteLo
   const double end = dateValue(d.year + 1, d.month, d.day);
   for (double day = first; day < end; day += 1.0) {
     const long double t = (julianDateFromUtc(utcFromLocal(day + 0.5, zone)) - 2451545.0L) / 36525.0L;
-    if (std::abs(static_cast<double>(SunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
+    if (std::abs(static_cast<double>(sunEquatorial(t).declinationDegrees) - declination) > kSunTransitLimit + 0.5)
       continue;
     SunTransit best{day, 360.0};
     for (int i = 0; i < 1440; ++i) {
       const double x = day + i / 1440.0;
-      const HorizontalPosition sun = SunPosition(x, site, zone);
+      const HorizontalPosition sun = sunPosition(x, site, zone);
       const double s = angularSeparation(
           {static_cast<double>(sun.azimuthDegrees), static_cast<double>(sun.elevationDegrees)}, satellite);
       if (s < best.separation)
@@ -44,7 +44,7 @@ std::vector<SunTransit> everyMinute(const SkyDirection &satellite, const TSiteLo
 // northern, southern and equatorial sites.
 TEST(SunTransitSearch, GivesTheListOfTheMinuteByMinuteSearch) {
   struct Case {
-    TSiteLocation site;
+    SiteLocation site;
     int zone;
     SkyDirection satellite;
   };

@@ -83,7 +83,7 @@ TEST(ZoneTable, TheSystemListsKnowEveryCountryOfTheCityTable) {
   const CityTable cities = readCityTableFile(std::string(KORVANE_SOURCE_DIR) + "/data/cities.txt");
   ASSERT_FALSE(cities.rows.empty());
   std::set<std::string> countries;
-  for (const TCityEntry &row : cities.rows)
+  for (const CityEntry &row : cities.rows)
     countries.insert(row.country);
   for (const std::string &country : countries) {
     const std::string code = countryCode(*t, country);
@@ -103,8 +103,8 @@ TEST(ZoneTable, TheSystemListsKnowEveryCountryOfTheCityTable) {
       {"Russia", "Dubna", "Europe/Moscow"},         {"United Kingdom", "London", "Europe/London"},
   };
   for (const Row &r : rows) {
-    const TCityEntry *row = nullptr;
-    for (const TCityEntry &c : cities.rows)
+    const CityEntry *row = nullptr;
+    for (const CityEntry &c : cities.rows)
       if (c.country == r.country && c.city == r.city)
         row = &c;
     ASSERT_NE(row, nullptr) << r.city;

@@ -36,8 +36,8 @@ TEST_F(LoaderTest, BindsAllEightAndLeavesTheProgramFolderCurrent) {
   test::TempFolder elsewhere;
   ASSERT_TRUE(setCurrentDirectory(elsewhere.folder()));
 
-  TDevicePlugin plugin;
-  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Rec"));
+  DevicePlugin plugin;
+  ASSERT_TRUE(loadDevicePlugin(plugin, program_.folder(), "Rec"));
   EXPECT_NE(plugin.Module, nullptr);
   for (void *entry : {(void *)plugin.DVBOpen, (void *)plugin.DVBClose, (void *)plugin.DVBGetInfo,
                       (void *)plugin.DVBSendDiSEqC, (void *)plugin.DVBSetTuner, (void *)plugin.DVBAddFilter,
@@ -47,14 +47,14 @@ TEST_F(LoaderTest, BindsAllEightAndLeavesTheProgramFolderCurrent) {
   // The plug-in's own start-up code ran with the Device folder current.
   EXPECT_EQ(fs::path(test::readFile(program_.device() / "load_cwd.txt")), program_.device());
   EXPECT_EQ(plugin.DVBOpen(0), 1);
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
   EXPECT_FALSE(plugin.loaded());
 }
 
 TEST_F(LoaderTest, RefusesAndUnloadsAPluginWithSevenExports) {
   install("SevenExports", "Seven");
-  TDevicePlugin plugin;
-  const Status loaded = LoadDevicePlugin(plugin, program_.folder(), "Seven");
+  DevicePlugin plugin;
+  const Status loaded = loadDevicePlugin(plugin, program_.folder(), "Seven");
   EXPECT_FALSE(loaded);
   EXPECT_EQ(plugin.Module, nullptr);
   EXPECT_EQ(plugin.DVBOpen, nullptr);
@@ -82,8 +82,8 @@ TEST_F(LoaderTest, SaysWhyALibraryDidNotLoad) {
       {"Tornel1", "libttdvbacc.so: cannot open shared object file: No such file or directory"},
   };
   for (const auto &c : cases) {
-    TDevicePlugin plugin;
-    const Status loaded = LoadDevicePlugin(plugin, program_.folder(), c.name);
+    DevicePlugin plugin;
+    const Status loaded = loadDevicePlugin(plugin, program_.folder(), c.name);
     EXPECT_FALSE(loaded) << c.name;
     EXPECT_EQ(loaded.error, c.why) << c.name;
   }
@@ -93,8 +93,8 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
   for (const char *name : {"", "NoSuchDevice"}) {
     test::TempFolder elsewhere;
     ASSERT_TRUE(setCurrentDirectory(elsewhere.folder()));
-    TDevicePlugin plugin;
-    EXPECT_FALSE(LoadDevicePlugin(plugin, program_.folder(), name)) << name;
+    DevicePlugin plugin;
+    EXPECT_FALSE(loadDevicePlugin(plugin, program_.folder(), name)) << name;
     EXPECT_FALSE(plugin.loaded());
     EXPECT_EQ(fs::path(currentDirectory()), fs::path(program_.folder())) << name;
   }
@@ -105,24 +105,24 @@ TEST_F(LoaderTest, MissingOrEmptyNameFailsWithTheProgramFolderCurrent) {
 // has is taken as not known.
 TEST_F(LoaderTest, TheDeviceIdentityStaysWithinTheInfoRecord) {
   install("OverfullInfo", "Overfull");
-  TDevicePlugin plugin;
-  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Overfull"));
+  DevicePlugin plugin;
+  ASSERT_TRUE(loadDevicePlugin(plugin, program_.folder(), "Overfull"));
   const DeviceIdentity identity = readDeviceIdentity(plugin);
   EXPECT_EQ(identity.name, std::string(256, 'N'));
   EXPECT_EQ(identity.frontend, FrontendType::Unknown);
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 
-  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "Test"));
+  ASSERT_TRUE(loadDevicePlugin(plugin, program_.folder(), "Test"));
   EXPECT_EQ(readDeviceIdentity(plugin).name, "Test Device DLL") << "asked before DVBOpen";
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 }
 
 TEST_F(LoaderTest, APluginWhoseOpenFailsStillLoads) {
   install("NoOpen", "NoOpen");
-  TDevicePlugin plugin;
-  ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), "NoOpen"));
+  DevicePlugin plugin;
+  ASSERT_TRUE(loadDevicePlugin(plugin, program_.folder(), "NoOpen"));
   EXPECT_EQ(plugin.DVBOpen(0), 0);
-  UnloadDevicePlugin(plugin);
+  unloadDevicePlugin(plugin);
 }
 
 // The reason for a failed open: the plug-in's own words where it offers the
@@ -140,12 +140,12 @@ TEST_F(LoaderTest, AFailedOpenIsToldInThePluginsWordsWhereItGivesThem) {
       {"Silent", false, "the plug-in does not say why: is the card in place, and no other program using it?"},
   };
   for (const auto &c : cases) {
-    TDevicePlugin plugin;
-    ASSERT_TRUE(LoadDevicePlugin(plugin, program_.folder(), c.name)) << c.name;
+    DevicePlugin plugin;
+    ASSERT_TRUE(loadDevicePlugin(plugin, program_.folder(), c.name)) << c.name;
     EXPECT_EQ(plugin.DVBGetOpenError != nullptr, c.offersReason) << c.name;
     EXPECT_EQ(plugin.DVBOpen(0), 0) << c.name;
-    EXPECT_EQ(DeviceOpenFailureReason(plugin), c.why) << c.name;
-    UnloadDevicePlugin(plugin);
+    EXPECT_EQ(deviceOpenFailureReason(plugin), c.why) << c.name;
+    unloadDevicePlugin(plugin);
   }
 }
 

@@ -31,7 +31,7 @@ protected:
   void TearDown() override {
     if (plugin_.loaded()) {
       plugin_.DVBClose();
-      UnloadDevicePlugin(plugin_);
+      unloadDevicePlugin(plugin_);
     }
     setCurrentDirectory(startDir_);
   }
@@ -43,7 +43,7 @@ protected:
   }
 
   PluginTunerDevice &open() {
-    EXPECT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
+    EXPECT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "Test"));
     EXPECT_NE(plugin_.DVBOpen(0), 0);
     device_ = std::make_unique<PluginTunerDevice>(plugin_);
     return *device_;
@@ -60,7 +60,7 @@ protected:
 
   std::string startDir_;
   ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
   std::unique_ptr<PluginTunerDevice> device_;
 };
 

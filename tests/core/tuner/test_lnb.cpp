@@ -37,7 +37,7 @@ TEST(ApplyLNBType, EachTypeSetsItsFieldsAndRange) {
   };
   for (const Case &c : cases) {
     LNBFields before{"0", "1", "2", true, true, true, true, true, {5, 6}};
-    const LNBFields f = ApplyLNBType(c.type, before);
+    const LNBFields f = applyLNBType(c.type, before);
     EXPECT_EQ(f.lof1KhzText, c.lof1) << c.type;
     EXPECT_EQ(f.lof2KhzText, c.lof2) << c.type;
     EXPECT_EQ(f.switchKhzText, c.sw) << c.type;

@@ -20,13 +20,13 @@ class PluginTuning : public ::testing::Test {
 protected:
   void SetUp() override { startDir_ = currentDirectory(); }
   void TearDown() override {
-    UnloadDevicePlugin(plugin_);
+    unloadDevicePlugin(plugin_);
     setCurrentDirectory(startDir_);
   }
 
   std::string startDir_;
   test::ProgramCopy program_;
-  TDevicePlugin plugin_;
+  DevicePlugin plugin_;
 };
 
 class NoWindow : public ScanView {
@@ -42,12 +42,12 @@ public:
 
 TEST_F(PluginTuning, DiSEqCRepeatsAreSixtyMillisecondsApartAndTheTuneComesAfter) {
   fs::copy_file(test::fixturePlugin("Recording"), program_.device() / pluginFileName("Rec"));
-  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Rec"));
+  ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "Rec"));
   PluginTunerDevice device(plugin_);
   TuneSettings s;
   s.diseqc = DiSEqCMode::Version10;
   s.lnbPort = 4;
-  ASSERT_TRUE(TuneDevice(s, device).ok());
+  ASSERT_TRUE(tuneDevice(s, device).ok());
 
   std::vector<long long> diseqc, tune;
   std::istringstream log(test::readFile(program_.path() / "calls.log"));
@@ -67,17 +67,17 @@ TEST_F(PluginTuning, DiSEqCRepeatsAreSixtyMillisecondsApartAndTheTuneComesAfter)
 }
 
 TEST_F(PluginTuning, AScanWithTheSimulatedDeviceMeasuresEveryRowAtFull) {
-  ASSERT_TRUE(LoadDevicePlugin(plugin_, program_.folder(), "Test"));
+  ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "Test"));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   PluginTunerDevice device(plugin_);
-  std::vector<TTransponder> rows = {
+  std::vector<Transponder> rows = {
       {11727, 27500, "V", 0, 0, "34"}, {12188, 27500, "H", 0, 0, "78"}, {3840, 22000, "L", 0, 0, "auto"}};
   TuneSettings s;
   s.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
   NoWindow view;
   ScanControl control;
   EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
-  for (const TTransponder &t : rows) {
+  for (const Transponder &t : rows) {
     EXPECT_EQ(t.Level, 100);
     EXPECT_EQ(t.Quality, 100);
   }

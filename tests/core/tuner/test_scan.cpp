@@ -18,7 +18,7 @@ TuneSettings kuBand() {
   return s;
 }
 
-TTransponder row(int freq, int symbol, const char *pol) { return TTransponder{freq, symbol, pol, 0, 0, "34"}; }
+Transponder row(int freq, int symbol, const char *pol) { return Transponder{freq, symbol, pol, 0, 0, "34"}; }
 
 TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
   struct Case {
@@ -28,7 +28,7 @@ TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
   for (const Case &c : cases) {
     TuneSettings s = kuBand();
     s.polarizationIndex = c.before;
-    SelectTransponderRow(row(11727, 27500, c.pol), s);
+    selectTransponderRow(row(11727, 27500, c.pol), s);
     EXPECT_EQ(s.polarizationIndex, c.after) << c.pol;
     EXPECT_EQ(s.frequencyMhzText, "11727");
     EXPECT_EQ(s.symbolRateKspsText, "27500");
@@ -37,11 +37,11 @@ TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
 
 TEST(SelectTransponderRow, ARowOutsideTheKuRangeIsTunedAtItsNearestEnd) {
   TuneSettings s = kuBand();
-  SelectTransponderRow(row(3840, 200000, "L"), s);
+  selectTransponderRow(row(3840, 200000, "L"), s);
   EXPECT_EQ(s.frequencyMhzText, "10700");
   EXPECT_EQ(s.symbolRateKspsText, "100000");
   RecordingDevice device;
-  ASSERT_TRUE(TuneDevice(s, device).ok());
+  ASSERT_TRUE(tuneDevice(s, device).ok());
   EXPECT_EQ(+device.records.at(0).Frequency, 10700000u);
   EXPECT_EQ(+device.records.at(0).Voltage, 18); // "L" is horizontal
 }
@@ -71,7 +71,7 @@ public:
 };
 
 TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
-  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12380, 27500, "H"), row(3840, 22000, "L")};
+  std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12380, 27500, "H"), row(3840, 22000, "L")};
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;
@@ -79,7 +79,7 @@ TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
   const ScanResult r = runScan(rows, s, device, view, control);
   EXPECT_EQ(r.outcome, ScanOutcome::Completed);
   EXPECT_EQ(r.rowsMeasured, 3u);
-  for (const TTransponder &t : rows) {
+  for (const Transponder &t : rows) {
     EXPECT_EQ(t.Level, 100);
     EXPECT_EQ(t.Quality, 100);
   }
@@ -96,7 +96,7 @@ TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
 // A row without a frequency (a key missing from its file reads as 0,H,0,auto)
 // would be tuned at the converter range's lower end: it is passed over.
 TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
-  std::vector<TTransponder> rows = {row(0, 0, "H"), row(11727, 27500, "V"), row(-5, 27500, "V")};
+  std::vector<Transponder> rows = {row(0, 0, "H"), row(11727, 27500, "V"), row(-5, 27500, "V")};
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;
@@ -114,7 +114,7 @@ TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
 }
 
 TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
-  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
+  std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
   TuneSettings s = kuBand();
   RecordingDevice device;
   device.tuneResult = 1;
@@ -130,7 +130,7 @@ TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
 }
 
 TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
-  std::vector<TTransponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
+  std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
   TuneSettings s;
   s.lnbType = "Other";
   s.lof1KhzText = "";
@@ -146,7 +146,7 @@ TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
 }
 
 TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
-  std::vector<TTransponder> rows(5, row(11727, 27500, "V"));
+  std::vector<Transponder> rows(5, row(11727, 27500, "V"));
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;
@@ -169,7 +169,7 @@ TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
 }
 
 TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
-  std::vector<TTransponder> rows(2, row(11727, 27500, "V"));
+  std::vector<Transponder> rows(2, row(11727, 27500, "V"));
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;
@@ -178,7 +178,7 @@ TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
   view.onEvents = [&] {
     if (nested == ScanOutcome::Completed) {
       RecordingView other;
-      std::vector<TTransponder> more(3, row(12000, 27500, "H"));
+      std::vector<Transponder> more(3, row(12000, 27500, "H"));
       nested = runScan(more, s, device, other, control).outcome;
     }
   };
@@ -188,7 +188,7 @@ TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
 }
 
 TEST(Scan, RowsReplacedDuringTheScanEndIt) {
-  std::vector<TTransponder> rows(3, row(11727, 27500, "V"));
+  std::vector<Transponder> rows(3, row(11727, 27500, "V"));
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;
@@ -199,7 +199,7 @@ TEST(Scan, RowsReplacedDuringTheScanEndIt) {
 }
 
 TEST(Scan, AnEmptyGridOnlyTogglesTheTimer) {
-  std::vector<TTransponder> rows;
+  std::vector<Transponder> rows;
   TuneSettings s = kuBand();
   RecordingDevice device;
   RecordingView view;

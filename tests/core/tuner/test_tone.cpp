@@ -18,7 +18,7 @@ TEST(ToneStreamProc, AFourByteBufferGetsTwoSamples) {
   state.Step = 441;
   state.Amplitude = 32767;
   int16_t buffer[3] = {0, 0, 123};
-  EXPECT_EQ(ToneStreamProc(state, buffer, 4), 4u);
+  EXPECT_EQ(toneStreamProc(state, buffer, 4), 4u);
   EXPECT_EQ(buffer[0], 32767);
   EXPECT_EQ(buffer[1], 32750); // 32767 * sin(0.51 pi) = 32750.8, truncated
   EXPECT_EQ(buffer[2], 123);   // nothing beyond the buffer
@@ -31,7 +31,7 @@ TEST(ToneStreamProc, SamplesFollowTheSineAndTruncateTowardZero) {
   state.Step = 4410; // a tenth of a half period per sample
   state.Amplitude = 32767;
   std::vector<int16_t> buffer(8);
-  EXPECT_EQ(ToneStreamProc(state, buffer.data(), 15), 15u); // an odd length fills 7 samples
+  EXPECT_EQ(toneStreamProc(state, buffer.data(), 15), 15u); // an odd length fills 7 samples
   // 32767 * sin(pi * (1 + k/10)): 0, -10125.6, -19259.8, -26509.1, -31163.1, -32767, -31163.1
   const std::vector<int16_t> expected = {0, -10125, -19259, -26509, -31163, -32767, -31163, 0};
   EXPECT_EQ(buffer, expected);
@@ -42,7 +42,7 @@ TEST(ToneStreamProc, SilenceWhileTheAmplitudeIsZero) {
   silenceTone(state);
   state.Phase = 0.3;
   std::vector<int16_t> buffer(4, 9);
-  ToneStreamProc(state, buffer.data(), 8);
+  toneStreamProc(state, buffer.data(), 8);
   EXPECT_EQ(buffer, std::vector<int16_t>(4, 0));
   EXPECT_DOUBLE_EQ(state.Phase.load(), 0.3); // Step 0: the phase stands
 }

@@ -18,7 +18,7 @@
 using namespace korvane;
 
 namespace korvane {
-void PrintTo(const TTransponder &t, std::ostream *os) {
+void PrintTo(const Transponder &t, std::ostream *os) {
   *os << t.frequencyMhz << "," << t.Polarization << "," << t.symbolRateKsps << "," << t.FecText << " L" << t.Level
       << " Q" << t.Quality;
 }
@@ -26,12 +26,12 @@ void PrintTo(const TTransponder &t, std::ostream *os) {
 
 namespace {
 
-TTransponder row(int freq, const char *pol, int symbol, const char *fec) { return {freq, symbol, pol, 0, 0, fec}; }
+Transponder row(int freq, const char *pol, int symbol, const char *fec) { return {freq, symbol, pol, 0, 0, fec}; }
 
 TEST(TransponderLine, SplitRules) {
   struct Case {
     const char *line;
-    TTransponder row;
+    Transponder row;
   } cases[] = {
       {"11727,V,27500,34", row(11727, "V", 27500, "34")},
       {"11727,V,27500,34,S2", row(11727, "V", 27500, "34,S2")}, // the FEC keeps its comma
@@ -111,7 +111,7 @@ TEST(TransponderImport, PicksRowsByTheMarkers) {
                            chartTransponder("11739 H", "DVB-S2", "27500-2/3") +
                            chartTransponder("12188 L", "DVB-S", "27500-7/8", "\n") + "</html>";
   EXPECT_EQ(importTransponderPage(page),
-            (std::vector<TTransponder>{row(11727, "V", 27500, "34"), row(11739, "H", 27500, "23,S2"),
+            (std::vector<Transponder>{row(11727, "V", 27500, "34"), row(11739, "H", 27500, "23,S2"),
                                        row(12188, "L", 27500, "78")}));
   EXPECT_TRUE(importTransponderPage("<html><body>no chart</body></html>").empty());
 }
@@ -123,7 +123,7 @@ TEST(TransponderImport, EachTransponderReadsOnlyItsOwnRateLine) {
   second.replace(second.find("colspan=2"), 9, "colspan=3");
   const std::string page = chartTransponder("11727 V", "DVB-S2", "27500-3/4") + second;
   EXPECT_EQ(importTransponderPage(page),
-            (std::vector<TTransponder>{row(11727, "V", 27500, "34,S2"), row(12000, "H", 0, "")}));
+            (std::vector<Transponder>{row(11727, "V", 27500, "34,S2"), row(12000, "H", 0, "")}));
 }
 
 TEST(TransponderImport, AMarkerNearThePageEndCountsMissingLinesAsUnmarked) {
@@ -131,18 +131,18 @@ TEST(TransponderImport, AMarkerNearThePageEndCountsMissingLinesAsUnmarked) {
                            "<td align=\"center\"><font face=\"Verdana\" size=2><b>12604 H</b><br>tp 2</td>\r\n"
                            "<td>DVB-S2</td>";
   EXPECT_EQ(importTransponderPage(page),
-            (std::vector<TTransponder>{row(11727, "V", 27500, "34"), row(12604, "H", 0, "")}));
+            (std::vector<Transponder>{row(11727, "V", 27500, "34"), row(12604, "H", 0, "")}));
 }
 
 TEST(TransponderImport, TextsThatAreNoNumbersLeaveTheirCellsAtZero) {
   const std::string page =
       chartTransponder("11.7 V", "DVB-S", "2750O-3/4") + chartTransponder("12000 V", "DVB-S", "27500-auto");
   EXPECT_EQ(importTransponderPage(page),
-            (std::vector<TTransponder>{row(0, "V", 0, "34"), row(12000, "V", 27500, "at")}));
+            (std::vector<Transponder>{row(0, "V", 0, "34"), row(12000, "V", 27500, "at")}));
   // A frequency line without its end marker: the row keeps its defaults there.
   std::string noEnd = chartTransponder("11727 V", "DVB-S", "27500-3/4");
   noEnd.replace(noEnd.find("</b><br>tp"), 10, "</b><br>");
-  EXPECT_EQ(importTransponderPage(noEnd), (std::vector<TTransponder>{row(0, "", 27500, "34")}));
+  EXPECT_EQ(importTransponderPage(noEnd), (std::vector<Transponder>{row(0, "", 27500, "34")}));
 }
 
 TransponderFileHeader header(const char *code) {
@@ -159,21 +159,21 @@ TEST(TransponderFileWrite, AnImportWrittenAndReadBack) {
   EXPECT_EQ(test::readFile(path), "[SATTYPE]\r\n1=0192\r\n2=Astra 1L\r\n"
                                   "[DVB]\r\n0=2\r\n1=11727,V,27500,34\r\n2=11727,V,27500,34,S2\r\n"
                                   "[UPDATE]\r\n0=11.12.2026\r\n1=9837\r\n2=https://korvane.example/\r\n");
-  EXPECT_EQ(LoadTransponderFile(path).value, rows);
-  EXPECT_EQ(LoadTransponderFile(TransponderFile(folder.folder(), "0130")).value,
-            std::vector<TTransponder>{}); // no file: no rows, and no error
+  EXPECT_EQ(loadTransponderFile(path).value, rows);
+  EXPECT_EQ(loadTransponderFile(TransponderFile(folder.folder(), "0130")).value,
+            std::vector<Transponder>{}); // no file: no rows, and no error
 }
 
 TEST(TransponderFileWrite, FortyRowsOverFiftyKeepTheOldKeysButReadForty) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
-  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<TTransponder>(50, row(11000, "V", 27500, "34"))));
-  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<TTransponder>(40, row(12000, "H", 22000, "56"))));
+  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<Transponder>(50, row(11000, "V", 27500, "34"))));
+  ASSERT_TRUE(writeTransponderFile(path, header("0130"), std::vector<Transponder>(40, row(12000, "H", 22000, "56"))));
   const IniProfile p = IniProfile::parse(test::readFile(path));
   EXPECT_EQ(p.value("DVB", "0"), "40");
   EXPECT_EQ(p.value("DVB", "40"), "12000,H,22000,56");
   EXPECT_EQ(p.value("DVB", "50"), "11000,V,27500,34");
-  const auto rows = *LoadTransponderFile(path);
+  const auto rows = *loadTransponderFile(path);
   ASSERT_EQ(rows.size(), 40u);
   EXPECT_EQ(rows.back(), row(12000, "H", 22000, "56"));
 }
@@ -184,10 +184,10 @@ TEST(TransponderFileWrite, PositionsKeepTheirOwnFiles) {
       writeTransponderFile(TransponderFile(folder.folder(), "3592"), header("3592"), {row(11000, "V", 1, "a")}));
   ASSERT_TRUE(
       writeTransponderFile(TransponderFile(folder.folder(), "3520"), header("3520"), {row(12000, "H", 2, "b")}));
-  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3592.ini").value,
-            (std::vector<TTransponder>{row(11000, "V", 1, "a")}));
-  EXPECT_EQ(LoadTransponderFile(folder.folder() + "3520.ini").value,
-            (std::vector<TTransponder>{row(12000, "H", 2, "b")}));
+  EXPECT_EQ(loadTransponderFile(folder.folder() + "3592.ini").value,
+            (std::vector<Transponder>{row(11000, "V", 1, "a")}));
+  EXPECT_EQ(loadTransponderFile(folder.folder() + "3520.ini").value,
+            (std::vector<Transponder>{row(12000, "H", 2, "b")}));
 }
 
 // The outcome of `write` run by a user without write rights to `folder`.
@@ -260,7 +260,7 @@ TEST(TransponderFile, AFolderInPlaceOfTheFileReadsAsNoRows) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0360");
   std::filesystem::create_directory(path);
-  EXPECT_FALSE(LoadTransponderFile(path).value);
+  EXPECT_FALSE(loadTransponderFile(path).value);
   EXPECT_FALSE(writeTransponderFile(path, header("0360"), {row(11000, "V", 1, "a")}));
 }
 
@@ -309,7 +309,7 @@ TEST(TransponderFileRead, OnlyARegularFileOfTextWithinTheLimitIsRead) {
     c.make(path);
     const Result<TransponderRows> file = readTransponderFile(path);
     // The loader passes the reader's and the parser's words on.
-    const Result<std::vector<TTransponder>> loaded = LoadTransponderFile(path);
+    const Result<std::vector<Transponder>> loaded = loadTransponderFile(path);
     if (*c.problem) {
       EXPECT_FALSE(file);
       EXPECT_EQ(file.error, "Cannot read " + path + ": " + c.problem);
@@ -317,7 +317,7 @@ TEST(TransponderFileRead, OnlyARegularFileOfTextWithinTheLimitIsRead) {
       EXPECT_EQ(loaded.error, file.error);
     } else {
       ASSERT_TRUE(file) << file.error;
-      EXPECT_EQ(file->rows, (std::vector<TTransponder>{row(11727, "V", 27500, "34")}));
+      EXPECT_EQ(file->rows, (std::vector<Transponder>{row(11727, "V", 27500, "34")}));
       EXPECT_EQ(loaded.value, file->rows);
     }
   }
@@ -364,7 +364,7 @@ TEST(TransponderFileWrite, AFifoInPlaceOfTheFileIsNotWritten) {
 TEST(TransponderFileWrite, AFileHoldsAtMost65536Rows) {
   test::TempFolder folder;
   const std::string path = TransponderFile(folder.folder(), "0130");
-  std::vector<TTransponder> rows(65536, row(12345, "V", 27500, "56,S2"));
+  std::vector<Transponder> rows(65536, row(12345, "V", 27500, "56,S2"));
   ASSERT_TRUE(writeTransponderFile(path, header("0130"), rows));
   EXPECT_LT(std::filesystem::file_size(path), kMaxTransponderFileBytes);
   const Result<TransponderRows> back = readTransponderFile(path);

@@ -16,8 +16,8 @@
 namespace korvane {
 namespace {
 
-TTransponder row(int32_t mhz, const char *pol, int32_t ks, const char *fec) {
-  TTransponder r;
+Transponder row(int32_t mhz, const char *pol, int32_t ks, const char *fec) {
+  Transponder r;
   r.frequencyMhz = mhz;
   r.Polarization = pol;
   r.symbolRateKsps = ks;
@@ -108,7 +108,7 @@ TEST(Dvbv5Table, MergesTheTablesOfOnePositionAndTellsWhatMakesNoSense) {
   // By frequency: 10714.25 MHz is 10714 (halves to even), 2893.5 ks/s 2894
   // (to even); a table without DELIVERY_SYSTEM is DVB-S; 11727 V of the second
   // table is the first table's transponder again.
-  const std::vector<TTransponder> expected = {row(3900, "R", 28000, "auto"), row(10714, "L", 2894, "91,S2"),
+  const std::vector<Transponder> expected = {row(3900, "R", 28000, "auto"), row(10714, "L", 2894, "91,S2"),
                                               row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34")};
   EXPECT_EQ(read.rows, expected);
   EXPECT_EQ(read.warnings.size(), 5u) << joined(read.warnings);
@@ -152,7 +152,7 @@ constexpr const char *kSatellitesXml = R"xml(<?xml version="1.0" encoding="UTF-8
 TEST(SatellitesXml, TakesTheElementsOfAPositionWithItsCBandNeighbour) {
   struct Case {
     PositionTenths position;
-    std::vector<TTransponder> rows;
+    std::vector<Transponder> rows;
     size_t warnings;
   };
   const Case cases[] = {
@@ -208,7 +208,7 @@ TEST(VdrChannels, OneRowForEachTransponderOfThePosition) {
   TransponderSet set;
   readVdrChannels(kChannels, "channels.conf", 192, set);
   const ImportedRows read = set.take();
-  const std::vector<TTransponder> expected = {row(10714, "L", 2894, "91,S2"), row(11362, "H", 22000, "23,S2"),
+  const std::vector<Transponder> expected = {row(10714, "L", 2894, "91,S2"), row(11362, "H", 22000, "23,S2"),
                                               row(11727, "V", 27500, "34")};
   EXPECT_EQ(read.rows, expected);
   EXPECT_EQ(read.warnings.size(), 2u) << joined(read.warnings);
@@ -227,7 +227,7 @@ TEST(TransponderListFiles, GuessesTheKindOfAList) {
 // Every kind written and read back gives the rows again: both systems, the
 // four polarizations, a code rate and none.
 TEST(TransponderListFiles, ExportsReadBackAsTheSameRows) {
-  const std::vector<TTransponder> rows = {row(3740, "R", 6110, "91,S2"), row(10714, "L", 2894, "auto"),
+  const std::vector<Transponder> rows = {row(3740, "R", 6110, "91,S2"), row(10714, "L", 2894, "auto"),
                                           row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34"),
                                           row(12207, "H", 27500, "auto,S2")};
   for (const TransponderListFormat format :
@@ -246,7 +246,7 @@ TEST(TransponderListFiles, ExportsReadBackAsTheSameRows) {
 }
 
 TEST(TransponderListFiles, AnExportLeavesOutRowsItCannotWrite) {
-  const std::vector<TTransponder> rows = {row(11727, "V", 27500, "34"), row(12380, "X", 27500, "34"),
+  const std::vector<Transponder> rows = {row(11727, "V", 27500, "34"), row(12380, "X", 27500, "34"),
                                           row(0, "H", 27500, "34"), row(11000, "H", 0, "auto")};
   for (const TransponderListFormat format :
        {TransponderListFormat::ScanTable, TransponderListFormat::SatellitesXml, TransponderListFormat::VdrChannels}) {
@@ -262,7 +262,7 @@ TEST(TransponderListFiles, AnExportLeavesOutRowsItCannotWrite) {
 // QPSK) is written with an automatic FEC and the user is told; the other two
 // kinds keep it.
 TEST(TransponderListFiles, ACodeRateASatellitesXmlCannotNameIsSaid) {
-  const std::vector<TTransponder> rows = {row(11362, "H", 22000, "13,S2"), row(11727, "V", 27500, "34")};
+  const std::vector<Transponder> rows = {row(11362, "H", 22000, "13,S2"), row(11727, "V", 27500, "34")};
   const ExportedList xml = exportTransponderList(TransponderListFormat::SatellitesXml, rows, "Test", 192);
   ASSERT_EQ(xml.warnings.size(), 1u) << joined(xml.warnings);
   EXPECT_TRUE(warned(xml.warnings, {"11362 MHz H", "1/3", "automatic"})) << joined(xml.warnings);

@@ -80,7 +80,7 @@ class TuneTable : public ::testing::TestWithParam<TuneCase> {};
 TEST_P(TuneTable, SendsTheMessagesWaitsAndRecord) {
   const TuneCase &c = GetParam();
   RecordingDevice device;
-  const TuneResult result = TuneDevice(c.settings, device);
+  const TuneResult result = tuneDevice(c.settings, device);
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(device.calls, c.calls);
   ASSERT_EQ(device.records.size(), 1u);
@@ -179,7 +179,7 @@ TEST(TuneDevice, SwitchSequencesAndTheToneBurst) {
   };
   for (const auto &c : cases) {
     RecordingDevice device;
-    const TuneResult result = TuneDevice(c.settings, device);
+    const TuneResult result = tuneDevice(c.settings, device);
     ASSERT_TRUE(result.ok()) << c.name << ": " << result.error;
     EXPECT_EQ(device.calls, c.calls) << c.name;
     EXPECT_EQ(+device.records.at(0).LOF, 9750000u) << c.name;
@@ -214,7 +214,7 @@ TEST(TuneDevice, SingleCableTunesTheUserBand) {
   };
   for (const auto &c : cases) {
     RecordingDevice device;
-    const TuneResult result = TuneDevice(c.settings, device);
+    const TuneResult result = tuneDevice(c.settings, device);
     ASSERT_TRUE(result.ok()) << c.name << ": " << result.error;
     EXPECT_EQ(device.calls, (std::vector<std::string>{std::string("diseqc ") + c.command + " option 255", "sleep 20",
                                                       "tune", "sleep 50"}))
@@ -274,7 +274,7 @@ TEST(TuneDevice, WiringThatCannotBeStopsBeforeAnythingIsSent) {
   };
   for (const auto &c : cases) {
     RecordingDevice device;
-    const TuneResult result = TuneDevice(c.settings, device);
+    const TuneResult result = tuneDevice(c.settings, device);
     EXPECT_EQ(result.outcome, TuneOutcome::InvalidInput) << c.error;
     EXPECT_TRUE(test::globMatch(c.error, result.error.c_str())) << result.error;
     EXPECT_TRUE(device.calls.empty()) << c.error;
@@ -284,7 +284,7 @@ TEST(TuneDevice, WiringThatCannotBeStopsBeforeAnythingIsSent) {
 TEST(TuneDevice, ARefusedTuneReportsFailureWithoutTheLastWait) {
   RecordingDevice device;
   device.tuneResult = 7;
-  const TuneResult result = TuneDevice(TuneSettings{}, device);
+  const TuneResult result = tuneDevice(TuneSettings{}, device);
   EXPECT_EQ(result.outcome, TuneOutcome::Refused);
   EXPECT_EQ(device.calls, (std::vector<std::string>{"diseqc E0 00 00 option 255", "sleep 20", "tune"}));
 }
@@ -307,7 +307,7 @@ TEST(TuneDevice, ATextThatIsNoIntegerStopsBeforeAnythingIsSent) {
   };
   for (const Case &c : cases) {
     RecordingDevice device;
-    const TuneResult result = TuneDevice(c.settings, device);
+    const TuneResult result = tuneDevice(c.settings, device);
     EXPECT_EQ(result.outcome, TuneOutcome::InvalidInput);
     EXPECT_EQ(result.error, c.message);
     EXPECT_TRUE(device.calls.empty()) << c.message;
@@ -321,10 +321,10 @@ TEST(TuneDevice, AFrequencyBeyondTheRecordIsRefusedBeforeSending) {
   s.lnbType = kOtherLNBType;
   s.frequencyMhzText = "2147484";
   RecordingDevice device;
-  EXPECT_EQ(TuneDevice(s, device).outcome, TuneOutcome::InvalidInput);
+  EXPECT_EQ(tuneDevice(s, device).outcome, TuneOutcome::InvalidInput);
   EXPECT_TRUE(device.calls.empty());
   s.frequencyMhzText = "2147483";
-  EXPECT_TRUE(TuneDevice(s, device).ok());
+  EXPECT_TRUE(tuneDevice(s, device).ok());
   EXPECT_EQ(+device.records.at(0).Frequency, 2147483000u);
 }
 
