@@ -47,18 +47,18 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   pictureLabel_->setFixedSize(kPictureSize, kPictureSize);
   pictureLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  TransitCaption = new QLabel(tr("The sun behind the satellite (next 12 months):"), this);
-  TransitCaption->setObjectName("TransitCaption");
-  TransitSatellite = new QLabel(this);
-  TransitSatellite->setObjectName("TransitSatellite");
+  transitCaptionLabel_ = new QLabel(tr("The sun behind the satellite (next 12 months):"), this);
+  transitCaptionLabel_->setObjectName("TransitCaption");
+  transitSatelliteLabel_ = new QLabel(this);
+  transitSatelliteLabel_->setObjectName("TransitSatellite");
   zoneLabel_ = new QLabel(this);
   zoneLabel_->setObjectName("SunZone");
   zoneLabel_->setToolTip(tr("The time zone of the times on this tab: the one in force at the site"));
-  TransitList = new QListWidget(this);
-  TransitList->setObjectName("TransitList");
-  TransitList->setFixedWidth(kPictureSize);
-  TransitList->setSelectionMode(QAbstractItemView::NoSelection);
-  TransitCaption->setBuddy(TransitList);
+  transitList_ = new QListWidget(this);
+  transitList_->setObjectName("TransitList");
+  transitList_->setFixedWidth(kPictureSize);
+  transitList_->setSelectionMode(QAbstractItemView::NoSelection);
+  transitCaptionLabel_->setBuddy(transitList_);
 
   // The report stays editable: what the box holds is what "Save" writes.
   reportEdit_ = new QPlainTextEdit(this);
@@ -79,9 +79,9 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   auto *pictureColumn = new QVBoxLayout;
   pictureColumn->addWidget(pictureLabel_);
   pictureColumn->addWidget(printButton_, 0, Qt::AlignLeft);
-  pictureColumn->addWidget(TransitCaption);
-  pictureColumn->addWidget(TransitSatellite);
-  pictureColumn->addWidget(TransitList, 1);
+  pictureColumn->addWidget(transitCaptionLabel_);
+  pictureColumn->addWidget(transitSatelliteLabel_);
+  pictureColumn->addWidget(transitList_, 1);
   pictureColumn->addWidget(zoneLabel_);
 
   auto *buttons = new QHBoxLayout;
@@ -117,28 +117,28 @@ void SunTab::setSunShadow(const QImage &picture) {
 void SunTab::setTransits(const std::vector<SunTransit> &days, const QString &satelliteName) {
   transits_ = days;
   belowHorizon_ = false;
-  TransitSatellite->setText(satelliteName);
-  TransitList->clear();
+  transitSatelliteLabel_->setText(satelliteName);
+  transitList_->clear();
   if (days.empty())
-    TransitList->addItem(tr("none within 2 degrees in the next 12 months"));
+    transitList_->addItem(tr("none within 2 degrees in the next 12 months"));
   const char separator = NumberEdit::decimalSeparator();
   for (const SunTransit &day : days)
-    TransitList->addItem(QString::fromStdString(sunTransitText(day, separator)) + QChar(0x00B0));
+    transitList_->addItem(QString::fromStdString(sunTransitText(day, separator)) + QChar(0x00B0));
 }
 
 void SunTab::setSatelliteBelowHorizon(const QString &satelliteName) {
   transits_ = std::vector<SunTransit>{};
   belowHorizon_ = true;
-  TransitSatellite->setText(satelliteName);
-  TransitList->clear();
-  TransitList->addItem(tr("none: the satellite is below the horizon at this site"));
+  transitSatelliteLabel_->setText(satelliteName);
+  transitList_->clear();
+  transitList_->addItem(tr("none: the satellite is below the horizon at this site"));
 }
 
 void SunTab::clearTransits() {
   transits_.reset();
   belowHorizon_ = false;
-  TransitSatellite->clear();
-  TransitList->clear();
+  transitSatelliteLabel_->clear();
+  transitList_->clear();
 }
 
 std::vector<std::string> SunTab::reportLines() const {

@@ -66,7 +66,7 @@ public:
   void clearTransits();
   // The days setTransits gave last; none before it or after clearTransits.
   const std::optional<std::vector<SunTransit>> &transits() const { return transits_; }
-  QListWidget *transitList() const { return TransitList; }
+  QListWidget *transitList() const { return transitList_; }
 
   // Where "Generate" reads the program's shown state from.
   void setReportSource(std::function<ReportInputs()> source) { source_ = std::move(source); }
@@ -94,10 +94,10 @@ private:
   std::optional<std::vector<SunTransit>> transits_;
   bool belowHorizon_ = false;
   QLabel *pictureLabel_ = nullptr;
-  QLabel *TransitCaption = nullptr;
-  QLabel *TransitSatellite = nullptr;
+  QLabel *transitCaptionLabel_ = nullptr;
+  QLabel *transitSatelliteLabel_ = nullptr;
   QLabel *zoneLabel_ = nullptr; // the zone of the tab's clock times
-  QListWidget *TransitList = nullptr;
+  QListWidget *transitList_ = nullptr;
   QPlainTextEdit *reportEdit_ = nullptr;
   QPushButton *generateButton_ = nullptr;
   QPushButton *saveButton_ = nullptr;

@@ -63,10 +63,10 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   layout->addWidget(dvb, 0);
   layout->addLayout(dish, 1);
 
-  SignalTimer = new QTimer(this);
-  SignalTimer->setObjectName("SignalTimer");
-  SignalTimer->setInterval(kSignalTimerMs);
-  connect(SignalTimer, &QTimer::timeout, this, &TunerTab::onSignalTimer);
+  signalTimer_ = new QTimer(this);
+  signalTimer_->setObjectName("SignalTimer");
+  signalTimer_->setInterval(kSignalTimerMs);
+  connect(signalTimer_, &QTimer::timeout, this, &TunerTab::onSignalTimer);
   signalClock_.start();
   // A scan row's reading goes onto the gauges and then into its row (a
   // change of the row's level and quality cells together): it joins the
@@ -74,7 +74,7 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
     if (first.row() == last.row() && first.column() == TransponderModel::LevelColumn &&
         last.column() == TransponderModel::QualityColumn)
-      recordSignal(LevelBar->value(), QualityBar->value());
+      recordSignal(levelBar_->value(), qualityBar_->value());
   });
 }
 
@@ -84,7 +84,7 @@ QWidget *TunerTab::createTunerStatus() {
   auto *box = new QGroupBox(tr("Tuner Status"), this);
   box->setObjectName("TunerStatus");
   auto *form = new QFormLayout(box);
-  Freq = numberField(box, "Freq", "11044");
+  frequencyEdit_ = numberField(box, "Freq", "11044");
   symbolrate2 = numberField(box, "symbolrate2", "44948");
   polarisationList_ = new QComboBox(box);
   polarisationList_->setObjectName("ComboBox2");
@@ -92,15 +92,15 @@ QWidget *TunerTab::createTunerStatus() {
   polarisationList_->setInsertPolicy(QComboBox::NoInsert);
   polarisationList_->addItems({tr("Vertical"), tr("Horizontal")});
   polarisationList_->setCurrentIndex(0);
-  form->addRow(tr("Frequency (MHz):"), Freq);
+  form->addRow(tr("Frequency (MHz):"), frequencyEdit_);
   form->addRow(tr("Symbol rate (ks/s):"), symbolrate2);
   form->addRow(tr("Polarization:"), polarisationList_);
 
   // A green and a blue bar on white; the percentage reads on both parts.
-  LevelBar = new Gauge("LevelBar", QColor(0, 128, 0), box);
-  QualityBar = new Gauge("QualityBar", QColor(0, 0, 255), box);
-  form->addRow(tr("Signal Level:"), LevelBar);
-  form->addRow(tr("Signal Quality:"), QualityBar);
+  levelBar_ = new Gauge("LevelBar", QColor(0, 128, 0), box);
+  qualityBar_ = new Gauge("QualityBar", QColor(0, 0, 255), box);
+  form->addRow(tr("Signal Level:"), levelBar_);
+  form->addRow(tr("Signal Quality:"), qualityBar_);
   // Which satellite the dish sees, from the transport stream's tables.
   form->addRow(createIdentificationLine(box));
 
@@ -108,12 +108,12 @@ QWidget *TunerTab::createTunerStatus() {
   // the peaks before the next turn of the dish.
   auto *historyRow = new QHBoxLayout;
   chart_ = new SignalHistoryChart(history_, box);
-  ResetPeak = new QPushButton(tr("Reset peak"), box);
-  ResetPeak->setObjectName("ResetPeak");
+  resetPeakButton_ = new QPushButton(tr("Reset peak"), box);
+  resetPeakButton_->setObjectName("ResetPeak");
   historyRow->addWidget(chart_, 1);
-  historyRow->addWidget(ResetPeak, 0, Qt::AlignTop);
+  historyRow->addWidget(resetPeakButton_, 0, Qt::AlignTop);
   form->addRow(historyRow);
-  connect(ResetPeak, &QPushButton::clicked, this, &TunerTab::onResetPeakClicked);
+  connect(resetPeakButton_, &QPushButton::clicked, this, &TunerTab::onResetPeakClicked);
 
   auto *soundRow = new QHBoxLayout;
   soundCheck_ = new QCheckBox(tr("Sound"), box);
@@ -125,28 +125,28 @@ QWidget *TunerTab::createTunerStatus() {
   soundSourceList_->addItems({tr("L", "sound follows the signal level"), tr("Q", "sound follows the signal quality")});
   soundSourceList_->setCurrentIndex(0);
   soundSourceList_->setEnabled(false);
-  SetTuner = new QPushButton(tr("Set Tuner"), box);
-  SetTuner->setObjectName("SetTuner");
+  setTunerButton_ = new QPushButton(tr("Set Tuner"), box);
+  setTunerButton_->setObjectName("SetTuner");
   soundRow->addWidget(soundCheck_);
   soundRow->addWidget(soundSourceList_);
   soundRow->addStretch();
-  PhoneButton = new QPushButton(tr("Phone..."), box);
-  PhoneButton->setObjectName("PhoneButton");
-  PhoneButton->setToolTip(tr("Show the signal meter on a phone on the local network"));
-  soundRow->addWidget(PhoneButton);
-  soundRow->addWidget(SetTuner);
+  phoneButton_ = new QPushButton(tr("Phone..."), box);
+  phoneButton_->setObjectName("PhoneButton");
+  phoneButton_->setToolTip(tr("Show the signal meter on a phone on the local network"));
+  soundRow->addWidget(phoneButton_);
+  soundRow->addWidget(setTunerButton_);
   form->addRow(soundRow);
 
   // Leaving a spin field puts its value into its range: on Return, and on
   // every loss of focus (also when the text did not change, as after a
   // change of the LNB type's range).
-  for (QLineEdit *field : {Freq, symbolrate2}) {
+  for (QLineEdit *field : {frequencyEdit_, symbolrate2}) {
     connect(field, &QLineEdit::editingFinished, this, [this, field] { leaveSpinField(field); });
     field->installEventFilter(this);
   }
-  connect(SetTuner, &QPushButton::clicked, this, [this] { onSetTunerClicked(); });
+  connect(setTunerButton_, &QPushButton::clicked, this, [this] { onSetTunerClicked(); });
   connect(soundCheck_, &QCheckBox::clicked, this, &TunerTab::onSoundToggled);
-  connect(PhoneButton, &QPushButton::clicked, this, &TunerTab::onPhoneClicked);
+  connect(phoneButton_, &QPushButton::clicked, this, &TunerTab::onPhoneClicked);
   return box;
 }
 
@@ -154,39 +154,39 @@ QWidget *TunerTab::createLnbSettings() {
   auto *box = new QGroupBox(tr("LNB Settings"), this);
   box->setObjectName("LNBSettings");
   auto *form = new QFormLayout(box);
-  LNBType = new QComboBox(box);
-  LNBType->setObjectName("LNBType");
-  LNBType->setEditable(false);
+  lnbTypeList_ = new QComboBox(box);
+  lnbTypeList_->setObjectName("LNBType");
+  lnbTypeList_->setEditable(false);
   for (const std::string &entry : lnbTypeEntries())
-    LNBType->addItem(QString::fromStdString(entry));
+    lnbTypeList_->addItem(QString::fromStdString(entry));
   // "Other", then the first type, without running the type-change handler:
   // the fields keep their initial texts and Freq its design range.
-  LNBType->setCurrentIndex(LNBType->count() - 1);
-  LNBType->setCurrentIndex(0);
+  lnbTypeList_->setCurrentIndex(lnbTypeList_->count() - 1);
+  lnbTypeList_->setCurrentIndex(0);
 
   lof1Edit_ = numberField(box, "Lof1", "9750000");
-  Switch = numberField(box, "Switch", "11700000");
+  switchEdit_ = numberField(box, "Switch", "11700000");
   lof2Edit_ = numberField(box, "Lof2", "10600000");
   lof1Label_ = new QLabel(tr("LOF 1 (kHz):"), box);
   lof1Label_->setObjectName("Lof1Label");
-  SwitchLabel = new QLabel(tr("Switch (kHz):"), box);
-  SwitchLabel->setObjectName("SwitchLabel");
+  switchLabel_ = new QLabel(tr("Switch (kHz):"), box);
+  switchLabel_->setObjectName("SwitchLabel");
   lof2Label_ = new QLabel(tr("LOF 2 (kHz):"), box);
   lof2Label_->setObjectName("Lof2Label");
-  LNBPower = new QCheckBox(tr("Power"), box);
-  LNBPower->setObjectName("LNBPower");
-  LNBPower->setChecked(true);
-  for (QLineEdit *field : {lof1Edit_, Switch, lof2Edit_})
+  lnbPowerCheck_ = new QCheckBox(tr("Power"), box);
+  lnbPowerCheck_->setObjectName("LNBPower");
+  lnbPowerCheck_->setChecked(true);
+  for (QLineEdit *field : {lof1Edit_, switchEdit_, lof2Edit_})
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance("00000000") + 16);
-  form->addRow(tr("Type:"), LNBType);
+  form->addRow(tr("Type:"), lnbTypeList_);
   form->addRow(lof1Label_, lof1Edit_);
-  form->addRow(SwitchLabel, Switch);
+  form->addRow(switchLabel_, switchEdit_);
   form->addRow(lof2Label_, lof2Edit_);
-  form->addRow(LNBPower);
+  form->addRow(lnbPowerCheck_);
 
-  for (QLineEdit *field : {lof1Edit_, lof2Edit_, Switch})
+  for (QLineEdit *field : {lof1Edit_, lof2Edit_, switchEdit_})
     field->installEventFilter(this);
-  connect(LNBType, &QComboBox::activated, this, &TunerTab::onLnbTypeChosen);
+  connect(lnbTypeList_, &QComboBox::activated, this, &TunerTab::onLnbTypeChosen);
   connect(lof1Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
   connect(lof2Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
   return box;
@@ -241,35 +241,35 @@ QWidget *TunerTab::createDevice() {
 
 TuneSettings TunerTab::settings() const {
   TuneSettings s;
-  s.frequencyMhzText = Freq->text().toStdString();
+  s.frequencyMhzText = frequencyEdit_->text().toStdString();
   s.freqRange = freqRange_;
   s.symbolRateKspsText = symbolrate2->text().toStdString();
   s.symbolRateRange = kSymbolRateRange;
   s.polarizationIndex = polarizationIndex();
-  s.lnbType = LNBType->currentText().toStdString();
+  s.lnbType = lnbTypeList_->currentText().toStdString();
   s.lof1KhzText = lof1Edit_->text().toStdString();
-  s.switchKhzText = Switch->text().toStdString();
+  s.switchKhzText = switchEdit_->text().toStdString();
   s.lof2KhzText = lof2Edit_->text().toStdString();
-  s.lnbPower = LNBPower->isChecked();
-  s.diseqc = DiSEqCascade->isChecked()     ? DiSEqCMode::Cascaded
+  s.lnbPower = lnbPowerCheck_->isChecked();
+  s.diseqc = cascadeRadio_->isChecked()     ? DiSEqCMode::Cascaded
              : diseqc11Radio_->isChecked() ? DiSEqCMode::Version11
              : diseqc10Radio_->isChecked() ? DiSEqCMode::Version10
                                            : DiSEqCMode::None;
   s.lnbPort = port2Radio_->isChecked() ? 2 : port3Radio_->isChecked() ? 3 : port4Radio_->isChecked() ? 4 : 1;
-  s.uncommittedPort = UncommittedPort->value();
-  s.burst = static_cast<ToneBurst>(ToneBurstList->currentIndex());
-  s.singleCable.standard = static_cast<SingleCable>(SingleCableList->currentIndex());
-  s.singleCable.userBand = UserBand->value();
-  s.singleCable.userBandMhz = UserBandFreq->value();
-  s.singleCable.position = UserBandPosition->value();
-  if (UserBandPin->value() >= 0)
-    s.singleCable.pin = UserBandPin->value();
+  s.uncommittedPort = uncommittedPortEdit_->value();
+  s.burst = static_cast<ToneBurst>(toneBurstList_->currentIndex());
+  s.singleCable.standard = static_cast<SingleCable>(singleCableList_->currentIndex());
+  s.singleCable.userBand = userBandEdit_->value();
+  s.singleCable.userBandMhz = userBandFrequencyEdit_->value();
+  s.singleCable.position = userBandPositionEdit_->value();
+  if (userBandPinEdit_->value() >= 0)
+    s.singleCable.pin = userBandPinEdit_->value();
   return s;
 }
 
 // What a grid row selection changes: the two spin fields and the polarization.
 void TunerTab::writeSettings(const TuneSettings &s) {
-  Freq->setText(QString::fromStdString(s.frequencyMhzText));
+  frequencyEdit_->setText(QString::fromStdString(s.frequencyMhzText));
   symbolrate2->setText(QString::fromStdString(s.symbolRateKspsText));
   if (s.polarizationIndex >= 0 && s.polarizationIndex != polarizationIndex())
     polarisationList_->setCurrentIndex(s.polarizationIndex);
@@ -280,7 +280,7 @@ int TunerTab::polarizationIndex() const {
 }
 
 void TunerTab::leaveSpinField(QLineEdit *field) {
-  const SpinRange range = field == Freq ? freqRange_ : kSymbolRateRange;
+  const SpinRange range = field == frequencyEdit_ ? freqRange_ : kSymbolRateRange;
   field->setText(QString::fromStdString(korvane::leaveSpinField(field->text().toStdString(), range)));
 }
 
@@ -288,12 +288,12 @@ LNBFields TunerTab::lnbFields() const {
   LNBFields f;
   f.lof1KhzText = lof1Edit_->text().toStdString();
   f.lof2KhzText = lof2Edit_->text().toStdString();
-  f.switchKhzText = Switch->text().toStdString();
+  f.switchKhzText = switchEdit_->text().toStdString();
   f.lof1Enabled = lof1Edit_->isEnabled();
   f.lof2Enabled = lof2Edit_->isEnabled();
-  f.switchEnabled = Switch->isEnabled();
+  f.switchEnabled = switchEdit_->isEnabled();
   f.lof2Shown = !lof2Edit_->isHidden();
-  f.switchShown = !Switch->isHidden();
+  f.switchShown = !switchEdit_->isHidden();
   f.freqRange = freqRange_;
   return f;
 }
@@ -304,25 +304,25 @@ void TunerTab::showLnbFields(const LNBFields &f) {
     const QSignalBlocker b1(lof1Edit_), b2(lof2Edit_);
     lof1Edit_->setText(QString::fromStdString(f.lof1KhzText));
     lof2Edit_->setText(QString::fromStdString(f.lof2KhzText));
-    Switch->setText(QString::fromStdString(f.switchKhzText));
+    switchEdit_->setText(QString::fromStdString(f.switchKhzText));
   }
   lof1Edit_->setEnabled(f.lof1Enabled);
   lof2Edit_->setEnabled(f.lof2Enabled);
-  Switch->setEnabled(f.switchEnabled);
+  switchEdit_->setEnabled(f.switchEnabled);
   lof2Label_->setVisible(f.lof2Shown);
   lof2Edit_->setVisible(f.lof2Shown);
-  SwitchLabel->setVisible(f.switchShown);
-  Switch->setVisible(f.switchShown);
+  switchLabel_->setVisible(f.switchShown);
+  switchEdit_->setVisible(f.switchShown);
   freqRange_ = f.freqRange;
 }
 
 void TunerTab::onLnbTypeChosen() {
-  showLnbFields(korvane::fieldsForChosenLnbType(LNBType->currentText().toStdString(), lnbFields()));
+  showLnbFields(korvane::fieldsForChosenLnbType(lnbTypeList_->currentText().toStdString(), lnbFields()));
 }
 
 void TunerTab::onOscillatorTextChanged() {
   const Result<SpinRange> range =
-      korvane::frequencyRangeForOscillators(LNBType->currentText().toStdString(), lof1Edit_->text().toStdString(),
+      korvane::frequencyRangeForOscillators(lnbTypeList_->currentText().toStdString(), lof1Edit_->text().toStdString(),
                                             lof2Edit_->text().toStdString(), freqRange_);
   if (!range) {
     context_.messages->error(range.error, errorCaption());
@@ -332,9 +332,9 @@ void TunerTab::onOscillatorTextChanged() {
 }
 
 bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut && (watched == Freq || watched == symbolrate2))
+  if (event->type() == QEvent::FocusOut && (watched == frequencyEdit_ || watched == symbolrate2))
     leaveSpinField(static_cast<QLineEdit *>(watched));
-  if (event->type() == QEvent::KeyPress && (watched == lof1Edit_ || watched == lof2Edit_ || watched == Switch)) {
+  if (event->type() == QEvent::KeyPress && (watched == lof1Edit_ || watched == lof2Edit_ || watched == switchEdit_)) {
     // Only typed characters are filtered; editing and moving keys pass.
     const QString text = static_cast<QKeyEvent *>(event)->text();
     if (text.size() == 1 && text[0].isPrint() && !lnbFieldAcceptsKey(text[0].toLatin1())) {
@@ -348,20 +348,20 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
 bool TunerTab::onSetTunerClicked() {
   if (shutDown_)
     return false;
-  SignalTimer->start();
-  SetTuner->setEnabled(false);
+  signalTimer_->start();
+  setTunerButton_->setEnabled(false);
   const TuneResult result = tuneDevice(settings(), device_);
   if (result.outcome != TuneOutcome::InvalidInput) {
     tunedTransponder_ =
-        tr("%1 MHz %2 %3 ks/s").arg(Freq->text(), polarisationList_->currentText(), symbolrate2->text());
+        tr("%1 MHz %2 %3 ks/s").arg(frequencyEdit_->text(), polarisationList_->currentText(), symbolrate2->text());
     startIdentification();
   }
   if (result.outcome == TuneOutcome::Refused)
     context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   else if (result.outcome == TuneOutcome::InvalidInput)
     context_.messages->error(result.error, errorCaption());
-  SetTuner->setEnabled(true);
-  SetTuner->setFocus();
+  setTunerButton_->setEnabled(true);
+  setTunerButton_->setFocus();
   return result.outcome != TuneOutcome::InvalidInput;
 }
 

@@ -56,21 +56,21 @@ public:
   }
   void setSignalTimer(bool enabled) override {
     if (enabled && !tab_.shutDown_)
-      tab_.SignalTimer->start();
+      tab_.signalTimer_->start();
     else
       tab_.stopSignalTimer();
   }
   void setTuneButtonEnabled(bool enabled) override {
-    tab_.SetTuner->setEnabled(enabled);
+    tab_.setTunerButton_->setEnabled(enabled);
     if (enabled)
-      tab_.SetTuner->setFocus();
+      tab_.setTunerButton_->setFocus();
   }
   void showTuneRefused(size_t) override {
     tab_.context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
-    tab_.LevelBar->setValue(levelGauge);
-    tab_.QualityBar->setValue(qualityGauge);
+    tab_.levelBar_->setValue(levelGauge);
+    tab_.qualityBar_->setValue(qualityGauge);
     if (tab_.model_->generation() == generation_)
       tab_.model_->setStatus(row, static_cast<uint8_t>(rows_[row].Level), static_cast<uint8_t>(rows_[row].Quality));
   }
@@ -134,10 +134,10 @@ QWidget *TunerTab::createGrid() {
   scanButton_ = new QPushButton(tr("Scan"), transponderGroup_);
   scanButton_->setObjectName("Button16");
   // Ends a scan under way, as Esc does; only while one runs.
-  StopScan = new QPushButton(tr("Stop"), transponderGroup_);
-  StopScan->setObjectName("StopScan");
-  StopScan->setToolTip(tr("End the scan (Esc); the rows measured so far keep their readings"));
-  StopScan->setEnabled(false);
+  stopScanButton_ = new QPushButton(tr("Stop"), transponderGroup_);
+  stopScanButton_->setObjectName("StopScan");
+  stopScanButton_->setToolTip(tr("End the scan (Esc); the rows measured so far keep their readings"));
+  stopScanButton_->setEnabled(false);
   siteTranspondersButton_ = new QPushButton(tr("%1 transponders").arg(kChartSiteName), transponderGroup_);
   siteTranspondersButton_->setObjectName("Button17");
   importFromFile_ = new QPushButton(tr("Import from file..."), transponderGroup_);
@@ -148,7 +148,7 @@ QWidget *TunerTab::createGrid() {
   importFromSystemTables_->setObjectName("ImportFromSystemTables");
   setScanTableFolder(kSystemScanTableFolder);
   buttons->addWidget(scanButton_);
-  buttons->addWidget(StopScan);
+  buttons->addWidget(stopScanButton_);
   buttons->addStretch();
   buttons->addWidget(importFromSystemTables_);
   buttons->addWidget(importFromFile_);
@@ -161,7 +161,7 @@ QWidget *TunerTab::createGrid() {
           [this](const QModelIndex &index) { onTransponderDoubleClicked(index.column(), index.row()); });
   connect(header, &QHeaderView::sectionClicked, this, &TunerTab::onGridHeaderClicked);
   connect(scanButton_, &QPushButton::clicked, this, &TunerTab::onScanClicked);
-  connect(StopScan, &QPushButton::clicked, this, &TunerTab::stopScan);
+  connect(stopScanButton_, &QPushButton::clicked, this, &TunerTab::stopScan);
   scanTimer_ = new QTimer(this);
   scanTimer_->setObjectName("ScanTimer");
   scanTimer_->setSingleShot(true);
@@ -214,7 +214,7 @@ void TunerTab::shutDown() {
   // A download in progress ends now; the import then writes nothing.
   if (http_)
     http_->cancel();
-  if (SignalTimer != nullptr)
+  if (signalTimer_ != nullptr)
     stopSignalTimer();
   if (motorTimer_ != nullptr)
     motorTimer_->stop();
@@ -294,8 +294,8 @@ void TunerTab::readStatusIntoRow(size_t row) {
     return;
   const unsigned generation = model_->generation();
   const SignalReading reading = readSignal(device_);
-  LevelBar->setValue(gaugeValue(reading.level));
-  QualityBar->setValue(gaugeValue(reading.quality));
+  levelBar_->setValue(gaugeValue(reading.level));
+  qualityBar_->setValue(gaugeValue(reading.quality));
   if (model_->generation() == generation)
     model_->setStatus(row, reading.level, reading.quality);
 }
@@ -341,7 +341,7 @@ void TunerTab::scanRows() {
   // One row per step of the scan timer: the window repaints and takes input
   // between the rows; Stop or Esc ends the scan.
   scanButton_->setEnabled(false);
-  StopScan->setEnabled(true);
+  stopScanButton_->setEnabled(true);
   scanEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
   scanEscape_->setContext(Qt::WindowShortcut);
   connect(scanEscape_, &QShortcut::activated, this, &TunerTab::stopScan);
@@ -370,7 +370,7 @@ void TunerTab::scanStep() {
   delete scanEscape_.data();
   scanTimer_->stop();
   scanButton_->setEnabled(true);
-  StopScan->setEnabled(false);
+  stopScanButton_->setEnabled(false);
   if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
     writeSettings(s);
   if (result.outcome == ScanOutcome::InvalidInput)
@@ -378,7 +378,7 @@ void TunerTab::scanStep() {
   // Stopped for new rows or by the user: the polling goes on; stopped for
   // closing: it stays off.
   if (result.outcome == ScanOutcome::Stopped && !shutDown_)
-    SignalTimer->start();
+    signalTimer_->start();
 }
 
 void TunerTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }

@@ -48,11 +48,11 @@ QString banner(const QColor &fill) {
 } // namespace
 
 QLabel *TunerTab::createIdentificationLine(QWidget *parent) {
-  Identification = new QLabel(parent);
-  Identification->setObjectName("Identification");
-  Identification->setWordWrap(true);
-  Identification->setTextFormat(Qt::PlainText); // names come from the stream: never markup
-  Identification->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  identificationLabel_ = new QLabel(parent);
+  identificationLabel_->setObjectName("Identification");
+  identificationLabel_->setWordWrap(true);
+  identificationLabel_->setTextFormat(Qt::PlainText); // names come from the stream: never markup
+  identificationLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   identify_ = std::make_unique<IdentifySession>([this] {
     // On a plug-in's thread: the reading is done on the window's.
     QMetaObject::invokeMethod(
@@ -61,7 +61,7 @@ QLabel *TunerTab::createIdentificationLine(QWidget *parent) {
   identifyDeadline_ = new QTimer(this);
   identifyDeadline_->setSingleShot(true);
   connect(identifyDeadline_, &QTimer::timeout, this, &TunerTab::pollIdentification);
-  return Identification;
+  return identificationLabel_;
 }
 
 void TunerTab::startIdentification() {
@@ -165,8 +165,8 @@ void TunerTab::showIdentification() {
       providers << QString::fromStdString(p);
     details << tr("Providers: %1").arg(providers.join(", "));
   }
-  Identification->setText(text);
-  Identification->setStyleSheet(style);
+  identificationLabel_->setText(text);
+  identificationLabel_->setStyleSheet(style);
   // The same line's kind for the phone page, which colours it alike.
   phone::SatelliteState kind = phone::SatelliteState::Found;
   if (text.isEmpty())
@@ -182,8 +182,8 @@ void TunerTab::showIdentification() {
   QStringList escaped;
   for (const QString &line : details)
     escaped << line.toHtmlEscaped();
-  Identification->setToolTip(details.isEmpty() ? QString() : "<qt>" + escaped.join("<br>") + "</qt>");
-  Identification->setAccessibleDescription(details.join("\n"));
+  identificationLabel_->setToolTip(details.isEmpty() ? QString() : "<qt>" + escaped.join("<br>") + "</qt>");
+  identificationLabel_->setAccessibleDescription(details.join("\n"));
 }
 
 void TunerTab::playChime() {

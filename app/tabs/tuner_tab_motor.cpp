@@ -58,43 +58,43 @@ QString angleText(double degrees) {
 } // namespace
 
 QWidget *TunerTab::createMotorPanel() {
-  MotorPanel = new QGroupBox(tr("Motor"), this);
-  MotorPanel->setObjectName("MotorPanel");
-  auto *layout = new QVBoxLayout(MotorPanel);
+  motorPanel_ = new QGroupBox(tr("Motor"), this);
+  motorPanel_->setObjectName("MotorPanel");
+  auto *layout = new QVBoxLayout(motorPanel_);
   auto *grid = new QGridLayout;
   layout->addLayout(grid);
 
-  MotorGotoButton = button(MotorPanel, "MotorGoto", tr("Go to"), QString());
-  MotorPosition = new QSpinBox(MotorPanel);
-  MotorPosition->setObjectName("MotorPosition");
-  MotorPosition->setRange(0, kMaxMotorPosition);
-  MotorPosition->setValue(1);
-  MotorPosition->setPrefix(tr("position "));
-  MotorPosition->setToolTip(
+  motorGotoButton_ = button(motorPanel_, "MotorGoto", tr("Go to"), QString());
+  motorPositionEdit_ = new QSpinBox(motorPanel_);
+  motorPositionEdit_->setObjectName("MotorPosition");
+  motorPositionEdit_->setRange(0, kMaxMotorPosition);
+  motorPositionEdit_->setValue(1);
+  motorPositionEdit_->setPrefix(tr("position "));
+  motorPositionEdit_->setToolTip(
       tr("The stored position that Go to (DiSEqC 1.2) and Store use; 0 is the motor's reference"));
-  MotorStore = button(MotorPanel, "MotorStore", tr("Store"), tr("Store where the dish stands as this position"));
-  MotorHalt = button(MotorPanel, "MotorHalt", tr("Halt"), tr("Stop the motor at once"));
-  MotorWest = button(MotorPanel, "MotorWest", tr("◀ West"), tr("Turn west until Halt"));
-  MotorEast = button(MotorPanel, "MotorEast", tr("East ▶"), tr("Turn east until Halt"));
-  MotorSteps = new QSpinBox(MotorPanel);
-  MotorSteps->setObjectName("MotorSteps");
-  MotorSteps->setRange(1, kMaxMotorSteps);
-  MotorSteps->setSuffix(tr(" step"));
-  connect(MotorSteps, &QSpinBox::valueChanged, this,
-          [this](int n) { MotorSteps->setSuffix(n == 1 ? tr(" step") : tr(" steps")); });
-  MotorStepWest = button(MotorPanel, "MotorStepWest", tr("Step west"), tr("Turn west by the steps given"));
-  MotorStepEast = button(MotorPanel, "MotorStepEast", tr("Step east"), tr("Turn east by the steps given"));
-  MotorWestLimit = button(MotorPanel, "MotorWestLimit", tr("Set west limit"),
+  motorStoreButton_ = button(motorPanel_, "MotorStore", tr("Store"), tr("Store where the dish stands as this position"));
+  motorHaltButton_ = button(motorPanel_, "MotorHalt", tr("Halt"), tr("Stop the motor at once"));
+  motorWestButton_ = button(motorPanel_, "MotorWest", tr("◀ West"), tr("Turn west until Halt"));
+  motorEastButton_ = button(motorPanel_, "MotorEast", tr("East ▶"), tr("Turn east until Halt"));
+  motorStepsEdit_ = new QSpinBox(motorPanel_);
+  motorStepsEdit_->setObjectName("MotorSteps");
+  motorStepsEdit_->setRange(1, kMaxMotorSteps);
+  motorStepsEdit_->setSuffix(tr(" step"));
+  connect(motorStepsEdit_, &QSpinBox::valueChanged, this,
+          [this](int n) { motorStepsEdit_->setSuffix(n == 1 ? tr(" step") : tr(" steps")); });
+  motorStepWestButton_ = button(motorPanel_, "MotorStepWest", tr("Step west"), tr("Turn west by the steps given"));
+  motorStepEastButton_ = button(motorPanel_, "MotorStepEast", tr("Step east"), tr("Turn east by the steps given"));
+  motorWestLimitButton_ = button(motorPanel_, "MotorWestLimit", tr("Set west limit"),
                           tr("The motor goes no further west than where the dish stands now"));
-  MotorEastLimit = button(MotorPanel, "MotorEastLimit", tr("Set east limit"),
+  motorEastLimitButton_ = button(motorPanel_, "MotorEastLimit", tr("Set east limit"),
                           tr("The motor goes no further east than where the dish stands now"));
-  MotorLimitsOn = button(MotorPanel, "MotorLimitsOn", tr("Limits on"), tr("The motor keeps within its limits"));
-  MotorLimitsOff = button(MotorPanel, "MotorLimitsOff", tr("Limits off"),
+  motorLimitsOnButton_ = button(motorPanel_, "MotorLimitsOn", tr("Limits on"), tr("The motor keeps within its limits"));
+  motorLimitsOffButton_ = button(motorPanel_, "MotorLimitsOff", tr("Limits off"),
                           tr("The motor may turn past its limits (to set new ones)"));
   QWidget *rows[3][5] = {
-      {MotorGotoButton, MotorPosition, MotorStore, nullptr, MotorHalt},
-      {MotorWest, MotorEast, MotorSteps, MotorStepWest, MotorStepEast},
-      {MotorWestLimit, MotorEastLimit, MotorLimitsOn, MotorLimitsOff, nullptr},
+      {motorGotoButton_, motorPositionEdit_, motorStoreButton_, nullptr, motorHaltButton_},
+      {motorWestButton_, motorEastButton_, motorStepsEdit_, motorStepWestButton_, motorStepEastButton_},
+      {motorWestLimitButton_, motorEastLimitButton_, motorLimitsOnButton_, motorLimitsOffButton_, nullptr},
   };
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 5; ++c)
@@ -102,16 +102,16 @@ QWidget *TunerTab::createMotorPanel() {
         grid->addWidget(rows[r][c], r, c);
 
   auto *settingsRow = new QHBoxLayout;
-  MotorLimit = decimal(MotorPanel, "MotorLimit", 0.1, 90, kDefaultMotorLimitDeg, "°");
-  MotorLimit->setToolTip(tr("The largest USALS angle either way; a satellite beyond it is refused"));
-  motorRate13vEdit_ = decimal(MotorPanel, "MotorRate13", 0.1, 100, kMotorRateAt13V, tr(" °/s"));
-  motorRate18vEdit_ = decimal(MotorPanel, "MotorRate18", 0.1, 100, kMotorRateAt18V, tr(" °/s"));
+  motorLimitEdit_ = decimal(motorPanel_, "MotorLimit", 0.1, 90, kDefaultMotorLimitDeg, "°");
+  motorLimitEdit_->setToolTip(tr("The largest USALS angle either way; a satellite beyond it is refused"));
+  motorRate13vEdit_ = decimal(motorPanel_, "MotorRate13", 0.1, 100, kMotorRateAt13V, tr(" °/s"));
+  motorRate18vEdit_ = decimal(motorPanel_, "MotorRate18", 0.1, 100, kMotorRateAt18V, tr(" °/s"));
   for (QDoubleSpinBox *rate : {motorRate13vEdit_, motorRate18vEdit_})
     rate->setToolTip(tr("How fast the motor turns with this supply, for the time a turn takes"));
   const std::pair<QString, QWidget *> fields[] = {
-      {tr("Limit:"), MotorLimit}, {tr("Rate at 13 V:"), motorRate13vEdit_}, {tr("at 18 V:"), motorRate18vEdit_}};
+      {tr("Limit:"), motorLimitEdit_}, {tr("Rate at 13 V:"), motorRate13vEdit_}, {tr("at 18 V:"), motorRate18vEdit_}};
   for (const auto &[caption, field] : fields) {
-    auto *label = new QLabel(caption, MotorPanel);
+    auto *label = new QLabel(caption, motorPanel_);
     label->setBuddy(field);
     settingsRow->addWidget(label);
     settingsRow->addWidget(field);
@@ -120,15 +120,15 @@ QWidget *TunerTab::createMotorPanel() {
   layout->addLayout(settingsRow);
 
   auto *progressRow = new QHBoxLayout;
-  MotorProgress = new QProgressBar(MotorPanel);
-  MotorProgress->setObjectName("MotorProgress");
-  MotorProgress->setRange(0, kProgressSteps);
-  MotorProgress->setValue(0);
-  MotorProgress->setTextVisible(false);
-  MotorStatus = new QLabel(MotorPanel);
-  MotorStatus->setObjectName("MotorStatus");
-  progressRow->addWidget(MotorProgress, 1);
-  progressRow->addWidget(MotorStatus, 2);
+  motorProgressBar_ = new QProgressBar(motorPanel_);
+  motorProgressBar_->setObjectName("MotorProgress");
+  motorProgressBar_->setRange(0, kProgressSteps);
+  motorProgressBar_->setValue(0);
+  motorProgressBar_->setTextVisible(false);
+  motorStatusLabel_ = new QLabel(motorPanel_);
+  motorStatusLabel_->setObjectName("MotorStatus");
+  progressRow->addWidget(motorProgressBar_, 1);
+  progressRow->addWidget(motorStatusLabel_, 2);
   layout->addLayout(progressRow);
 
   motorTimer_ = new QTimer(this);
@@ -136,29 +136,29 @@ QWidget *TunerTab::createMotorPanel() {
   motorTimer_->setInterval(kMotorTickMs);
   connect(motorTimer_, &QTimer::timeout, this, &TunerTab::motorTick);
 
-  connect(MotorGotoButton, &QPushButton::clicked, this, &TunerTab::onMotorGotoClicked);
-  connect(MotorStore, &QPushButton::clicked, this, &TunerTab::onMotorStoreClicked);
-  connect(MotorHalt, &QPushButton::clicked, this, &TunerTab::onMotorHaltClicked);
-  connect(MotorWest, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, false); });
-  connect(MotorEast, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, false); });
-  connect(MotorStepWest, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, true); });
-  connect(MotorStepEast, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, true); });
-  connect(MotorWestLimit, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetWestLimit); });
-  connect(MotorEastLimit, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetEastLimit); });
-  connect(MotorLimitsOn, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOn); });
-  connect(MotorLimitsOff, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOff); });
+  connect(motorGotoButton_, &QPushButton::clicked, this, &TunerTab::onMotorGotoClicked);
+  connect(motorStoreButton_, &QPushButton::clicked, this, &TunerTab::onMotorStoreClicked);
+  connect(motorHaltButton_, &QPushButton::clicked, this, &TunerTab::onMotorHaltClicked);
+  connect(motorWestButton_, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, false); });
+  connect(motorEastButton_, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, false); });
+  connect(motorStepWestButton_, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveWest, true); });
+  connect(motorStepEastButton_, &QPushButton::clicked, this, [this] { driveMotor(MotorAction::DriveEast, true); });
+  connect(motorWestLimitButton_, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetWestLimit); });
+  connect(motorEastLimitButton_, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::SetEastLimit); });
+  connect(motorLimitsOnButton_, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOn); });
+  connect(motorLimitsOffButton_, &QPushButton::clicked, this, [this] { sendMotorCommand(MotorAction::LimitsOff); });
   motorChosen();
-  return MotorPanel;
+  return motorPanel_;
 }
 
 void TunerTab::motorChosen() {
   const MotorKind kind = motorKind();
-  MotorPanel->setEnabled(kind != MotorKind::None);
-  MotorGotoButton->setText(kind == MotorKind::Usals ? tr("Go to satellite") : tr("Go to position"));
-  MotorGotoButton->setToolTip(kind == MotorKind::Usals
+  motorPanel_->setEnabled(kind != MotorKind::None);
+  motorGotoButton_->setText(kind == MotorKind::Usals ? tr("Go to satellite") : tr("Go to position"));
+  motorGotoButton_->setToolTip(kind == MotorKind::Usals
                                   ? tr("Turn the dish to the satellite chosen on the Satellites tab")
                                   : tr("Turn the dish to the stored position given beside"));
-  MotorLimit->setEnabled(kind == MotorKind::Usals);
+  motorLimitEdit_->setEnabled(kind == MotorKind::Usals);
   if (kind == MotorKind::None) {
     scanAfterMotor_ = false;
     stopMotorTurn(QString(), false);
@@ -192,7 +192,7 @@ std::optional<TunerTab::MotorGoto> TunerTab::motorGoto() {
                                errorCaption());
       return std::nullopt;
     }
-    const auto message = motorMessage({MotorAction::GotoAngle, 0, angle.degrees, MotorLimit->value()});
+    const auto message = motorMessage({MotorAction::GotoAngle, 0, angle.degrees, motorLimitEdit_->value()});
     if (!message) {
       context_.messages->error(tr("%1: %2.").arg(name, QString::fromStdString(message.error)).toStdString(),
                                errorCaption());
@@ -202,13 +202,13 @@ std::optional<TunerTab::MotorGoto> TunerTab::motorGoto() {
     go.angle = motorAngleTenths(angle.degrees);
     go.what = tr("to %1, %2").arg(name, angleText(angle.degrees));
   } else {
-    const auto message = motorMessage({MotorAction::Goto, MotorPosition->value()});
+    const auto message = motorMessage({MotorAction::Goto, motorPositionEdit_->value()});
     if (!message) {
       context_.messages->error(message.error, errorCaption());
       return std::nullopt;
     }
     go.message = *message;
-    go.what = MotorPosition->value() == 0 ? tr("to the reference") : tr("to position %1").arg(MotorPosition->value());
+    go.what = motorPositionEdit_->value() == 0 ? tr("to the reference") : tr("to position %1").arg(motorPositionEdit_->value());
   }
   return go;
 }
@@ -237,19 +237,19 @@ bool TunerTab::turnMotorToTarget() {
     // Where a stored position lies only the motor knows: the turn takes at
     // most the time from one limit to the other.
     motorAngle_.reset();
-    startMotorTurn(std::nullopt, tr("Turning %1").arg(go->what), 2 * MotorLimit->value() / motorRate());
+    startMotorTurn(std::nullopt, tr("Turning %1").arg(go->what), 2 * motorLimitEdit_->value() / motorRate());
   }
   return true;
 }
 
 void TunerTab::onMotorStoreClicked() {
-  const auto message = motorMessage({MotorAction::Store, MotorPosition->value()});
+  const auto message = motorMessage({MotorAction::Store, motorPositionEdit_->value()});
   if (!message) {
     context_.messages->error(message.error, errorCaption());
     return;
   }
   if (sendMotor(*message))
-    MotorStatus->setText(tr("Stored as position %1").arg(MotorPosition->value()));
+    motorStatusLabel_->setText(tr("Stored as position %1").arg(motorPositionEdit_->value()));
 }
 
 void TunerTab::onMotorHaltClicked() {
@@ -263,7 +263,7 @@ void TunerTab::onMotorHaltClicked() {
 void TunerTab::driveMotor(MotorAction direction, bool steps) {
   if (scan_.running())
     return;
-  const int n = steps ? MotorSteps->value() : 0;
+  const int n = steps ? motorStepsEdit_->value() : 0;
   const auto message = motorMessage({direction, n});
   if (!message || !sendMotor(*message))
     return;
@@ -282,7 +282,7 @@ void TunerTab::sendMotorCommand(MotorAction action) {
                        : action == MotorAction::SetEastLimit ? tr("East limit set")
                        : action == MotorAction::LimitsOn     ? tr("Limits on")
                                                              : tr("Limits off");
-  MotorStatus->setText(done);
+  motorStatusLabel_->setText(done);
 }
 
 void TunerTab::startMotorTurn(std::optional<double> seconds, const QString &text, double atMostSeconds) {
@@ -290,14 +290,14 @@ void TunerTab::startMotorTurn(std::optional<double> seconds, const QString &text
   motorAtMostSeconds_ = atMostSeconds;
   motorClock_.start();
   if (seconds)
-    MotorProgress->setRange(0, kProgressSteps);
+    motorProgressBar_->setRange(0, kProgressSteps);
   else
-    MotorProgress->setRange(0, 0); // turning, for how long nobody knows
-  MotorProgress->setValue(0);
-  MotorStatus->setText(seconds ? tr("%1: about %2 s").arg(text).arg(*seconds, 0, 'f', 1) : text);
+    motorProgressBar_->setRange(0, 0); // turning, for how long nobody knows
+  motorProgressBar_->setValue(0);
+  motorStatusLabel_->setText(seconds ? tr("%1: about %2 s").arg(text).arg(*seconds, 0, 'f', 1) : text);
   // The installer watches the signal come while the dish turns.
-  if (!shutDown_ && !SignalTimer->isActive())
-    SignalTimer->start();
+  if (!shutDown_ && !signalTimer_->isActive())
+    signalTimer_->start();
   motorTimer_->start();
   motorTick();
 }
@@ -307,7 +307,7 @@ void TunerTab::motorTick() {
   const double end = motorSeconds_ ? *motorSeconds_ : motorAtMostSeconds_;
   if (end > 0 && elapsed < end) {
     if (motorSeconds_)
-      MotorProgress->setValue(static_cast<int>(kProgressSteps * elapsed / end));
+      motorProgressBar_->setValue(static_cast<int>(kProgressSteps * elapsed / end));
     return;
   }
   if (!motorSeconds_ && motorAtMostSeconds_ == 0)
@@ -323,9 +323,9 @@ void TunerTab::stopMotorTurn(const QString &text, bool done) {
   motorTimer_->stop();
   motorSeconds_.reset();
   motorAtMostSeconds_ = 0;
-  MotorProgress->setRange(0, kProgressSteps);
-  MotorProgress->setValue(done ? kProgressSteps : 0);
-  MotorStatus->setText(text);
+  motorProgressBar_->setRange(0, kProgressSteps);
+  motorProgressBar_->setValue(done ? kProgressSteps : 0);
+  motorStatusLabel_->setText(text);
 }
 
 } // namespace korvane

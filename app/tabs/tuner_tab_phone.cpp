@@ -43,7 +43,7 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
           : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
   phone::addSignalDetails(reading, details);
   reading.transponder = tunedTransponder_;
-  reading.satellite = Identification->text();
+  reading.satellite = identificationLabel_->text();
   reading.satelliteState = static_cast<phone::SatelliteState>(identificationState_);
   phoneServer_->publish(reading);
 }

@@ -43,44 +43,44 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   // the type's range.
   const auto showLnbTexts = [&] {
     lof1Edit_->setText(number(t.lof1Khz));
-    Switch->setText(number(t.switchKhz));
+    switchEdit_->setText(number(t.switchKhz));
     lof2Edit_->setText(number(t.lof2Khz));
   };
-  const bool other = t.lnbType == LNBType->count() - 1;
+  const bool other = t.lnbType == lnbTypeList_->count() - 1;
   if (!other)
     showLnbTexts();
-  if (t.lnbType != LNBType->currentIndex()) {
-    LNBType->setCurrentIndex(t.lnbType);
+  if (t.lnbType != lnbTypeList_->currentIndex()) {
+    lnbTypeList_->setCurrentIndex(t.lnbType);
     onLnbTypeChosen();
   }
   if (other)
     showLnbTexts();
-  Freq->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.frequencyMhz), freqRange_)));
+  frequencyEdit_->setText(QString::fromStdString(korvane::leaveSpinField(std::to_string(t.frequencyMhz), freqRange_)));
   symbolrate2->setText(
       QString::fromStdString(korvane::leaveSpinField(std::to_string(t.symbolRateKsps), kSymbolRateRange)));
   polarisationList_->setCurrentIndex(t.polarization);
-  LNBPower->setChecked(t.lnbPower != 0);
+  lnbPowerCheck_->setChecked(t.lnbPower != 0);
   // The switch: DiSEqC 1.0 as stored, with the DiSEqC 1.1 switch of the
   // wiring beside it (cascaded when both are there).
   const StoredWiring w = readStoredWiring(store);
-  QRadioButton *modes[2][2] = {{DiSEqNone, diseqc11Radio_}, {diseqc10Radio_, DiSEqCascade}};
+  QRadioButton *modes[2][2] = {{noSwitchRadio_, diseqc11Radio_}, {diseqc10Radio_, cascadeRadio_}};
   modes[t.diseqc != 0][w.diseqc11 != 0]->setChecked(true);
   QRadioButton *ports[] = {port1Radio_, port2Radio_, port3Radio_, port4Radio_};
   ports[t.port - 1]->setChecked(true);
-  UncommittedPort->setValue(w.uncommitted);
-  ToneBurstList->setCurrentIndex(w.burst);
+  uncommittedPortEdit_->setValue(w.uncommitted);
+  toneBurstList_->setCurrentIndex(w.burst);
   switchChosen();
   // Single cable after the switch: it closes the switch while it is on.
-  SingleCableList->setCurrentIndex(w.singleCable);
+  singleCableList_->setCurrentIndex(w.singleCable);
   singleCableChosen();
-  UserBand->setValue(w.userBand);
-  UserBandFreq->setValue(w.userBandMhz);
-  UserBandPosition->setValue(w.userBandPosition);
-  UserBandPin->setValue(w.userBandPin);
-  MotorList->setCurrentIndex(w.motor);
-  MotorPosition->setValue(w.motorPosition);
-  MotorSteps->setValue(w.motorSteps);
-  MotorLimit->setValue(fromTenths(w.motorLimit));
+  userBandEdit_->setValue(w.userBand);
+  userBandFrequencyEdit_->setValue(w.userBandMhz);
+  userBandPositionEdit_->setValue(w.userBandPosition);
+  userBandPinEdit_->setValue(w.userBandPin);
+  motorList_->setCurrentIndex(w.motor);
+  motorPositionEdit_->setValue(w.motorPosition);
+  motorStepsEdit_->setValue(w.motorSteps);
+  motorLimitEdit_->setValue(fromTenths(w.motorLimit));
   motorRate13vEdit_->setValue(fromTenths(w.motorRate13));
   motorRate18vEdit_->setValue(fromTenths(w.motorRate18));
   soundSourceList_->setCurrentIndex(t.soundSource);
@@ -89,24 +89,24 @@ void TunerTab::restoreSettings(SettingsStore &store) {
   // default; from now on every change is stored.
   storeSettings();
   storeWiring();
-  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
+  for (QRadioButton *mode : {noSwitchRadio_, diseqc10Radio_, diseqc11Radio_, cascadeRadio_})
     connect(mode, &QAbstractButton::toggled, this, &TunerTab::storeWiring);
-  for (QComboBox *list : {ToneBurstList, SingleCableList, MotorList})
+  for (QComboBox *list : {toneBurstList_, singleCableList_, motorList_})
     connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeWiring);
   for (QSpinBox *field :
-       {UncommittedPort, UserBand, UserBandFreq, UserBandPosition, UserBandPin, MotorPosition, MotorSteps})
+       {uncommittedPortEdit_, userBandEdit_, userBandFrequencyEdit_, userBandPositionEdit_, userBandPinEdit_, motorPositionEdit_, motorStepsEdit_})
     connect(field, &QSpinBox::valueChanged, this, &TunerTab::storeWiring);
-  for (QDoubleSpinBox *field : {MotorLimit, motorRate13vEdit_, motorRate18vEdit_})
+  for (QDoubleSpinBox *field : {motorLimitEdit_, motorRate13vEdit_, motorRate18vEdit_})
     connect(field, &QDoubleSpinBox::valueChanged, this, &TunerTab::storeWiring);
-  for (QLineEdit *field : {Freq, symbolrate2, lof1Edit_, Switch, lof2Edit_})
+  for (QLineEdit *field : {frequencyEdit_, symbolrate2, lof1Edit_, switchEdit_, lof2Edit_})
     connect(field, &QLineEdit::textChanged, this, &TunerTab::storeSettings);
   for (QComboBox *list : {polarisationList_, soundSourceList_}) {
     connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
     connect(list, &QComboBox::editTextChanged, this, &TunerTab::storeSettings);
   }
-  connect(LNBType, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
+  connect(lnbTypeList_, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
   for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-           LNBPower, diseqc10Radio_, DiSEqCascade, port1Radio_, port2Radio_, port3Radio_, port4Radio_, soundCheck_})
+           lnbPowerCheck_, diseqc10Radio_, cascadeRadio_, port1Radio_, port2Radio_, port3Radio_, port4Radio_, soundCheck_})
     connect(button, &QAbstractButton::toggled, this, &TunerTab::storeSettings);
 
   // The tone last: it opens the sound device, as a tick of "Sound" does.
@@ -120,12 +120,12 @@ void TunerTab::storeSettings() {
   if (store_ == nullptr)
     return;
   StoredTuner t;
-  t.frequencyMhz = readSpinField(Freq->text().toStdString(), freqRange_);
+  t.frequencyMhz = readSpinField(frequencyEdit_->text().toStdString(), freqRange_);
   t.symbolRateKsps = readSpinField(symbolrate2->text().toStdString(), kSymbolRateRange);
   t.polarization = polarizationIndex() == 0 ? 0 : 1; // a typed text tunes horizontal
-  t.lnbType = LNBType->currentIndex();
-  t.lnbPower = LNBPower->isChecked() ? 1 : 0;
-  t.diseqc = diseqc10Radio_->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
+  t.lnbType = lnbTypeList_->currentIndex();
+  t.lnbPower = lnbPowerCheck_->isChecked() ? 1 : 0;
+  t.diseqc = diseqc10Radio_->isChecked() || cascadeRadio_->isChecked() ? 1 : 0;
   t.port = settings().lnbPort;
   t.sound = soundCheck_->isChecked() ? 1 : 0;
   t.soundSource =
@@ -134,7 +134,7 @@ void TunerTab::storeSettings() {
   // stored last.
   std::vector<int StoredTuner::*> unknown;
   const std::pair<QLineEdit *, int StoredTuner::*> lnbFields[] = {
-      {lof1Edit_, &StoredTuner::lof1Khz}, {Switch, &StoredTuner::switchKhz}, {lof2Edit_, &StoredTuner::lof2Khz}};
+      {lof1Edit_, &StoredTuner::lof1Khz}, {switchEdit_, &StoredTuner::switchKhz}, {lof2Edit_, &StoredTuner::lof2Khz}};
   for (const auto &[field, member] : lnbFields) {
     const auto value = parseInteger(field->text().toStdString());
     if (value && *value >= 0 && *value <= kMaxLnbFieldKhz)
@@ -149,18 +149,18 @@ void TunerTab::storeWiring() {
   if (store_ == nullptr)
     return;
   StoredWiring w;
-  w.diseqc11 = diseqc11Radio_->isChecked() || DiSEqCascade->isChecked() ? 1 : 0;
-  w.uncommitted = UncommittedPort->value();
-  w.burst = ToneBurstList->currentIndex();
-  w.singleCable = SingleCableList->currentIndex();
-  w.userBand = UserBand->value();
-  w.userBandMhz = UserBandFreq->value();
-  w.userBandPin = UserBandPin->value();
-  w.userBandPosition = UserBandPosition->value();
-  w.motor = MotorList->currentIndex();
-  w.motorPosition = MotorPosition->value();
-  w.motorSteps = MotorSteps->value();
-  w.motorLimit = toTenths(MotorLimit->value());
+  w.diseqc11 = diseqc11Radio_->isChecked() || cascadeRadio_->isChecked() ? 1 : 0;
+  w.uncommitted = uncommittedPortEdit_->value();
+  w.burst = toneBurstList_->currentIndex();
+  w.singleCable = singleCableList_->currentIndex();
+  w.userBand = userBandEdit_->value();
+  w.userBandMhz = userBandFrequencyEdit_->value();
+  w.userBandPin = userBandPinEdit_->value();
+  w.userBandPosition = userBandPositionEdit_->value();
+  w.motor = motorList_->currentIndex();
+  w.motorPosition = motorPositionEdit_->value();
+  w.motorSteps = motorStepsEdit_->value();
+  w.motorLimit = toTenths(motorLimitEdit_->value());
   w.motorRate13 = toTenths(motorRate13vEdit_->value());
   w.motorRate18 = toTenths(motorRate18vEdit_->value());
   writeStoredWiring(*store_, w);

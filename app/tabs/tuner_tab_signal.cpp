@@ -29,7 +29,7 @@ void TunerTab::onSignalTimer() {
 }
 
 void TunerTab::stopSignalTimer() {
-  SignalTimer->stop();
+  signalTimer_->stop();
   ++meterGeneration_;
   tickPending_ = false;
 }
@@ -39,8 +39,8 @@ void TunerTab::showSignal(const SignalReading &reading) {
   // The chime has the tone for its notes.
   const bool toneFollows = soundCheck_->isChecked() && !chimePlaying_;
   const SignalMeterStep step = showSignalReading(reading, tone_, toneFollows, soundList);
-  LevelBar->setValue(step.levelGauge);
-  QualityBar->setValue(step.qualityGauge);
+  levelBar_->setValue(step.levelGauge);
+  qualityBar_->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);
   publishToPhones(step.levelGauge, step.qualityGauge);
 }

@@ -76,18 +76,18 @@ QWidget *TunerTab::createDiseqcSettings() {
   auto *modes = new QWidget(box);
   auto *modeLayout = new QHBoxLayout(modes);
   modeLayout->setContentsMargins(0, 0, 0, 0);
-  DiSEqNone = new QRadioButton(tr("None"), modes);
-  DiSEqNone->setObjectName("DiSEqNone");
-  DiSEqNone->setChecked(true);
+  noSwitchRadio_ = new QRadioButton(tr("None"), modes);
+  noSwitchRadio_->setObjectName("DiSEqNone");
+  noSwitchRadio_->setChecked(true);
   diseqc10Radio_ = new QRadioButton(tr("Version 1.0"), modes);
   diseqc10Radio_->setObjectName("DiSEq10");
   diseqc11Radio_ = new QRadioButton(tr("Version 1.1"), modes);
   diseqc11Radio_->setObjectName("DiSEq11");
   diseqc11Radio_->setToolTip(tr("An uncommitted switch with up to 16 ports"));
-  DiSEqCascade = new QRadioButton(tr("1.0 + 1.1"), modes);
-  DiSEqCascade->setObjectName("DiSEqCascade");
-  DiSEqCascade->setToolTip(tr("A DiSEqC 1.0 switch and a DiSEqC 1.1 switch, one behind the other"));
-  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
+  cascadeRadio_ = new QRadioButton(tr("1.0 + 1.1"), modes);
+  cascadeRadio_->setObjectName("DiSEqCascade");
+  cascadeRadio_->setToolTip(tr("A DiSEqC 1.0 switch and a DiSEqC 1.1 switch, one behind the other"));
+  for (QRadioButton *mode : {noSwitchRadio_, diseqc10Radio_, diseqc11Radio_, cascadeRadio_})
     modeLayout->addWidget(mode);
   modeLayout->addStretch();
   grid->addWidget(new QLabel(tr("Switch:"), box), 0, 0);
@@ -111,39 +111,39 @@ QWidget *TunerTab::createDiseqcSettings() {
   grid->addWidget(ports, 1, 1);
 
   auto *more = new QHBoxLayout;
-  UncommittedPort = spin(box, "UncommittedPort", 1, 16, 1);
-  UncommittedPort->setEnabled(false);
-  ToneBurstList = list(box, "ToneBurst", {tr("Off"), tr("A"), tr("B")});
-  ToneBurstList->setToolTip(tr("A two-way switch worked by the 22 kHz tone burst, after any DiSEqC message"));
+  uncommittedPortEdit_ = spin(box, "UncommittedPort", 1, 16, 1);
+  uncommittedPortEdit_->setEnabled(false);
+  toneBurstList_ = list(box, "ToneBurst", {tr("Off"), tr("A"), tr("B")});
+  toneBurstList_->setToolTip(tr("A two-way switch worked by the 22 kHz tone burst, after any DiSEqC message"));
   auto *portLabel = new QLabel(tr("Port 1.1:"), box);
-  portLabel->setBuddy(UncommittedPort);
+  portLabel->setBuddy(uncommittedPortEdit_);
   auto *burstLabel = new QLabel(tr("Tone burst:"), box);
-  burstLabel->setBuddy(ToneBurstList);
+  burstLabel->setBuddy(toneBurstList_);
   more->addWidget(portLabel);
-  more->addWidget(UncommittedPort);
+  more->addWidget(uncommittedPortEdit_);
   more->addSpacing(12);
   more->addWidget(burstLabel);
-  more->addWidget(ToneBurstList);
+  more->addWidget(toneBurstList_);
   more->addStretch();
   grid->addLayout(more, 1, 2, 1, 2);
 
   grid->addWidget(new QLabel(tr("Single cable:"), box), 2, 0);
   grid->addWidget(createSingleCable(box), 2, 1, 1, 3);
 
-  MotorList = list(box, "Motor", {tr("None"), tr("DiSEqC 1.2"), tr("USALS")});
-  MotorList->setToolTip(tr("A motorised dish: a DiSEqC 1.2 positioner turns to the positions stored in it, a USALS "
+  motorList_ = list(box, "Motor", {tr("None"), tr("DiSEqC 1.2"), tr("USALS")});
+  motorList_->setToolTip(tr("A motorised dish: a DiSEqC 1.2 positioner turns to the positions stored in it, a USALS "
                            "motor to the angle worked out from the site and the satellite"));
   auto *motorRow = new QHBoxLayout;
-  motorRow->addWidget(MotorList);
+  motorRow->addWidget(motorList_);
   motorRow->addStretch();
   grid->addWidget(new QLabel(tr("Motor:"), box), 3, 0);
   grid->addLayout(motorRow, 3, 1, 1, 3);
   grid->setColumnStretch(3, 1);
 
-  for (QRadioButton *mode : {DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade})
+  for (QRadioButton *mode : {noSwitchRadio_, diseqc10Radio_, diseqc11Radio_, cascadeRadio_})
     connect(mode, &QRadioButton::clicked, this, &TunerTab::switchChosen);
-  connect(SingleCableList, &QComboBox::currentIndexChanged, this, &TunerTab::singleCableChosen);
-  connect(MotorList, &QComboBox::currentIndexChanged, this, &TunerTab::motorChosen);
+  connect(singleCableList_, &QComboBox::currentIndexChanged, this, &TunerTab::singleCableChosen);
+  connect(motorList_, &QComboBox::currentIndexChanged, this, &TunerTab::motorChosen);
   return box;
 }
 
@@ -151,23 +151,23 @@ QWidget *TunerTab::createSingleCable(QWidget *parent) {
   auto *row = new QWidget(parent);
   auto *layout = new QGridLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  SingleCableList = list(row, "SingleCable", {tr("Off"), tr("EN 50494 (Unicable I)"), tr("EN 50607 (Unicable II)")});
-  UserBand = spin(row, "UserBand", 1, 8, 1);
-  UserBandFreq = spin(row, "UserBandFreq", kMinUserBandMhz, kMaxUserBandMhz, 1210);
-  UserBandFreq->setSuffix(tr(" MHz"));
-  UserBandFreq->setToolTip(tr("The user band's frequency on the cable, as the network's label or manual gives it"));
-  UserBandPosition = new PositionSpin(row);
-  UserBandPosition->setObjectName("UserBandPosition");
-  static_cast<PositionSpin *>(UserBandPosition)->setLetters(true);
-  UserBandPosition->setToolTip(tr("The satellite position on the network: A or B (EN 50494), 1 to 64 (EN 50607)"));
-  UserBandPin = spin(row, "UserBandPin", -1, 255, -1);
-  UserBandPin->setSpecialValueText(tr("None"));
-  UserBandPin->setToolTip(tr("The PIN of a network whose user bands are locked, 0 to 255"));
-  const std::pair<QString, QWidget *> fields[] = {{tr("User band:"), UserBand},
-                                                  {QString(), UserBandFreq},
-                                                  {tr("Position:"), UserBandPosition},
-                                                  {tr("PIN:"), UserBandPin}};
-  layout->addWidget(SingleCableList, 0, 0, 1, 4);
+  singleCableList_ = list(row, "SingleCable", {tr("Off"), tr("EN 50494 (Unicable I)"), tr("EN 50607 (Unicable II)")});
+  userBandEdit_ = spin(row, "UserBand", 1, 8, 1);
+  userBandFrequencyEdit_ = spin(row, "UserBandFreq", kMinUserBandMhz, kMaxUserBandMhz, 1210);
+  userBandFrequencyEdit_->setSuffix(tr(" MHz"));
+  userBandFrequencyEdit_->setToolTip(tr("The user band's frequency on the cable, as the network's label or manual gives it"));
+  userBandPositionEdit_ = new PositionSpin(row);
+  userBandPositionEdit_->setObjectName("UserBandPosition");
+  static_cast<PositionSpin *>(userBandPositionEdit_)->setLetters(true);
+  userBandPositionEdit_->setToolTip(tr("The satellite position on the network: A or B (EN 50494), 1 to 64 (EN 50607)"));
+  userBandPinEdit_ = spin(row, "UserBandPin", -1, 255, -1);
+  userBandPinEdit_->setSpecialValueText(tr("None"));
+  userBandPinEdit_->setToolTip(tr("The PIN of a network whose user bands are locked, 0 to 255"));
+  const std::pair<QString, QWidget *> fields[] = {{tr("User band:"), userBandEdit_},
+                                                  {QString(), userBandFrequencyEdit_},
+                                                  {tr("Position:"), userBandPositionEdit_},
+                                                  {tr("PIN:"), userBandPinEdit_}};
+  layout->addWidget(singleCableList_, 0, 0, 1, 4);
   int column = 0;
   for (const auto &[caption, field] : fields) {
     if (!caption.isEmpty()) {
@@ -183,32 +183,32 @@ QWidget *TunerTab::createSingleCable(QWidget *parent) {
 }
 
 void TunerTab::switchChosen() {
-  const bool committed = diseqc10Radio_->isChecked() || DiSEqCascade->isChecked();
+  const bool committed = diseqc10Radio_->isChecked() || cascadeRadio_->isChecked();
   for (QRadioButton *port : {port1Radio_, port2Radio_, port3Radio_, port4Radio_})
     port->setEnabled(committed);
-  UncommittedPort->setEnabled(diseqc11Radio_->isChecked() || DiSEqCascade->isChecked());
+  uncommittedPortEdit_->setEnabled(diseqc11Radio_->isChecked() || cascadeRadio_->isChecked());
 }
 
 void TunerTab::singleCableChosen() {
-  const auto standard = static_cast<SingleCable>(SingleCableList->currentIndex());
+  const auto standard = static_cast<SingleCable>(singleCableList_->currentIndex());
   const bool on = standard != SingleCable::Off;
   const bool first = standard != SingleCable::EN50607;
-  UserBand->setRange(1, first ? 8 : 32);
-  static_cast<PositionSpin *>(UserBandPosition)->setLetters(first);
-  for (QWidget *field : std::initializer_list<QWidget *>{UserBand, UserBandFreq, UserBandPosition, UserBandPin})
+  userBandEdit_->setRange(1, first ? 8 : 32);
+  static_cast<PositionSpin *>(userBandPositionEdit_)->setLetters(first);
+  for (QWidget *field : std::initializer_list<QWidget *>{userBandEdit_, userBandFrequencyEdit_, userBandPositionEdit_, userBandPinEdit_})
     field->setEnabled(on);
   // The single-cable LNB or multiswitch chooses the satellite itself: no
   // switch and no tone burst are sent with it.
   if (on) {
-    DiSEqNone->setChecked(true);
-    ToneBurstList->setCurrentIndex(0);
+    noSwitchRadio_->setChecked(true);
+    toneBurstList_->setCurrentIndex(0);
   }
   for (QWidget *w :
-       std::initializer_list<QWidget *>{DiSEqNone, diseqc10Radio_, diseqc11Radio_, DiSEqCascade, ToneBurstList})
+       std::initializer_list<QWidget *>{noSwitchRadio_, diseqc10Radio_, diseqc11Radio_, cascadeRadio_, toneBurstList_})
     w->setEnabled(!on);
   switchChosen();
 }
 
-MotorKind TunerTab::motorKind() const { return static_cast<MotorKind>(MotorList->currentIndex()); }
+MotorKind TunerTab::motorKind() const { return static_cast<MotorKind>(motorList_->currentIndex()); }
 
 } // namespace korvane

@@ -203,21 +203,21 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
 
   // Whether an obstacle in front of the dish blocks the satellite.
   auto *obstacle = new QGridLayout;
-  ObstacleDistance = new NumberEdit("ObstacleDistance", 10, this);
-  ObstacleHeight = new NumberEdit("ObstacleHeight", 5, this);
-  ObstacleBearing = new QLineEdit(this);
-  ObstacleBearing->setObjectName("ObstacleBearing");
-  ObstacleBearing->setPlaceholderText(tr("any"));
+  obstacleDistanceEdit_ = new NumberEdit("ObstacleDistance", 10, this);
+  obstacleHeightEdit_ = new NumberEdit("ObstacleHeight", 5, this);
+  obstacleBearingEdit_ = new QLineEdit(this);
+  obstacleBearingEdit_->setObjectName("ObstacleBearing");
+  obstacleBearingEdit_->setPlaceholderText(tr("any"));
   for (QLineEdit *e :
-       {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+       {static_cast<QLineEdit *>(obstacleDistanceEdit_), static_cast<QLineEdit *>(obstacleHeightEdit_), obstacleBearingEdit_})
     e->setMaximumWidth(60);
   obstacle->addWidget(new QLabel(tr("Obstacle:"), this), 0, 0, 1, 2);
   obstacle->addWidget(new QLabel(tr("distance (m)"), this), 1, 0);
-  obstacle->addWidget(ObstacleDistance, 1, 1);
+  obstacle->addWidget(obstacleDistanceEdit_, 1, 1);
   obstacle->addWidget(new QLabel(tr("height (m)"), this), 2, 0);
-  obstacle->addWidget(ObstacleHeight, 2, 1);
+  obstacle->addWidget(obstacleHeightEdit_, 2, 1);
   obstacle->addWidget(new QLabel(tr("bearing (\u00b0)"), this), 3, 0);
-  obstacle->addWidget(ObstacleBearing, 3, 1);
+  obstacle->addWidget(obstacleBearingEdit_, 3, 1);
   QLabel *verdict = valueLabel("LabelObstacle", QString());
   verdict->setWordWrap(true);
   verdict->setMinimumWidth(130);
@@ -226,7 +226,7 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   row->addLayout(obstacle);
   row->addStretch();
   for (QLineEdit *e :
-       {static_cast<QLineEdit *>(ObstacleDistance), static_cast<QLineEdit *>(ObstacleHeight), ObstacleBearing})
+       {static_cast<QLineEdit *>(obstacleDistanceEdit_), static_cast<QLineEdit *>(obstacleHeightEdit_), obstacleBearingEdit_})
     connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::showObstacleVerdict);
 
   // The design pictures until the first selection.
@@ -415,19 +415,19 @@ void AlignDishPanel::showObstacleVerdict() {
   const char sep = NumberEdit::decimalSeparator();
   std::optional<double> bearing;
   long double b = 0;
-  if (!ObstacleBearing->text().trimmed().isEmpty()) {
-    if (!parseNumber(ObstacleBearing->text().trimmed().toStdString(), b, sep)) {
+  if (!obstacleBearingEdit_->text().trimmed().isEmpty()) {
+    if (!parseNumber(obstacleBearingEdit_->text().trimmed().toStdString(), b, sep)) {
       verdict->setText(tr("The bearing is not a number"));
       return;
     }
     bearing = static_cast<double>(b);
   }
-  if (!ObstacleDistance->hasNumber() || ObstacleDistance->value() <= 0 || !ObstacleHeight->hasNumber()) {
+  if (!obstacleDistanceEdit_->hasNumber() || obstacleDistanceEdit_->value() <= 0 || !obstacleHeightEdit_->hasNumber()) {
     verdict->setText(tr("Give the distance and height"));
     return;
   }
   const ObstacleCheck c =
-      checkObstacle(satAzimuth_, satElevation_, ObstacleDistance->value(), ObstacleHeight->value(), bearing);
+      checkObstacle(satAzimuth_, satElevation_, obstacleDistanceEdit_->value(), obstacleHeightEdit_->value(), bearing);
   QString what;
   switch (c.verdict) {
   case ObstacleVerdict::Blocks:
@@ -487,10 +487,10 @@ DishPanelPrint AlignDishPanel::printContent() const {
         std::pair{"Label39", "Label40"}, std::pair{"Label41", "Label42"}})
     add(labelText(name), labelText(value));
   add(QString(), labelText("LabelSkewSense"));
-  const QString bearing = ObstacleBearing->text().trimmed();
+  const QString bearing = obstacleBearingEdit_->text().trimmed();
   if (!labelText("LabelObstacle").isEmpty())
     add(tr("Obstacle"), tr("%1 m away, %2 m high, bearing %3: %4")
-                            .arg(ObstacleDistance->text(), ObstacleHeight->text(),
+                            .arg(obstacleDistanceEdit_->text(), obstacleHeightEdit_->text(),
                                  bearing.isEmpty() ? tr("any") : bearing, labelText("LabelObstacle")));
   return print;
 }

@@ -82,9 +82,9 @@ private:
   NumberEdit *widthEdit_ = nullptr;
   NumberEdit *heightEdit_ = nullptr;
   QPushButton *printButton_ = nullptr;
-  NumberEdit *ObstacleDistance = nullptr;
-  NumberEdit *ObstacleHeight = nullptr;
-  QLineEdit *ObstacleBearing = nullptr;
+  NumberEdit *obstacleDistanceEdit_ = nullptr;
+  NumberEdit *obstacleHeightEdit_ = nullptr;
+  QLineEdit *obstacleBearingEdit_ = nullptr;
   QImage compass_, converter_, offset_;
   std::optional<std::string> plumbText_;
   double satAzimuth_ = 0, satElevation_ = 0;
