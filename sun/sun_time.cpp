@@ -12,8 +12,6 @@ namespace korvane {
 SunTime::SunTime() : SunTime(readSystemClock().nowLocal, systemZoneBiasMinutes) {}
 
 SunTime::SunTime(DateTime date, ZoneBiasSource zoneSource) : date_(date.day()), zoneSource_(std::move(zoneSource)) {
-  latitude_.setOnChange([this] { computed_ = false; });
-  longitude_.setOnChange([this] { computed_ = false; });
   setUseSysTimeZone(true);
 }
 
@@ -37,6 +35,20 @@ void SunTime::setTimeZone(long double z) {
     return;
   zone_ = z;
   useSysZone_ = false;
+  computed_ = false;
+}
+
+void SunTime::setLatitude(const Latitude &a) {
+  if (a == latitude_)
+    return;
+  latitude_ = a;
+  computed_ = false;
+}
+
+void SunTime::setLongitude(const Longitude &a) {
+  if (a == longitude_)
+    return;
+  longitude_ = a;
   computed_ = false;
 }
 
@@ -70,12 +82,16 @@ std::uint16_t wordFromField(long double v) {
 } // namespace
 
 void driveSunTime(SunTime &sun, const SunTimeFields &f) {
-  sun.latitude().setDegrees(wordFromField(f.latitudeDegrees));
-  sun.latitude().setMinutes(wordFromField(f.latitudeMinutes));
-  sun.latitude().setDir(f.south ? LatitudeDir::dSouth : LatitudeDir::dNorth);
-  sun.longitude().setDegrees(wordFromField(f.longitudeDegrees));
-  sun.longitude().setMinutes(wordFromField(f.longitudeMinutes));
-  sun.longitude().setDir(f.west ? LongitudeDir::dWest : LongitudeDir::dEast);
+  // Each field replaces its part of the angle held so far (the seconds stay
+  // as they were), as the component's own setters would.
+  sun.setLatitude(sun.latitude()
+                      .withDegrees(wordFromField(f.latitudeDegrees))
+                      .withMinutes(wordFromField(f.latitudeMinutes))
+                      .withDir(f.south ? LatitudeDir::dSouth : LatitudeDir::dNorth));
+  sun.setLongitude(sun.longitude()
+                       .withDegrees(wordFromField(f.longitudeDegrees))
+                       .withMinutes(wordFromField(f.longitudeMinutes))
+                       .withDir(f.west ? LongitudeDir::dWest : LongitudeDir::dEast));
   sun.setTimeZone(zoneFromField(f.zone));
   sun.setDate(f.date);
 }

@@ -38,13 +38,11 @@ public:
   // Switching on loads the system zone for Date; switching off keeps the zone.
   void setUseSysTimeZone(bool b);
 
-  Latitude &latitude() { return latitude_; }
   const Latitude &latitude() const { return latitude_; }
-  Longitude &longitude() { return longitude_; }
   const Longitude &longitude() const { return longitude_; }
-  // Copy another angle's decimal degrees into the owned one.
-  void setLatitude(const Angle &a) { latitude_.assign(a); }
-  void setLongitude(const Angle &a) { longitude_.assign(a); }
+  // A different angle makes the results stale; the same one keeps them.
+  void setLatitude(const Latitude &a);
+  void setLongitude(const Longitude &a);
 
   // Local to TimeZone; none in polar day or night.
   std::optional<double> sunrise() const { return events().sunrise; }

@@ -26,79 +26,49 @@ const DegreeRow kDegreeRows[] = {
 TEST(Angle, DegreesFoldByKind) {
   for (const DegreeRow &r : kDegreeRows) {
     SCOPED_TRACE(r.name);
-    Latitude lat;
-    Longitude lon;
-    lat.setDegrees(static_cast<std::uint16_t>(r.v));
-    lon.setDegrees(static_cast<std::uint16_t>(r.v));
-    EXPECT_EQ(lat.degrees(), r.latitude);
-    EXPECT_EQ(lon.degrees(), r.longitude);
+    EXPECT_EQ(Latitude().withDegrees(r.v).degrees(), r.latitude);
+    EXPECT_EQ(Longitude().withDegrees(r.v).degrees(), r.longitude);
   }
 }
 
 TEST(Angle, MinutesAndSecondsCarryThroughTheFoldingRule) {
-  Latitude lat;
-  lat.setDegrees(10);
-  lat.setMinutes(75);
+  const Latitude lat = Latitude().withDegrees(10).withMinutes(75);
   EXPECT_EQ(lat.minutes(), 15);
   EXPECT_EQ(lat.degrees(), 11);
 
-  lat.setDegrees(90);
-  lat.setMinutes(61); // 91 degrees fold to 1
-  EXPECT_EQ(lat.degrees(), 1);
-  EXPECT_EQ(lat.minutes(), 1);
+  const Latitude folded = lat.withDegrees(90).withMinutes(61); // 91 degrees fold to 1
+  EXPECT_EQ(folded.degrees(), 1);
+  EXPECT_EQ(folded.minutes(), 1);
 
-  Longitude lon;
-  lon.setDegrees(10);
-  lon.setSeconds(3725); // 62 minutes 5 seconds: 1 degree 2 minutes carried
+  const Longitude lon = Longitude().withDegrees(10).withSeconds(3725); // 62' 5": 1 degree 2 minutes carried
   EXPECT_EQ(lon.seconds(), 5);
   EXPECT_EQ(lon.minutes(), 2);
   EXPECT_EQ(lon.degrees(), 11);
-}
 
-TEST(Angle, ChangeIsRaisedOnlyWhenAFieldChanges) {
-  Latitude lat;
-  int changes = 0;
-  lat.setOnChange([&] { ++changes; });
-  lat.setDegrees(0);
-  lat.setDir(LatitudeDir::dNorth);
-  EXPECT_EQ(changes, 0);
-  lat.setDegrees(56);
-  lat.setMinutes(46);
-  lat.setDir(LatitudeDir::dSouth);
-  EXPECT_EQ(changes, 3);
-  lat.setMinutes(46);
-  EXPECT_EQ(changes, 3);
-
-  // Minutes that change while the carried degrees fold back to the same value
-  // still count as a change (1 degree + 5400 minutes = 91 degrees = 1).
-  lat.setDegrees(1);
-  lat.setMinutes(30);
-  changes = 0;
-  lat.setMinutes(5400);
-  EXPECT_EQ(lat.degrees(), 1);
-  EXPECT_EQ(lat.minutes(), 0);
-  EXPECT_EQ(changes, 1);
+  // Deriving leaves the original as it was.
+  EXPECT_EQ(lat.degrees(), 11);
+  EXPECT_EQ(lat.minutes(), 15);
 }
 
 TEST(Angle, DecimalDegreesTruncateEachStepAndSetTheSign) {
-  Latitude lat;
-  lat.setDecimalDegrees(55.7522L);
+  const Latitude lat = Latitude::fromDecimalDegrees(55.7522L);
   EXPECT_EQ(lat.degrees(), 55);
   EXPECT_EQ(lat.minutes(), 45);
   EXPECT_EQ(lat.seconds(), 7);
   EXPECT_EQ(lat.dir(), LatitudeDir::dNorth);
+  EXPECT_EQ(lat.text(), "55\u00b045'07\" N");
 
-  Longitude lon;
-  lon.setDecimalDegrees(37 + 8 / 60.0L); // east positive
-  EXPECT_EQ(lon.dir(), LongitudeDir::dEast);
-  EXPECT_EQ(lon.degrees(), 37);
-  EXPECT_NEAR(static_cast<double>(lon.decimalDegrees()), 37 + 8 / 60.0, 1.0 / 3600);
-  lon.setDecimalDegrees(-(73 + 56 / 60.0L)); // west negative
-  EXPECT_EQ(lon.dir(), LongitudeDir::dWest);
-  EXPECT_EQ(lon.minutes(), 56);
+  const Longitude east = Longitude::fromDecimalDegrees(37 + 8 / 60.0L); // east positive
+  EXPECT_EQ(east.dir(), LongitudeDir::dEast);
+  EXPECT_EQ(east.degrees(), 37);
+  EXPECT_NEAR(static_cast<double>(east.decimalDegrees()), 37 + 8 / 60.0, 1.0 / 3600);
+  const Longitude west = Longitude::fromDecimalDegrees(-(73 + 56 / 60.0L)); // west negative
+  EXPECT_EQ(west.dir(), LongitudeDir::dWest);
+  EXPECT_EQ(west.minutes(), 56);
+  EXPECT_EQ(west.text(), "73\u00b056'00\" W");
 
-  Latitude copy;
-  copy.assign(lat);
-  EXPECT_EQ(copy.minutes(), 45);
-  EXPECT_EQ(copy.seconds(), 7);
+  // An angle's own decimal degrees give the same angle back, second for second.
+  EXPECT_EQ(Latitude::fromDecimalDegrees(lat.decimalDegrees()), lat);
+  EXPECT_EQ(Longitude::fromDecimalDegrees(west.decimalDegrees()), west);
+  EXPECT_EQ(Angle::fromDecimalDegrees(-1.5L).text(), "-1\u00b030'00\"");
 }

@@ -101,7 +101,7 @@ TEST(SunTime, SystemZoneFollowsTheDate) {
 
 TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
   SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return -180; });
-  sun.latitude().setDegrees(56);
+  sun.setLatitude(Latitude().withDegrees(56));
   (void)sun.noon();
   EXPECT_TRUE(sun.computed());
 
@@ -114,7 +114,9 @@ TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
   EXPECT_NE(sun.noon(), before);
 
   (void)sun.noon();
-  sun.longitude().setMinutes(8);
+  sun.setLongitude(sun.longitude()); // the same angle keeps the results
+  EXPECT_TRUE(sun.computed());
+  sun.setLongitude(sun.longitude().withMinutes(8));
   EXPECT_FALSE(sun.computed());
   (void)sun.noon();
   sun.setTimeZone(20); // ignored: nothing changes
@@ -123,11 +125,9 @@ TEST(SunTime, ResultsAreKeptUntilAnInputChanges) {
   EXPECT_FALSE(sun.computed());
 }
 
-TEST(SunTime, AssigningAnAngleCopiesItsDecimalDegrees) {
+TEST(SunTime, ASouthernLatitudeFromDecimalDegrees) {
   SunTime sun(DateTime::fromDays(march17()), [](DateTime) { return 0; });
-  Latitude other;
-  other.setDecimalDegrees(-33.5L);
-  sun.setLatitude(other);
+  sun.setLatitude(Latitude::fromDecimalDegrees(-33.5L));
   EXPECT_EQ(sun.latitude().dir(), LatitudeDir::dSouth);
   EXPECT_EQ(sun.latitude().degrees(), 33);
   EXPECT_EQ(sun.latitude().minutes(), 30);
