@@ -1,8 +1,5 @@
 #include "cli/stored_site.h"
 
-#include "common/numbers.h"
-
-#include <cmath>
 #include <cstdlib>
 
 namespace korvane::cli {

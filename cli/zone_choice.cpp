@@ -18,8 +18,7 @@ std::optional<std::string> settleZone(ParsedCommand &cmd, const SystemClockReadi
     if (!isKnownTimeZone(*cmd.tz))
       return "--tz " + shown(*cmd.tz) + " is no zone of the tz database (such as Europe/Berlin or Asia/Kolkata)";
     cmd.siteZone = SiteZone::named(*cmd.tz);
-  } else if (cmd.storedZone && !cmd.latitudeGiven && !cmd.longitudeGiven &&
-             (cmd.storedZone->setByHand() || isKnownTimeZone(cmd.storedZone->name))) {
+  } else if (cmd.storedZone && !cmd.latitudeGiven && !cmd.longitudeGiven) {
     cmd.siteZone = *cmd.storedZone;
   } else {
     const SiteLocation site = siteLocation(cmd.site);

@@ -1,6 +1,7 @@
 #include "platform/stored_settings.h"
 
 #include "common/settings_table.h"
+#include "platform/time_zones.h"
 
 #include <algorithm>
 #include <iterator>
@@ -86,8 +87,11 @@ std::optional<SiteZone> readStoredZone(SettingsStore &store) {
   const std::optional<std::string> name = store.readText(kZoneNameSetting);
   if (!name)
     return std::nullopt;
+  // A name the tz database does not know (a file from a computer with a newer
+  // database, or edited by hand) cannot give times: the zone in force at the
+  // site holds instead.
   if (!name->empty())
-    return SiteZone::named(*name);
+    return isKnownTimeZone(*name) ? std::optional<SiteZone>(SiteZone::named(*name)) : std::nullopt;
   const std::optional<int32_t> minutes = store.readInt(kZoneMinutesSetting);
   if (!minutes || *minutes < kLeastZoneMinutes || *minutes > kMostZoneMinutes)
     return std::nullopt; // no usable offset: the zone in force at the site

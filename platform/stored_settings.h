@@ -29,7 +29,8 @@ StoredSiteRead readStoredSite(SettingsStore &store);
 void writeBackStoredSite(SettingsStore &store, const StoredSiteRead &read);
 
 // The stored zone; nothing when the settings keep none (a file of an earlier
-// version): the zone in force at the site then holds.
+// version) or name a zone the tz database does not know: the zone in force at
+// the site then holds.
 std::optional<SiteZone> readStoredZone(SettingsStore &store);
 void storeZone(SettingsStore &store, const SiteZone &zone);
 

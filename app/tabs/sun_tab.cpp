@@ -79,10 +79,11 @@ SunTab::SunTab(AppContext &context, QWidget *parent) : QWidget(parent), context_
   auto *pictureColumn = new QVBoxLayout;
   pictureColumn->addWidget(pictureLabel_);
   pictureColumn->addWidget(printButton_, 0, Qt::AlignLeft);
+  // The zone above the times it names, where it shows without scrolling.
+  pictureColumn->addWidget(zoneLabel_);
   pictureColumn->addWidget(transitCaptionLabel_);
   pictureColumn->addWidget(transitSatelliteLabel_);
   pictureColumn->addWidget(transitList_, 1);
-  pictureColumn->addWidget(zoneLabel_);
 
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(generateButton_);

@@ -603,12 +603,16 @@ private slots:
     QCOMPARE(f.siteSettings->readText("zone"), std::optional<std::string>("Asia/Kathmandu"));
     f.window().siteTab()->onLocalTimeClicked();
     const QString sunrise = f.window().satellitesTab()->alignPanel()->labelText("Label8");
+    // A stored zone name the tz database does not know gives way to the
+    // zone in force at the site, and the settings are mended.
+    f.siteSettings->writeText("zone", "Nowhere/Atlantis");
     f.restart();
     f.show();
     const QDateTime before = QDateTime::currentDateTimeUtc();
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit3")->text(), QString("5.75"));
     QCOMPARE(f.window().satellitesTab()->alignPanel()->labelText("Label8"), sunrise);
     QVERIFY(f.window().satellitesTab()->alignPanel()->labelText("LabelZone").contains("Asia/Kathmandu"));
+    QCOMPARE(f.siteSettings->readText("zone"), std::optional<std::string>("Asia/Kathmandu"));
     const QTime utc = f.find<QTimeEdit>("NxTimeEdit2")->time();
     QCOMPARE(f.find<QTimeEdit>("NxTimeEdit1")->time(), utc.addSecs(5 * 3600 + 45 * 60));
     const QDate date = f.find<QDateEdit>("NxDatePicker1")->date();
