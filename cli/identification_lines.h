@@ -3,6 +3,7 @@
 // each, `none` for what the tables did not say; the texts of the stream are
 // made safe for a terminal.
 
+#include "geometry/orbital_position.h"
 #include "geometry/satellite_catalogue.h"
 #include "ts/satellite_identifier.h"
 
@@ -11,8 +12,9 @@
 
 namespace korvane::cli {
 
-// How near a catalogue row must lie to the position found to be named.
-constexpr int kCatalogueToleranceTenths = 3;
+// How near a catalogue row must lie to the position found to be named: the
+// one rule of the same satellite.
+constexpr int kCatalogueToleranceTenths = kSameSatelliteTenths;
 
 std::vector<std::string> identificationLines(const ts::Identification &r, const SatelliteCatalogue &catalogue);
 

@@ -1,5 +1,8 @@
 #include "geometry/catalogue_data.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvane {
 namespace {
 
@@ -189,6 +192,13 @@ constexpr CatalogueRecord kRecords[] = {
 };
 
 static_assert(sizeof kRecords / sizeof kRecords[0] == 180, "the catalogue holds 180 positions");
+// Each record names a place on the orbit the way its cells will show it.
+static_assert(std::all_of(std::begin(kRecords), std::end(kRecords),
+                          [](const CatalogueRecord &r) {
+                            return (r.hemisphere == 'E' || r.hemisphere == 'W') && r.degrees >= 0 && r.tenths >= 0 &&
+                                   r.tenths <= 9 && r.degrees * 10 + r.tenths <= 1800;
+                          }),
+              "every record lies within 180 degrees, given in whole degrees and one tenth");
 
 } // namespace
 

@@ -16,6 +16,8 @@ SatelliteEntry entryOf(const CatalogueRecord &record) {
   row.cells[kHemisphereCell] = std::string(1, record.hemisphere);
   row.cells[kDegreesCell] = std::to_string(record.degrees);
   row.cells[kTenthsCell] = std::to_string(record.tenths);
+  const int tenths = record.degrees * 10 + record.tenths;
+  row.position = OrbitalPosition::wrapped(record.hemisphere == 'W' ? -tenths : tenths);
   row.cells[kAzimuthCell] = "0";
   row.cells[kElevationCell] = "0";
   row.cells[kChartPageCell] = std::string(kChartSiteRoot) + record.chartPath;

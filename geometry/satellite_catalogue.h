@@ -24,6 +24,8 @@ public:
   // "0:00") and the list sorted by the hemisphere column, ascending.
   SatelliteCatalogue();
   // The same from other records (the start-up sorts decide the identities).
+  // A record's position counts westwards for 'W' and eastwards for any other
+  // hemisphere letter, round the orbit when beyond 180 degrees.
   explicit SatelliteCatalogue(std::span<const CatalogueRecord> records);
 
   int rowCount() const { return static_cast<int>(rows_.size()); }

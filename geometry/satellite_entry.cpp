@@ -1,22 +1,6 @@
 #include "geometry/satellite_entry.h"
 
-#include <charconv>
-#include <cstdio>
-
 namespace korvane {
-namespace {
-
-int cellInteger(const std::string &text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return 0;
-  return value;
-}
-
-bool isWest(const SatelliteEntry &row) { return row.cells[kHemisphereCell] == "W"; }
-
-} // namespace
 
 std::optional<double> RowAngles::sunTimeOfDay() const {
   if (!sunMinute)
@@ -45,20 +29,9 @@ const std::string &SatelliteEntry::cell(int index) const {
   return cells[static_cast<std::size_t>(index)];
 }
 
-long double satellitePosition(const SatelliteEntry &row) {
-  const long double position = cellInteger(row.cells[kDegreesCell]) + cellInteger(row.cells[kTenthsCell]) / 10.0L;
-  return isWest(row) ? -position : position;
-}
+long double satellitePosition(const SatelliteEntry &row) { return row.position.degreesEast(); }
 
-std::string positionCode(const SatelliteEntry &row) {
-  int n = cellInteger(row.cells[kDegreesCell]) * 10 + cellInteger(row.cells[kTenthsCell]);
-  if (isWest(row))
-    n = 3600 - n;
-  // Always four digits, so that every position names a file of the same form.
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d", n);
-  return text;
-}
+std::string positionCode(const SatelliteEntry &row) { return row.position.code(); }
 
 std::string displayLabel(const SatelliteEntry &row) {
   return row.name + " " + row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + " " + row.cells[kHemisphereCell];

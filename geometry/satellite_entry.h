@@ -1,9 +1,12 @@
 #pragma once
-// One row of the satellite catalogue: a name and ten text cells, the numbers
-// behind the computed cells, and the row's identity. The identity is the row's index in the start-up display
+// One row of the satellite catalogue: a name and ten text cells, the orbital
+// position the first three cells show and the numbers behind the computed
+// cells, and the row's identity. The identity is the row's index in the start-up display
 // order and never changes, so whatever refers to a row (the stored selection,
 // the multi-feed lists, the maker's special link) keeps naming the same
 // satellite after the list has been re-sorted.
+
+#include "geometry/orbital_position.h"
 
 #include <array>
 #include <cstddef>
@@ -74,19 +77,21 @@ struct SatelliteEntry {
   int id = -1; // index in the start-up display order, 0 to 179
   std::string name;
   std::array<std::string, kCatalogueCellCount> cells;
+  // The position cells 0, 1 and 2 show; whatever works with the position
+  // reads it here, the cells are only shown.
+  OrbitalPosition position;
   RowAngles angles; // the numbers of cells 3, 4, 7 and 9
 
   // The name for kNameCell, a cell's text for 0..9, an empty text otherwise.
   const std::string &cell(int index) const;
 };
 
-// Signed position in decimal degrees, east positive: cell 1 + cell 2 / 10,
-// negated when cell 0 is exactly "W". A cell that is not an integer counts as 0
-// (the shipped rows always hold integers).
+// The row's position in signed decimal degrees, east positive: whole degrees
+// plus the tenth, -0.8 for 0.8 W.
 long double satellitePosition(const SatelliteEntry &row);
 
-// The position as four digits in tenths of a degree counted eastwards: "0130"
-// for 13.0 E, "3592" for 0.8 W. Names the row's transponder file.
+// The row's position as four digits in tenths of a degree counted eastwards:
+// "0130" for 13.0 E, "3592" for 0.8 W. Names the row's transponder file.
 std::string positionCode(const SatelliteEntry &row);
 
 // The sun-time cell's text for a minute of the day: "H:MM" ("0:23",

@@ -61,9 +61,10 @@ std::optional<double> positionTenths(std::string_view text) {
 }
 
 // The row's position in signed tenths of a degree, east positive.
-int rowTenths(const SatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
+int rowTenths(const SatelliteEntry &row) { return row.position.tenthsEast(); }
 
-// How far apart two positions lie along the orbit, in tenths of a degree.
+// How far apart two positions lie along the orbit, in tenths of a degree; a
+// typed position may lie between tenths.
 double separation(double a, double b) {
   const double d = std::fabs(a - b);
   return std::min(d, 3600.0 - d);
@@ -143,9 +144,10 @@ SatelliteLookup findSatellite(const SatelliteCatalogue &catalogue, std::string_v
 }
 
 std::vector<int> rowsNearPosition(const SatelliteCatalogue &catalogue, int tenthsEast, int toleranceTenths) {
-  std::vector<std::pair<double, int>> near;
+  const OrbitalPosition position = OrbitalPosition::wrapped(tenthsEast);
+  std::vector<std::pair<int, int>> near;
   for (const SatelliteEntry &row : catalogue.rows()) {
-    const double apart = separation(rowTenths(row), tenthsEast);
+    const int apart = separationTenths(row.position, position);
     if (apart <= toleranceTenths)
       near.emplace_back(apart, row.id);
   }

@@ -42,8 +42,10 @@ struct SatelliteLookup {
 SatelliteLookup findSatellite(const SatelliteCatalogue &catalogue, std::string_view text);
 
 // The rows that lie within `toleranceTenths` tenths of a degree of a
-// position (signed tenths, east positive), measured along the orbit so that
-// 179.9W lies beside 180.0E; nearest first, rows equally near by identity.
+// position (signed tenths, east positive, counted round the orbit beyond 180
+// degrees), measured along the orbit so that 179.9W lies beside 180.0E;
+// nearest first, rows equally near by identity. With kSameSatelliteTenths,
+// the rows that sameSatellite takes for the position.
 std::vector<int> rowsNearPosition(const SatelliteCatalogue &catalogue, int tenthsEast, int toleranceTenths);
 
 } // namespace korvane

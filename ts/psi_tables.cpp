@@ -1,5 +1,6 @@
 #include "ts/psi_tables.h"
 
+#include "geometry/orbital_position.h"
 #include "ts/dvb_text.h"
 
 #include <cstdio>
@@ -249,12 +250,7 @@ Parsed<SdtSection> parseSdt(std::span<const uint8_t> section) {
   return {std::move(sdt), {}};
 }
 
-std::string positionText(int tenthsEast) {
-  const bool west = tenthsEast < 0;
-  const unsigned long long magnitude = west ? 0ull - static_cast<unsigned long long>(static_cast<long long>(tenthsEast))
-                                            : static_cast<unsigned long long>(tenthsEast);
-  return std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10) + (west ? "W" : "E");
-}
+std::string positionText(int tenthsEast) { return OrbitalPosition::wrapped(tenthsEast).text(); }
 
 std::string frequencyMhzText(const SatelliteDelivery &d) { return trimmedDecimal(d.frequency10kHz, 100); }
 

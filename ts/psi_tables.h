@@ -108,7 +108,8 @@ struct SdtSection {
 };
 Parsed<SdtSection> parseSdt(std::span<const uint8_t> section);
 
-// A position as people write it: "19.2E", "0.8W", "180.0E", "0.0E".
+// A position as people write it: "19.2E", "0.8W", "180.0E", "0.0E" (tenths
+// beyond 180 degrees count on round the orbit).
 std::string positionText(int tenthsEast);
 // Texts of a delivery's fields: "11727.5" (MHz), "27500" (ks/s), "DVB-S2",
 // "8PSK", "3/4".

@@ -1,6 +1,7 @@
 #include "tuner/transponder_lists.h"
 
 #include "common/numbers.h"
+#include "geometry/orbital_position.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,45 +32,21 @@ constexpr long long kHighestSps = 70'000'000;
 } // namespace
 
 std::optional<PositionTenths> positionOfCode(std::string_view code) {
-  if (code.size() != 4 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  const int tenths = std::stoi(std::string(code));
-  if (tenths >= 3600)
-    return std::nullopt;
-  return tenths > 1800 ? tenths - 3600 : tenths;
+  const auto position = OrbitalPosition::fromCode(code);
+  return position ? std::optional<PositionTenths>(position->tenthsEast()) : std::nullopt;
 }
 
-std::string positionText(PositionTenths position) {
-  const int magnitude = position < 0 ? -position : position;
-  return std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10) + (position < 0 ? "W" : "E");
-}
+std::string positionText(PositionTenths position) { return OrbitalPosition::wrapped(position).text(); }
 
 std::optional<PositionTenths> parsePositionText(std::string_view text) {
-  if (text.size() < 2)
+  // The lists write degrees first and the hemisphere letter last, with
+  // nothing around them: a bare number ("5", "-5.0") in a file name is no
+  // position.
+  if (text.empty() || text.front() < '0' || text.front() > '9' || text.find_first_of(" \t") != std::string_view::npos ||
+      !std::isalpha(static_cast<unsigned char>(text.back())))
     return std::nullopt;
-  const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-  if (side != 'E' && side != 'W')
-    return std::nullopt;
-  text.remove_suffix(1);
-  int whole = 0, tenths = 0;
-  size_t i = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    whole = whole * 10 + (text[i] - '0');
-    if (whole > 180)
-      return std::nullopt;
-  }
-  if (i == 0)
-    return std::nullopt;
-  if (i < text.size()) {
-    // One decimal digit, as the positions are given.
-    if (text[i] != '.' || i + 2 != text.size() || text[i + 1] < '0' || text[i + 1] > '9')
-      return std::nullopt;
-    tenths = text[i + 1] - '0';
-  }
-  const int value = whole * 10 + tenths;
-  if (value > 1800)
-    return std::nullopt;
-  return side == 'W' && value != 1800 ? -value : value;
+  const auto position = OrbitalPosition::parse(text);
+  return position ? std::optional<PositionTenths>(position->tenthsEast()) : std::nullopt;
 }
 
 std::optional<std::string> fecTextOfCodeRate(std::string_view codeRate, bool dvbS2) {

@@ -20,7 +20,8 @@ namespace korvane {
 inline constexpr size_t kMaxTransponderListBytes = 16 * 1024 * 1024;
 
 // An orbital position in tenths of a degree, east positive: 192 for 19.2 E,
-// -8 for 0.8 W. 180.0 W is written as 1800, like 180.0 E.
+// -8 for 0.8 W. 180.0 W is written as 1800, like 180.0 E. The tenths of an
+// OrbitalPosition, as the lists' readers and writers pass them.
 using PositionTenths = int;
 
 // The position of a positionCode ("0192", "3592"); nothing for a text that is
@@ -30,8 +31,9 @@ std::optional<PositionTenths> positionOfCode(std::string_view code);
 // "19.2E", "0.8W", "180.0E".
 std::string positionText(PositionTenths position);
 
-// Reads "19.2E", "0.8W", "13E" (case ignored); nothing for anything else or
-// beyond 180 degrees.
+// Reads a position as the lists write it in file names and sources: "19.2E",
+// "0.8W", "13E" (case ignored), without blanks or sign; nothing for anything
+// else or beyond 180 degrees.
 std::optional<PositionTenths> parsePositionText(std::string_view text);
 
 // The rows read from a list, and one line for each entry that was left out

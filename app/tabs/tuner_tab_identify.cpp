@@ -8,6 +8,7 @@
 
 #include "app/views/bar_painting.h"
 #include "app/views/signal_history_chart.h"
+#include "geometry/orbital_position.h"
 #include "geometry/satellite_catalogue.h"
 #include "geometry/satellite_lookup.h"
 #include "phone/meter_reading.h"
@@ -21,18 +22,12 @@
 namespace korvane {
 namespace {
 
-// How near the position found must lie to the satellite chosen, or to a
-// catalogue row that names it, in tenths of a degree.
-constexpr int kSameSatelliteTenths = 3;
-
 const QColor kMatchColour(0, 128, 0);   // green: the satellite chosen
 const QColor kOtherColour(255, 191, 0); // amber: another satellite
 
-int tenthsOf(const SatelliteEntry &row) { return static_cast<int>(std::lround(satellitePosition(row) * 10)); }
-
-bool sameSatellite(int a, int b) {
-  const int apart = std::abs(a - b) % 3600;
-  return std::min(apart, 3600 - apart) <= kSameSatelliteTenths;
+// Whether a position read from the stream is the chosen row's satellite.
+bool isSatellite(int tenthsEast, const SatelliteEntry &row) {
+  return sameSatellite(OrbitalPosition::wrapped(tenthsEast), row.position);
 }
 
 const SatelliteCatalogue &shippedCatalogue() {
@@ -97,7 +92,7 @@ void TunerTab::pollIdentification() {
     identifiedMarked_ = true;
     history_.mark(identify_->identifiedAt().value_or(signalClock_.nsecsElapsed() / 1e9));
     chart_->update();
-    if (satellite_ && sameSatellite(*r.positionTenthsEast, tenthsOf(*satellite_)) && soundCheck_->isChecked())
+    if (satellite_ && isSatellite(*r.positionTenthsEast, *satellite_) && soundCheck_->isChecked())
       playChime();
   }
 }
@@ -115,7 +110,7 @@ void TunerTab::showIdentification() {
     const QString where = QString::fromStdString(ts::positionText(position));
     const bool probable = r.source == ts::PositionSource::OriginalNetworkId;
     const std::vector<int> rows = rowsNearPosition(shippedCatalogue(), position, kSameSatelliteTenths);
-    if (satellite_ && !sameSatellite(position, tenthsOf(*satellite_))) {
+    if (satellite_ && !isSatellite(position, *satellite_)) {
       const QString named =
           rows.empty() ? where
                        : tr("%1 (%2)").arg(where, QString::fromStdString(shippedCatalogue().row(rows.front()).name));

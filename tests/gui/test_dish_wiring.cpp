@@ -76,6 +76,7 @@ SatelliteEntry satelliteAt(const std::string &name, const char *hemisphere, cons
   e.cells[kHemisphereCell] = hemisphere;
   e.cells[kDegreesCell] = degrees;
   e.cells[kTenthsCell] = tenths;
+  e.position = *OrbitalPosition::parse(std::string(degrees) + "." + tenths + hemisphere);
   return e;
 }
 

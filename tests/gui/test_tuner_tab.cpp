@@ -150,6 +150,7 @@ SatelliteEntry hotBird(const std::string &chartPage) {
   e.cells[kHemisphereCell] = "E";
   e.cells[kDegreesCell] = "13";
   e.cells[kTenthsCell] = "0";
+  e.position = *OrbitalPosition::fromTenths(130);
   e.cells[kChartPageCell] = chartPage;
   return e;
 }

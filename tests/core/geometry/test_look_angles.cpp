@@ -106,6 +106,7 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
     row.cells[kHemisphereCell] = c.hemisphere;
     row.cells[kDegreesCell] = c.degrees;
     row.cells[kTenthsCell] = c.tenths;
+    row.position = *OrbitalPosition::parse(std::string(c.degrees) + "." + c.tenths + c.hemisphere);
     RecalculationInput in;
     in.site = c.fields;
     const SiteLocation window = siteLocation(c.fields);
