@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,7 +104,7 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   // The azimuth panels and the sunrise and sunset lines.
   auto *sunColumn = new QVBoxLayout;
   auto panel = [this](const char *name, const QString &caption, const char *valueName, const QColor &background,
-                      const QColor &valueColour) {
+                      const QColor &valueColour, CaptionedValue &labels) {
     auto *box = new QLabel(this);
     box->setObjectName(name);
     auto *layout = new QHBoxLayout(box);
@@ -120,28 +121,39 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
     box->setMinimumHeight(layout->minimumSize().height());
     box->setAutoFillBackground(true);
     box->setStyleSheet(QString("QLabel#%1 { background: %2; border-radius: 3px; }").arg(name, background.name()));
+    labels = {cap, value};
     return box;
   };
-  sunColumn->addWidget(panel("Panel3", tr("Sat  azimuth :"), "Label16", QColor(255, 110, 110), Qt::black));
-  sunColumn->addWidget(panel("Panel4", tr("Sun azimuth:"), "Label17", QColor(255, 255, 120), QColor(128, 128, 0)));
-  sunColumn->addWidget(panel("Panel5", tr("Sun - Sat    ="), "Label20", inactiveCaptionColour(), QColor(0, 128, 128)));
-  QLabel *magnetic = valueLabel("LabelMagnetic", tr("Compass: -"));
-  magnetic->setToolTip(tr("The bearing to set on a magnetic compass: the azimuth less the magnetic declination"));
-  magnetic->setWordWrap(true);
-  sunColumn->addWidget(magnetic);
+  DirectionLabels &directions = directionLabels_;
+  sunColumn->addWidget(
+      panel("Panel3", tr("Sat  azimuth :"), "Label16", QColor(255, 110, 110), Qt::black, directions.satelliteAzimuth));
+  sunColumn->addWidget(panel("Panel4", tr("Sun azimuth:"), "Label17", QColor(255, 255, 120), QColor(128, 128, 0),
+                             directions.sunAzimuth));
+  sunColumn->addWidget(panel("Panel5", tr("Sun - Sat    ="), "Label20", inactiveCaptionColour(), QColor(0, 128, 128),
+                             directions.sunMinusSatellite));
+  directions.magnetic = valueLabel("LabelMagnetic", tr("Compass: -"));
+  directions.magnetic->setToolTip(
+      tr("The bearing to set on a magnetic compass: the azimuth less the magnetic declination"));
+  directions.magnetic->setWordWrap(true);
+  sunColumn->addWidget(directions.magnetic);
+  SunLabels &sun = sunLabels_;
+  sun.sunriseAzimuth = {valueLabel("Label6", tr("Sunrise:")), valueLabel("Label7", "0")};
+  sun.sunriseTime = valueLabel("Label8", "0");
+  sun.sunsetAzimuth = {valueLabel("Label9", tr("Sunset:")), valueLabel("Label10", "0")};
+  sun.sunsetTime = valueLabel("Label11", "0");
   auto *times = new QGridLayout;
-  times->addWidget(valueLabel("Label6", tr("Sunrise:")), 0, 0);
-  times->addWidget(valueLabel("Label7", "0"), 0, 1);
-  times->addWidget(valueLabel("Label8", "0"), 0, 2);
-  times->addWidget(valueLabel("Label9", tr("Sunset:")), 1, 0);
-  times->addWidget(valueLabel("Label10", "0"), 1, 1);
-  times->addWidget(valueLabel("Label11", "0"), 1, 2);
+  times->addWidget(sun.sunriseAzimuth.caption, 0, 0);
+  times->addWidget(sun.sunriseAzimuth.value, 0, 1);
+  times->addWidget(sun.sunriseTime, 0, 2);
+  times->addWidget(sun.sunsetAzimuth.caption, 1, 0);
+  times->addWidget(sun.sunsetAzimuth.value, 1, 1);
+  times->addWidget(sun.sunsetTime, 1, 2);
   sunColumn->addLayout(times);
-  zoneLabel_ = valueLabel("LabelZone", QString());
-  zoneLabel_->setToolTip(
+  sun.zone = valueLabel("LabelZone", QString());
+  sun.zone->setToolTip(
       tr("The time zone of the sunrise, the sunset and the sun-at times: the one in force at the site"));
-  zoneLabel_->setWordWrap(true);
-  sunColumn->addWidget(zoneLabel_);
+  sun.zone->setWordWrap(true);
+  sunColumn->addWidget(sun.zone);
   sunColumn->addStretch();
   row->addLayout(sunColumn);
 
@@ -173,28 +185,37 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   heightEdit_->setMaximumWidth(70);
   widthEdit_->setToolTip(tr("Width of the dish in mm"));
   heightEdit_->setToolTip(tr("Height of the dish in mm"));
-  dish->addWidget(valueLabel("Label35", tr("W:")), 0, 0);
+  dishLabels_.widthCaption = valueLabel("Label35", tr("W:"));
+  dishLabels_.heightCaption = valueLabel("Label33", tr("H:"));
+  dish->addWidget(dishLabels_.widthCaption, 0, 0);
   dish->addWidget(widthEdit_, 0, 1);
-  dish->addWidget(valueLabel("Label33", tr("H:")), 1, 0);
+  dish->addWidget(dishLabels_.heightCaption, 1, 0);
   dish->addWidget(heightEdit_, 1, 1);
-  const char *rows[][3] = {{"Label31", QT_TR_NOOP("Elevation:"), "Label32"},
-                           {"Label37", QT_TR_NOOP("Offset:"), "Label38"},
-                           {"Label34", QT_TR_NOOP("R:"), "Label36"},
-                           {"Label39", QT_TR_NOOP("L:"), "Label40"},
-                           {"Label41", QT_TR_NOOP("X:"), "Label42"}};
+  const struct {
+    const char *captionName;
+    const char *caption;
+    const char *valueName;
+    CaptionedValue &labels;
+  } rows[] = {{"Label31", QT_TR_NOOP("Elevation:"), "Label32", dishLabels_.elevation},
+              {"Label37", QT_TR_NOOP("Offset:"), "Label38", dishLabels_.offset},
+              {"Label34", QT_TR_NOOP("R:"), "Label36", dishLabels_.rotation},
+              {"Label39", QT_TR_NOOP("L:"), "Label40", dishLabels_.tilt},
+              {"Label41", QT_TR_NOOP("X:"), "Label42", dishLabels_.plumb}};
   int r = 2;
-  for (auto &line : rows) {
-    dish->addWidget(valueLabel(line[0], tr(line[1])), r, 0);
-    QLabel *value = valueLabel(line[2], "0");
+  for (const auto &line : rows) {
+    line.labels.caption = valueLabel(line.captionName, tr(line.caption));
+    line.labels.value = valueLabel(line.valueName, "0");
     if (r >= 4)
-      value->setStyleSheet("font-weight: bold;");
-    dish->addWidget(value, r, 1);
+      line.labels.value->setStyleSheet("font-weight: bold;");
+    dish->addWidget(line.labels.caption, r, 0);
+    dish->addWidget(line.labels.value, r, 1);
     ++r;
   }
-  QLabel *sense = valueLabel("LabelSkewSense", QString());
-  sense->setToolTip(tr("Which way to turn the converter, seen from behind the dish facing the satellite"));
-  sense->setWordWrap(true); // the viewpoint takes a second line rather than widening the panel
-  dish->addWidget(sense, r++, 0, 1, 2);
+  dishLabels_.skewSense = valueLabel("LabelSkewSense", QString());
+  dishLabels_.skewSense->setToolTip(
+      tr("Which way to turn the converter, seen from behind the dish facing the satellite"));
+  dishLabels_.skewSense->setWordWrap(true); // the viewpoint takes a second line rather than widening the panel
+  dish->addWidget(dishLabels_.skewSense, r++, 0, 1, 2);
   printButton_ = new QPushButton(tr("Print"), this);
   printButton_->setObjectName("Button4");
   dish->addWidget(printButton_, r, 0, 1, 2);
@@ -218,16 +239,37 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   obstacle->addWidget(obstacleHeightEdit_, 2, 1);
   obstacle->addWidget(new QLabel(tr("bearing (\u00b0)"), this), 3, 0);
   obstacle->addWidget(obstacleBearingEdit_, 3, 1);
-  QLabel *verdict = valueLabel("LabelObstacle", QString());
-  verdict->setWordWrap(true);
-  verdict->setMinimumWidth(130);
-  obstacle->addWidget(verdict, 4, 0, 2, 2);
+  obstacleVerdict_ = valueLabel("LabelObstacle", QString());
+  obstacleVerdict_->setWordWrap(true);
+  obstacleVerdict_->setMinimumWidth(130);
+  obstacle->addWidget(obstacleVerdict_, 4, 0, 2, 2);
   obstacle->setRowStretch(6, 1);
   row->addLayout(obstacle);
   row->addStretch();
-  for (QLineEdit *e :
-       {static_cast<QLineEdit *>(obstacleDistanceEdit_), static_cast<QLineEdit *>(obstacleHeightEdit_), obstacleBearingEdit_})
-    connect(e, &QLineEdit::textChanged, this, &AlignDishPanel::showObstacleVerdict);
+  // The obstacle's fields apply when complete: "25" typed into the distance
+  // never checks an obstacle 2 m away on the way. Any number may apply after
+  // a pause; the verdict says what it lacks.
+  for (NumberEdit *e : {obstacleDistanceEdit_, obstacleHeightEdit_}) {
+    e->setAppliesWhenComplete(nullptr);
+    connect(e, &NumberEdit::valueChanged, this, &AlignDishPanel::showObstacleVerdict);
+    connect(e, &NumberEdit::numberCleared, this, &AlignDishPanel::showObstacleVerdict);
+  }
+  // The bearing, a free text ("any" when empty), the same way. A typed
+  // change is marked before its textChanged arrives, so only a text set
+  // from code applies at once.
+  bearingPause_ = new QTimer(this);
+  bearingPause_->setSingleShot(true);
+  bearingPause_->setInterval(NumberEdit::kPauseMs);
+  connect(obstacleBearingEdit_, &QLineEdit::textEdited, this, [this] {
+    bearingPending_ = true;
+    bearingPause_->start();
+  });
+  connect(obstacleBearingEdit_, &QLineEdit::textChanged, this, [this] {
+    if (!bearingPending_)
+      applyBearing();
+  });
+  connect(obstacleBearingEdit_, &QLineEdit::editingFinished, this, &AlignDishPanel::applyBearing);
+  connect(bearingPause_, &QTimer::timeout, this, &AlignDishPanel::applyBearing);
 
   // The design pictures until the first selection.
   compass_ = loadPicture(context_.programFolder, "compas.bmp", QSize(201, 201));
@@ -237,11 +279,19 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
   showImage(converterLabel_, converter_);
   showImage(offsetLabel_, offset_);
 
-  // A size outside kMinDishMm..kMaxDishMm is replaced at once by the nearest
-  // bound (which comes back here), whether typed, stepped or restored; an
-  // empty field stores nothing and the panel asks for the size.
+  // A typed size applies when complete (Enter, leaving the field, or a pause
+  // with a size in range): "650" typed over 600 never stores, recomputes or
+  // prints the "6" or "65" on the way. A size outside kMinDishMm..kMaxDishMm
+  // is replaced, as it applies, by the nearest bound (which comes back
+  // here), whether typed, stepped or restored; an empty field stores nothing
+  // and the panel asks for the size.
   const std::pair<NumberEdit *, const char *> sizes[] = {{widthEdit_, "w"}, {heightEdit_, "h"}};
-  for (const auto &[field, key] : sizes)
+  const auto inRange = [](double v) {
+    const long double whole = roundHalfEven(v);
+    return whole >= kMinDishMm && whole <= kMaxDishMm;
+  };
+  for (const auto &[field, key] : sizes) {
+    field->setAppliesWhenComplete(inRange);
     connect(field, &NumberEdit::valueChanged, this, [this, field = field, key = key] {
       if (field->hasNumber()) {
         const long double whole = roundHalfEven(field->value());
@@ -254,25 +304,41 @@ AlignDishPanel::AlignDishPanel(AppContext &context, QWidget *parent)
       }
       emit dishSizeChanged();
     });
-  // Emptying a field is no new number, but the panel must stop showing the
-  // offset for the old one.
-  for (const auto &[field, key] : sizes)
-    connect(field, &QLineEdit::textChanged, this, [this, field = field] {
-      if (!field->hasNumber())
-        emit dishSizeChanged();
-    });
+    // Emptying a field is no new number, but the panel must stop showing
+    // the offset for the old one.
+    connect(field, &NumberEdit::numberCleared, this, &AlignDishPanel::dishSizeChanged);
+  }
   connect(printButton_, &QPushButton::clicked, this, &AlignDishPanel::onPrintClicked);
 }
 
 QLabel *AlignDishPanel::valueLabel(const char *name, const QString &t) {
   auto *label = new QLabel(t, this);
   label->setObjectName(name);
+  namedLabels_.push_back(label);
   return label;
 }
 
 QString AlignDishPanel::labelText(const char *name) const {
-  const QLabel *l = findChild<QLabel *>(name);
-  return l != nullptr ? l->text() : QString();
+  for (const QLabel *l : namedLabels_)
+    if (l->objectName() == QLatin1String(name))
+      return l->text();
+  return QString();
+}
+
+void AlignDishPanel::finishTyping() {
+  for (NumberEdit *e : {widthEdit_, heightEdit_, obstacleDistanceEdit_, obstacleHeightEdit_})
+    e->applyTypedText();
+  if (bearingPending_)
+    applyBearing();
+}
+
+void AlignDishPanel::applyBearing() {
+  bearingPending_ = false;
+  bearingPause_->stop();
+  if (obstacleBearingEdit_->text() == bearingApplied_)
+    return;
+  bearingApplied_ = obstacleBearingEdit_->text();
+  showObstacleVerdict();
 }
 
 void AlignDishPanel::showImage(QLabel *where, const QImage &image) { where->setPixmap(QPixmap::fromImage(image)); }
@@ -287,10 +353,6 @@ void AlignDishPanel::drawSunriseAndSunset(QPainter &p, const PanelSun &sun, Qt::
 
 void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
   const char sep = NumberEdit::decimalSeparator();
-  auto set = [this](const char *name, const QString &t) {
-    if (QLabel *l = findChild<QLabel *>(name))
-      l->setText(t);
-  };
   // A day without a sunrise or sunset says why in place of the time, and
   // has no azimuth for it.
   QString missing = tr("none");
@@ -298,11 +360,11 @@ void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
     missing = tr("polar day");
   else if (sun.visibility == SunVisibility::PolarNight)
     missing = tr("polar night");
-  set("Label7", sun.sunriseAzimuth ? tenthsText(*sun.sunriseAzimuth, sep) : QString());
-  set("Label10", sun.sunsetAzimuth ? tenthsText(*sun.sunsetAzimuth, sep) : QString());
-  set("Label8", sun.sunrise ? timeText(*sun.sunrise) : missing);
-  set("Label11", sun.sunset ? timeText(*sun.sunset) : missing);
-  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
+  sunLabels_.sunriseAzimuth.value->setText(sun.sunriseAzimuth ? tenthsText(*sun.sunriseAzimuth, sep) : QString());
+  sunLabels_.sunsetAzimuth.value->setText(sun.sunsetAzimuth ? tenthsText(*sun.sunsetAzimuth, sep) : QString());
+  sunLabels_.sunriseTime->setText(sun.sunrise ? timeText(*sun.sunrise) : missing);
+  sunLabels_.sunsetTime->setText(sun.sunset ? timeText(*sun.sunset) : missing);
+  directionLabels_.sunAzimuth.value->setText(text(numberText(roundHundredths(sun.azimuth), sep)));
   if (!drawCompass)
     return;
 
@@ -319,10 +381,6 @@ void AlignDishPanel::showSun(const PanelSun &sun, bool drawCompass) {
 
 long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const PanelSun &sun) {
   const char sep = NumberEdit::decimalSeparator();
-  auto set = [this](const char *name, const QString &t) {
-    if (QLabel *l = findChild<QLabel *>(name))
-      l->setText(t);
-  };
   setTitle(text(row.name));
 
   // The converter, turned as the rotation says.
@@ -330,27 +388,28 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
   const PanelPicture conv = converterPicture(angles.rotation, row.cells[kRotationCell]);
   converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
   writeRed(converter_, conv);
-  set("Label36", text(row.cells[kRotationCell] + kDegreeSuffix));
+  dishLabels_.rotation.value->setText(text(row.cells[kRotationCell] + kDegreeSuffix));
   const SkewSense turn = skewSense(static_cast<double>(angles.rotation));
-  set("LabelSkewSense", turn == SkewSense::None
-                            ? tr("R: no turn")
-                            : tr("R: turn %1, seen from behind the dish")
-                                  .arg(turn == SkewSense::Clockwise ? tr("clockwise") : tr("counter-clockwise")));
+  dishLabels_.skewSense->setText(
+      turn == SkewSense::None ? tr("R: no turn")
+                              : tr("R: turn %1, seen from behind the dish")
+                                    .arg(turn == SkewSense::Clockwise ? tr("clockwise") : tr("counter-clockwise")));
   showImage(converterLabel_, converter_);
 
   // The offset dish for the entered size.
   const long double elevation = angles.elevation;
-  set("Label32", text(row.cells[kElevationCell] + kDegreeSuffix));
+  dishLabels_.elevation.value->setText(text(row.cells[kElevationCell] + kDegreeSuffix));
   plumbText_.reset();
   // An empty size field keeps its last number as its value; the offset asks
-  // for the size instead of using it.
+  // for the size instead of using it. A size still being typed has not
+  // applied: the last applied one counts.
   const double w = widthEdit_->hasNumber() ? widthEdit_->value() : 0.0;
   const double h = heightEdit_->hasNumber() ? heightEdit_->value() : 0.0;
   if (auto dish = offsetDish(w, h, elevation)) {
     const OffsetDishTexts t = offsetDishTexts(*dish, sep);
-    set("Label38", text(t.offset));
-    set("Label40", text(t.tilt));
-    set("Label42", text(t.plumb));
+    dishLabels_.offset.value->setText(text(t.offset));
+    dishLabels_.tilt.value->setText(text(t.tilt));
+    dishLabels_.plumb.value->setText(text(t.plumb));
     plumbText_ = std::to_string(dish->plumbWholeMm);
     const PanelPicture off = korvane::offsetPicture(*dish);
     offset_ = loadPicture(context_.programFolder, off.file.c_str(), QSize(105, 201));
@@ -358,22 +417,23 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
   } else {
     // A size field is empty: no offset geometry, and no tilt picture that
     // could pass for a result.
-    set("Label38", tr("needs W and H"));
-    set("Label40", QStringLiteral("-"));
-    set("Label42", QStringLiteral("-"));
+    dishLabels_.offset.value->setText(tr("needs W and H"));
+    dishLabels_.tilt.value->setText(QStringLiteral("-"));
+    dishLabels_.plumb.value->setText(QStringLiteral("-"));
     offset_ = plainSheet(QSize(105, 201), tr("The offset needs the dish's width W and height H"));
   }
   showImage(offsetLabel_, offset_);
 
   // The compass with the satellite, the sun and the arc between them.
   const long double satAzimuth = angles.azimuth;
-  set("Label16", text(row.cells[kAzimuthCell]));
+  directionLabels_.satelliteAzimuth.value->setText(text(row.cells[kAzimuthCell]));
   // The compass bearing beside the true one.
   if (auto bearing = magneticAzimuth(static_cast<double>(satAzimuth), sun.declination))
-    set("LabelMagnetic", tr("Compass: %1\u00b0 (declination %2)")
-                             .arg(text(numberText(*bearing, sep)), declinationText(*sun.declination, sep)));
+    directionLabels_.magnetic->setText(
+        tr("Compass: %1\u00b0 (declination %2)")
+            .arg(text(numberText(*bearing, sep)), declinationText(*sun.declination, sep)));
   else
-    set("LabelMagnetic", tr("Compass: outside the magnetic model's years (2025-2029)"));
+    directionLabels_.magnetic->setText(tr("Compass: outside the magnetic model's years (2025-2029)"));
   satAzimuth_ = static_cast<double>(satAzimuth);
   satElevation_ = static_cast<double>(elevation);
   haveSatellite_ = true;
@@ -402,21 +462,22 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
     p.drawArc(QRect(0, 0, 200, 200), static_cast<int>(std::lround(start * 16)),
               static_cast<int>(std::lround(span * 16)));
   }
-  set("Label17", text(numberText(roundHundredths(sun.azimuth), sep)));
-  set("Label20", text(numberText(difference, sep)));
+  directionLabels_.sunAzimuth.value->setText(text(numberText(roundHundredths(sun.azimuth), sep)));
+  directionLabels_.sunMinusSatellite.value->setText(text(numberText(difference, sep)));
   showImage(compassLabel_, compass_);
   return difference;
 }
 
 void AlignDishPanel::showObstacleVerdict() {
-  QLabel *verdict = findChild<QLabel *>("LabelObstacle");
-  if (verdict == nullptr || !haveSatellite_)
+  if (!haveSatellite_)
     return;
+  QLabel *verdict = obstacleVerdict_;
   const char sep = NumberEdit::decimalSeparator();
   std::optional<double> bearing;
   long double b = 0;
-  if (!obstacleBearingEdit_->text().trimmed().isEmpty()) {
-    if (!parseNumber(obstacleBearingEdit_->text().trimmed().toStdString(), b, sep)) {
+  const QString bearingText = bearingApplied_.trimmed();
+  if (!bearingText.isEmpty()) {
+    if (!parseNumber(bearingText.toStdString(), b, sep)) {
       verdict->setText(tr("The bearing is not a number"));
       return;
     }
@@ -466,32 +527,31 @@ DishPanelPrint AlignDishPanel::printContent() const {
     if (!value.isEmpty())
       print.numbers.append({caption(name), value});
   };
+  const auto addCaptioned = [&](const CaptionedValue &labels) { add(labels.caption->text(), labels.value->text()); };
   // The three coloured panels: their caption beside their value.
-  for (const char *name : {"Panel3", "Panel4", "Panel5"})
-    if (const QLabel *box = findChild<QLabel *>(name)) {
-      QString title, value;
-      for (const QLabel *l : box->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        (l->objectName().isEmpty() ? title : value) = l->text();
-      add(title, value);
-    }
+  const DirectionLabels &directions = directionLabels_;
+  for (const CaptionedValue *panel :
+       {&directions.satelliteAzimuth, &directions.sunAzimuth, &directions.sunMinusSatellite})
+    addCaptioned(*panel);
   // "Compass: 170.1° (declination ...)": its own caption before the colon.
-  const QString magnetic = labelText("LabelMagnetic");
+  const QString magnetic = directions.magnetic->text();
   const int colon = magnetic.indexOf(':');
   add(colon > 0 ? magnetic.left(colon) : QString(), magnetic.mid(colon + 1).trimmed());
-  add(labelText("Label6"), (labelText("Label7") + "  " + labelText("Label8")).trimmed());
-  add(labelText("Label9"), (labelText("Label10") + "  " + labelText("Label11")).trimmed());
-  add(labelText("Label35"), widthEdit_->text() + tr(" mm"));
-  add(labelText("Label33"), heightEdit_->text() + tr(" mm"));
-  for (const auto &[name, value] :
-       {std::pair{"Label31", "Label32"}, std::pair{"Label37", "Label38"}, std::pair{"Label34", "Label36"},
-        std::pair{"Label39", "Label40"}, std::pair{"Label41", "Label42"}})
-    add(labelText(name), labelText(value));
-  add(QString(), labelText("LabelSkewSense"));
-  const QString bearing = obstacleBearingEdit_->text().trimmed();
-  if (!labelText("LabelObstacle").isEmpty())
+  const SunLabels &sun = sunLabels_;
+  add(sun.sunriseAzimuth.caption->text(),
+      (sun.sunriseAzimuth.value->text() + "  " + sun.sunriseTime->text()).trimmed());
+  add(sun.sunsetAzimuth.caption->text(), (sun.sunsetAzimuth.value->text() + "  " + sun.sunsetTime->text()).trimmed());
+  const DishLabels &dish = dishLabels_;
+  add(dish.widthCaption->text(), widthEdit_->text() + tr(" mm"));
+  add(dish.heightCaption->text(), heightEdit_->text() + tr(" mm"));
+  for (const CaptionedValue *line : {&dish.elevation, &dish.offset, &dish.rotation, &dish.tilt, &dish.plumb})
+    addCaptioned(*line);
+  add(QString(), dish.skewSense->text());
+  const QString bearing = bearingApplied_.trimmed();
+  if (!obstacleVerdict_->text().isEmpty())
     add(tr("Obstacle"), tr("%1 m away, %2 m high, bearing %3: %4")
                             .arg(obstacleDistanceEdit_->text(), obstacleHeightEdit_->text(),
-                                 bearing.isEmpty() ? tr("any") : bearing, labelText("LabelObstacle")));
+                                 bearing.isEmpty() ? tr("any") : bearing, obstacleVerdict_->text()));
   return print;
 }
 
@@ -499,6 +559,7 @@ void AlignDishPanel::onPrintClicked() {
   PrintDialogs &dialogs = context_.printDialogs != nullptr ? *context_.printDialogs : systemPrintDialogs();
   PageCaption caption = context_.pageCaption ? context_.pageCaption() : PageCaption{};
   caption.title = tr("Dish alignment").toStdString();
+  finishTyping();
   const DishPanelPrint content = printContent();
   const PrintResult printed =
       printPage(dialogs, this, QPageLayout::Portrait,
@@ -509,7 +570,7 @@ void AlignDishPanel::onPrintClicked() {
 }
 
 void AlignDishPanel::setZoneText(const QString &zone) {
-  zoneLabel_->setText(tr("Times in %1").arg(zone));
+  sunLabels_.zone->setText(tr("Times in %1").arg(zone));
 }
 
 } // namespace korvane

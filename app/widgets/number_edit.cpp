@@ -20,17 +20,14 @@ NumberEdit::NumberEdit(const QString &objectName, double v, QWidget *parent) : Q
   setAcceptDrops(false);
   setValue(v);
   value_ = std::isfinite(v) ? v : 0.0;
+  long double shown = 0;
+  numberApplied_ = parseNumber(text().toStdString(), shown, decimalSeparator());
   connect(this, &QLineEdit::textChanged, this, &NumberEdit::textEdited);
 }
 
 char NumberEdit::decimalSeparator() {
   const QString point = QLocale().decimalPoint();
   return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-}
-
-bool NumberEdit::hasNumber() const {
-  long double v = 0;
-  return parseNumber(text().toStdString(), v, decimalSeparator());
 }
 
 void NumberEdit::setAppliesWhenComplete(std::function<bool(double)> acceptsOnPause) {
@@ -55,8 +52,11 @@ void NumberEdit::textEdited() {
     pause_->stop();
   pending_ = false;
   long double v = 0;
-  if (!parseNumber(text().toStdString(), v, decimalSeparator()))
-    return; // not a number yet: nothing is stored or recomputed
+  numberApplied_ = parseNumber(text().toStdString(), v, decimalSeparator());
+  if (!numberApplied_) {
+    emit numberCleared(); // not a number yet: value() keeps the last number
+    return;
+  }
   value_ = static_cast<double>(v);
   emit valueChanged();
 }
@@ -68,8 +68,11 @@ void NumberEdit::applyTypedText() {
   if (pause_ != nullptr)
     pause_->stop();
   long double v = 0;
-  if (!parseNumber(text().toStdString(), v, decimalSeparator()))
-    return; // still no number: the field keeps its last one
+  numberApplied_ = parseNumber(text().toStdString(), v, decimalSeparator());
+  if (!numberApplied_) {
+    emit numberCleared(); // no number: value() keeps the last one
+    return;
+  }
   value_ = static_cast<double>(v);
   emit valueChanged();
 }

@@ -6,7 +6,7 @@
 // by 1 with the arrow keys and has no bounds. Setting its value from code
 // behaves like a user edit: when the shown text changes to a number,
 // valueChanged is emitted. A text that is not a number yet (empty, a lone
-// sign) takes no effect: the field keeps its last number and says nothing.
+// sign) keeps the last number as the value and emits numberCleared only.
 //
 // A field that applies when complete (setAppliesWhenComplete) takes what is
 // typed only when the edit is finished: Enter, leaving the field, or a short
@@ -35,8 +35,10 @@ public:
   int intValue() const;
   // Shows `v` in its shortest text.
   void setValue(double v);
-  // True when the text reads as a number.
-  bool hasNumber() const;
+  // True when the text reads as a number. In a field that applies when
+  // complete it is the text as it last applied: typed text still waiting
+  // does not count yet.
+  bool hasNumber() const { return numberApplied_; }
 
   static char decimalSeparator();
 
@@ -54,6 +56,10 @@ public:
 signals:
   // The text changed and reads as a number.
   void valueChanged();
+  // The text changed and does not read as a number (empty, a lone sign);
+  // value() keeps the last number. In a field that applies when complete,
+  // when the typed text applies.
+  void numberCleared();
 
 protected:
   bool event(QEvent *event) override;
@@ -68,6 +74,7 @@ private:
   void pauseEnded();
 
   double value_ = 0;
+  bool numberApplied_ = false; // the applied text reads as a number
   bool whenComplete_ = false;
   bool typing_ = false;  // a key is being handled: a change of the text is the user's
   bool pending_ = false; // typed text that has not applied yet

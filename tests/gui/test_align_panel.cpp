@@ -14,12 +14,14 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -160,6 +162,129 @@ private slots:
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit7")->text(), QString("1"));
     QCOMPARE(f.find<NumberEdit>("NxSpinEdit6")->text(), QString("10000"));
     QCOMPARE(f.siteSettings->readInt("h"), std::optional<int32_t>(10000));
+  }
+
+  // "640" typed over the width 600, key by key: neither "6" nor "64" is
+  // stored, recomputed or shown on the way; the finished value applies once,
+  // however the edit ends. "Print" finishes it too, so the page shows 640
+  // and the offset for it.
+  void aTypedDishSizeAppliesWhenComplete_data() {
+    QTest::addColumn<QString>("finish");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("leaving the field") << "leave";
+    QTest::newRow("pause") << "pause";
+    QTest::newRow("Print") << "print";
+  }
+
+  void aTypedDishSizeAppliesWhenComplete() {
+    QFETCH(QString, finish);
+    test::WindowFixture f;
+    f.show();
+    setMoment(f);
+    f.window().satellitesTab()->selectRow(20);
+    f.window().pages()->setCurrentWidget(f.window().satellitesTab());
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    auto *width = f.find<NumberEdit>("NxSpinEdit7");
+    QCOMPARE(panel->labelText("Label38"), QString("22.62°"));
+    QSignalSpy recomputed(panel, &AlignDishPanel::dishSizeChanged);
+    width->setFocus();
+    width->selectAll();
+    for (const QChar key : QString("640")) {
+      QTest::keyClick(width, key.toLatin1());
+      QCOMPARE(f.siteSettings->readInt("w"), std::optional<int32_t>(600));
+      QCOMPARE(panel->labelText("Label38"), QString("22.62°"));
+      QCOMPARE(panel->labelText("Label40"), QString("2.75°"));
+      QCOMPARE(recomputed.count(), 0);
+    }
+    QCOMPARE(width->text(), QString("640"));
+    QVERIFY(width->editPending());
+
+    f.prints.file = f.program.path() / "panel.pdf";
+    if (finish == "Enter")
+      QTest::keyClick(width, Qt::Key_Return);
+    else if (finish == "leave")
+      f.find<NumberEdit>("NxSpinEdit6")->setFocus();
+    else if (finish == "print")
+      f.find<QPushButton>("Button4")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f.siteSettings->readInt("w"), std::optional<int32_t>(640), 5000);
+    // acos(640 / 650) = 10.06; 25.37 - 10.06 = 15.31.
+    QCOMPARE(panel->labelText("Label38"), QString("10.06°"));
+    QCOMPARE(panel->labelText("Label40"), QString("15.31°"));
+    QCOMPARE(recomputed.count(), 1);
+    if (finish == "print") {
+      const QString text = test::pdfText(f.prints.file, 1).simplified();
+      for (const char *words : {"W 640 mm", "Offset 10.06", "L 15.31"})
+        QVERIFY2(text.contains(QString::fromUtf8(words)), qPrintable(words + QString(" not in: ") + text));
+    }
+  }
+
+  // Emptying H by typing asks for the size only once the edit ends; until
+  // then the panel keeps the offset of the last applied size.
+  void anEmptiedDishSizeAppliesWhenComplete() {
+    test::WindowFixture f;
+    f.show();
+    setMoment(f);
+    f.window().satellitesTab()->selectRow(20);
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    auto *height = f.find<NumberEdit>("NxSpinEdit6");
+    height->selectAll();
+    QTest::keyClick(height, Qt::Key_Backspace);
+    QVERIFY(height->editPending());
+    f.window().satellitesTab()->selectRow(21); // a recalculation meanwhile
+    f.window().satellitesTab()->selectRow(20);
+    QCOMPARE(panel->labelText("Label38"), QString("22.62°"));
+    QTest::keyClick(height, Qt::Key_Return);
+    QCOMPARE(panel->labelText("Label38"), QString("needs W and H"));
+    QCOMPARE(f.siteSettings->readInt("h"), std::optional<int32_t>(650));
+  }
+
+  // The obstacle's fields, typed key by key after the field was set from
+  // code: the verdict keeps what the set text gave until Enter, and never
+  // shows the verdict of a prefix ("1" m away blocks, "12" is clear).
+  void obstacleFieldsApplyWhenComplete_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("distance") << "ObstacleDistance"
+                              << ""
+                              << "12"
+                              << "Give the distance and height"
+                              << "It is clear. Clear from 10.6 m.";
+    QTest::newRow("height") << "ObstacleHeight"
+                            << ""
+                            << "25"
+                            << "Give the distance and height"
+                            << "It blocks the satellite. Clear from 52.8 m.";
+    QTest::newRow("bearing") << "ObstacleBearing"
+                             << "x"
+                             << "181"
+                             << "The bearing is not a number"
+                             << "It blocks the satellite. Clear from 10.6 m.";
+  }
+
+  void obstacleFieldsApplyWhenComplete() {
+    QFETCH(QString, field);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    test::WindowFixture f;
+    f.show();
+    setMoment(f);
+    f.window().satellitesTab()->selectRow(20); // 181.35, elevation 25.37
+    AlignDishPanel *panel = f.window().satellitesTab()->alignPanel();
+    auto *edit = f.find<QLineEdit>(qPrintable(field));
+    edit->setText(start);
+    QCOMPARE(panel->labelText("LabelObstacle"), before);
+    edit->selectAll();
+    for (const QChar key : typed) {
+      QTest::keyClick(edit, key.toLatin1());
+      QCOMPARE(panel->labelText("LabelObstacle"), before);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(panel->labelText("LabelObstacle"), after);
   }
 
   // Row 20 at 9:00 local: the satellite due south at 181.35, the sun in the
