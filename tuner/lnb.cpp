@@ -1,8 +1,14 @@
 #include "tuner/lnb.h"
 
+#include "common/settings_table.h"
 #include "tuner/integer_text.h"
 
 namespace korvane {
+
+// The stored defaults of the oscillator fields are those of the Ku-band LNB.
+static_assert(settingDefault("lof1") == kKuLowOscillatorKhz);
+static_assert(settingDefault("lof2") == kKuHighOscillatorKhz);
+static_assert(settingDefault("switch") == kKuBandSwitchKhz);
 
 const Lnb *findLNBType(const std::string &name) {
   for (const Lnb &row : LNBTypes)

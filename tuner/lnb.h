@@ -46,10 +46,10 @@ inline constexpr std::array<Lnb, 3> LNBTypes{{
 }};
 
 // The oscillators of the Ku-band universal LNB, the default of the LNB fields
-// and of "Other", in kHz.
-inline constexpr int32_t kKuLowOscillatorKhz = 9750000;
-inline constexpr int32_t kKuHighOscillatorKhz = 10600000;
-inline constexpr int32_t kKuBandSwitchKhz = 11700000;
+// and of "Other", in kHz: taken from the table, the one place they are written.
+inline constexpr int32_t kKuLowOscillatorKhz = LNBTypes[0].lof1Khz;
+inline constexpr int32_t kKuHighOscillatorKhz = LNBTypes[0].lof2Khz;
+inline constexpr int32_t kKuBandSwitchKhz = LNBTypes[0].switchKhz;
 
 // The fourth entry of the type list, with no row: the typed values are used.
 inline constexpr const char *kOtherLNBType = "Other";

@@ -164,9 +164,9 @@ QWidget *TunerTab::createLnbSettings() {
   lnbTypeList_->setCurrentIndex(lnbTypeList_->count() - 1);
   lnbTypeList_->setCurrentIndex(0);
 
-  lof1Edit_ = numberField(box, "Lof1", "9750000");
-  switchEdit_ = numberField(box, "Switch", "11700000");
-  lof2Edit_ = numberField(box, "Lof2", "10600000");
+  lof1Edit_ = numberField(box, "Lof1", QString::number(kKuLowOscillatorKhz));
+  switchEdit_ = numberField(box, "Switch", QString::number(kKuBandSwitchKhz));
+  lof2Edit_ = numberField(box, "Lof2", QString::number(kKuHighOscillatorKhz));
   lof1Label_ = new QLabel(tr("LOF 1 (kHz):"), box);
   lof1Label_->setObjectName("Lof1Label");
   switchLabel_ = new QLabel(tr("Switch (kHz):"), box);
