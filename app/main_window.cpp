@@ -62,7 +62,7 @@ MainWindow::MainWindow(AppContext context, QWidget *parent) : QMainWindow(parent
   raiseProcessPriority(); // 1.
   createTunerTab();       // 2. with the converter-type list
   createSiteTab();        // 3. with the city table, sorted
-  // 4. The catalogue (moment_) is made in its display order, the start-up
+  // 4. The catalogue (session_) is made in its display order, the start-up
   //    sorts, together with the window; its computed cells come with it (9).
   createSatellitesTab(); // 5. the catalogue list's settings
   // 6. The program folder is the one start-up found (context_.programFolder).
@@ -113,20 +113,20 @@ void MainWindow::createTunerTab() {
 }
 
 void MainWindow::createSiteTab() {
-  siteTab_ = new SiteTab(context_, pages_);
+  siteTab_ = new SiteTab(context_, session_, pages_);
   siteTab_->readCityTable();
 }
 
 void MainWindow::createSatellitesTab() {
   // The list is read-only, with no hot tracking, and shows the selection in
   // its name column only.
-  satellitesTab_ = new SatellitesTab(context_, moment_.catalogue(), pages_);
+  satellitesTab_ = new SatellitesTab(context_, session_.catalogue(), pages_);
 }
 
 void MainWindow::createMultiFeedTab() {
   // Both satellite lists take every catalogue row's display label, so that a
   // list index is a row identity.
-  multiFeedTab_ = new MultiFeedTab(context_, moment_.catalogue(), pages_);
+  multiFeedTab_ = new MultiFeedTab(context_, session_.catalogue(), pages_);
 }
 
 void MainWindow::openHelpFolder() {
@@ -154,9 +154,10 @@ void MainWindow::connectTabs() {
     if (panel >= 0 && panel < 3)
       panels_[panel]->showText(t); // cut with "…" where it is too long, whole in its tooltip
   };
-  connect(siteTab_, &SiteTab::siteChanged, this, &MainWindow::recalculate);
+  connect(&session_, &Session::changed, this, &MainWindow::showRecalculation);
+  connect(&session_, &Session::selectionChanged, this, &MainWindow::selectSatellite);
   connect(siteTab_, &SiteTab::statusPanelText, this, toPanel);
-  connect(satellitesTab_, &SatellitesTab::satelliteChosen, this, &MainWindow::selectSatellite);
+  connect(satellitesTab_, &SatellitesTab::satelliteChosen, &session_, &Session::select);
   transitTimer_ = new QTimer(this);
   transitTimer_->setSingleShot(true);
   transitTimer_->setInterval(400);
@@ -173,8 +174,8 @@ void MainWindow::connectTabs() {
   connect(tunerTab_, &TunerTab::restartRequested, this, &QWidget::close);
   connect(tunerTab_, &TunerTab::quitRequested, this, &QWidget::close);
   connect(satellitesTab_, &SatellitesTab::dishChanged, this, [this] {
-    if (satellitesTab_->selectedRow() >= 0)
-      selectSatellite(satellitesTab_->selectedRow());
+    if (session_.selected() >= 0)
+      selectSatellite(session_.selected());
   });
 }
 
@@ -351,8 +352,8 @@ void MainWindow::restoreShownTab() {
   satellitesTab_->selectRow(stored);
   multiFeedTab_->drawCentreMark(); // 9.
   initialised_ = true;             // 10.
-  recalculate();                   // 11.
-  selectSatellite(stored);         // 12.
+  session_.start();                // 11. the recalculation, shown
+  session_.select(stored);         // 12.
   reportStartProblems();
 }
 
@@ -361,7 +362,7 @@ int MainWindow::storedSatellite() {
   int stored = settingDefault("sat");
   if (context_.siteSettings != nullptr) {
     const auto sat = context_.siteSettings->readInt("sat");
-    if (sat && moment_.catalogue().contains(*sat))
+    if (sat && session_.catalogue().contains(*sat))
       stored = *sat;
     else
       context_.siteSettings->writeInt("sat", stored);
@@ -369,17 +370,10 @@ int MainWindow::storedSatellite() {
   return stored;
 }
 
-void MainWindow::recalculate() {
+void MainWindow::showRecalculation() {
   if (!initialised_)
     return;
-  RecalculationInput in;
-  in.site = siteTab_->siteFields();
-  in.date = siteTab_->date();
-  in.localTimeOfDay = siteTab_->localTimeOfDay();
-  in.zoneField = siteTab_->zoneField();
-  in.separator = NumberEdit::decimalSeparator();
-  moment_.recalculate(in);
-  const SiteSun &sun = moment_.sun();
+  const SiteSun &sun = session_.sun();
   Daylight daylight;
   daylight.visibility = sun.visibility;
   daylight.sunrise = sun.sunrise;
@@ -387,27 +381,28 @@ void MainWindow::recalculate() {
   satellitesTab_->model()->setDaylight(daylight);
   // With a satellite selected its drawing below starts the compass afresh,
   // so the sun's own drawing would be thrown away at once.
-  const int selected = satellitesTab_->selectedRow();
-  const bool satelliteFollows = selected >= 0 && moment_.catalogue().find(selected) != nullptr;
+  const int selected = session_.selected();
+  const bool satelliteFollows = selected >= 0 && session_.catalogue().find(selected) != nullptr;
   satellitesTab_->alignPanel()->showSun(sun, !satelliteFollows);
   // Every clock time shown is in the site's zone: each tab names it.
-  satellitesTab_->alignPanel()->setZoneText(siteTab_->zoneText());
-  sunTab_->setZoneText(siteTab_->zoneText());
+  const QString zone = QString::fromStdString(session_.zoneText());
+  satellitesTab_->alignPanel()->setZoneText(zone);
+  sunTab_->setZoneText(zone);
   if (selected >= 0)
     selectSatellite(selected);
 }
 
 void MainWindow::updateTransits() {
   transitTimer_->stop();
-  const int selected = satellitesTab_->selectedRow();
-  const SatelliteEntry *row = moment_.catalogue().find(selected);
+  const int selected = session_.selected();
+  const SatelliteEntry *row = session_.selectedRow();
   if (row == nullptr)
     return;
   // The days of the coming 12 months on which the sun passes behind the
-  // satellite, as the fields stand.
-  const SiteLocation site = siteLocation(siteTab_->siteFields());
-  const double zone = zoneFromField(siteTab_->zoneField());
-  const double day = siteTab_->date().day().days();
+  // satellite, for the session's site and day.
+  const SiteLocation site = session_.site();
+  const double zone = session_.zoneHours();
+  const double day = session_.clock().date.day().days();
   TransitKey key{site.LatitudeNorth, site.LongitudeEast, day, zone, selected};
   if (transitKey_ != key) {
     const QString name = QString::fromStdString(row->name);
@@ -424,8 +419,8 @@ ReportInputs MainWindow::reportInputs() const {
   choice.title = titleWords().toStdString();
   choice.version = fileVersionString();
   choice.dateText = siteTab_->dateText().toStdString();
-  choice.zoneText = siteTab_->zoneText().toStdString();
-  choice.satellite = moment_.catalogue().find(satellitesTab_->selectedRow());
+  choice.zoneText = session_.zoneText();
+  choice.satellite = session_.selectedRow();
   if (choice.satellite != nullptr) {
     // The panel's X, or none while a dish size is missing.
     choice.plumbMm = satellitesTab_->alignPanel()->plumbText();
@@ -433,22 +428,22 @@ ReportInputs MainWindow::reportInputs() const {
     choice.satelliteBelowHorizon = sunTab_->satelliteBelowHorizon();
   }
   choice.transponders = tunerTab_->transponders();
-  return korvane::reportInputs(moment_, choice);
+  return korvane::reportInputs(session_.moment(), choice);
 }
 
 PageCaption MainWindow::pageCaption() const {
   PageCaption caption;
-  if (const SatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow()))
+  if (const SatelliteEntry *row = session_.selectedRow())
     caption.satellite = satelliteCaptionText(*row);
-  caption.site = siteCaptionText(siteTab_->siteFields(), NumberEdit::decimalSeparator());
-  caption.moment = momentCaptionText(siteTab_->date(), siteTab_->localTimeOfDay(), moment_.result().zone);
-  if (!siteTab_->siteZone().setByHand())
-    caption.moment += " " + siteTab_->siteZone().name;
+  caption.site = siteCaptionText(session_.siteFields(), NumberEdit::decimalSeparator());
+  caption.moment = momentCaptionText(session_.clock().date, session_.clock().localTimeOfDay, session_.result().zone);
+  if (!session_.zone().setByHand())
+    caption.moment += " " + session_.zone().name;
   return caption;
 }
 
 std::optional<SheetInputs> MainWindow::sheetInputs() {
-  const SatelliteEntry *row = moment_.catalogue().find(satellitesTab_->selectedRow());
+  const SatelliteEntry *row = session_.selectedRow();
   if (row == nullptr)
     return std::nullopt;
   updateTransits(); // the days as of now
@@ -461,7 +456,7 @@ std::optional<SheetInputs> MainWindow::sheetInputs() {
   std::optional<std::vector<SunTransit>> transits;
   if (!sunTab_->satelliteBelowHorizon())
     transits = sunTab_->transits().value_or(std::vector<SunTransit>{});
-  return korvane::sheetInputs(moment_, *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
+  return korvane::sheetInputs(session_.moment(), *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
 }
 
 void MainWindow::onInstallationSheetTriggered() {
@@ -489,14 +484,14 @@ void MainWindow::onInstallationSheetTriggered() {
 void MainWindow::selectSatellite(int id) {
   if (!initialised_)
     return;
-  const SatelliteEntry *row = moment_.catalogue().find(id);
+  const SatelliteEntry *row = session_.catalogue().find(id);
   if (row == nullptr)
     return;
   // The multi-feed centre follows the selection.
   multiFeedTab_->selectCentre(id);
   statusPanel(0)->setText(QString::fromStdString(row->name));
   statusPanel(0)->setToolTip(QString::fromStdString(displayLabel(*row))); // where the panel cuts a long name
-  satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, moment_.sun());
+  satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, session_.sun());
   sunShadow_ = drawSunShadow(context_.programFolder, satSun_, sunShadowLegend(*row, siteTab_->localTimeText()));
   sunTab_->setSunShadow(sunShadow_);
   sunTab_->setShadowLine(static_cast<double>(satSun_));
@@ -505,7 +500,7 @@ void MainWindow::selectSatellite(int id) {
   transitTimer_->start();
   // The satellite's transponders into the Tuner tab's grid; the rows there
   // stay, with what a scan measured, while the position and its file do.
-  tunerTab_->setSite(siteLocation(siteTab_->siteFields()));
+  tunerTab_->setSite(session_.site());
   tunerTab_->setSatellite(row);
   tunerTab_->showTransponderFile(positionCode(*row));
 }

@@ -7,7 +7,7 @@
 #include "app/app_context.h"
 #include "app/views/align_dish_panel.h"
 #include "geometry/satellite_catalogue.h"
-#include "jobs/site_moment.h"
+#include "session/session.h"
 #include "printout/sheet_content.h"
 #include "sun/sun_report.h"
 
@@ -45,11 +45,14 @@ public:
   QLabel *statusPanel(int index) const;
   bool initialised() const { return initialised_; }
   const AppContext &context() const { return context_; }
-  SatelliteCatalogue &catalogue() { return moment_.catalogue(); }
+  SatelliteCatalogue &catalogue() { return session_.catalogue(); }
+  // The site, its zone, the moment, the selection and the last
+  // recalculation, which every tab shows.
+  Session &session() { return session_; }
 
-  // Recomputes everything derived from the site and the clock, then shows
-  // the selected satellite. Does nothing before the first activation.
-  void recalculate();
+  // Shows what the session's last recalculation gave, then the selected
+  // satellite. Does nothing before the first activation.
+  void showRecalculation();
   // Fills the panels for the catalogue row with this identity.
   void selectSatellite(int id);
   // "Sun - Sat" of the last selection.
@@ -113,9 +116,9 @@ private:
   HelpViewer &help();
 
   AppContext context_;
-  // The catalogue, the sun-time component and the sun of the last
-  // recalculation.
-  SiteMoment moment_;
+  // The site, the moment, the selection, and the catalogue and sun of the
+  // last recalculation.
+  Session session_;
   long double satSun_ = 0;
   std::string sheetFile_; // the file the sheet was last saved to
   QImage sunShadow_;

@@ -12,11 +12,11 @@
 namespace korvane::cli {
 
 CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
+  const auto session = commandSession(cmd, ctx.clock);
   // One declination for the site and moment; empty outside the model's years.
-  const std::optional<double> declination = site->sun().declination;
+  const std::optional<double> declination = session->sun().declination;
   const std::string declinationText = declination ? numberText(roundHundredths(*declination)) : std::string();
-  if (!declination && !magneticModelCoversLatitude(site->result().site.LatitudeNorth))
+  if (!declination && !magneticModelCoversLatitude(session->result().site.LatitudeNorth))
     ctx.err << "korvane: the magnetic model does not cover the poles: the declination and magnetic_azimuth columns "
                "are left empty\n";
   else if (!declination)
@@ -26,10 +26,10 @@ CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
   // plain CSV.
   ctx.err << zoneLine(cmd) << '\n';
   ctx.out << "row,name,position,code,azimuth,elevation,rotation,sun_at,declination,magnetic_azimuth\n";
-  for (int id : site->catalogue().displayOrder()) {
+  for (int id : session->catalogue().displayOrder()) {
     if (cmd.sat && id != *cmd.sat)
       continue; // --sat lists its row alone
-    const SatelliteEntry &row = site->catalogue().row(id);
+    const SatelliteEntry &row = session->catalogue().row(id);
     std::string bearing;
     if (declination)
       bearing = numberText(*magneticAzimuth(static_cast<double>(row.angles.azimuth), declination));

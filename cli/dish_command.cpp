@@ -22,8 +22,8 @@ std::string withoutSuffix(std::string text, const std::string &suffix) {
 } // namespace
 
 CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const auto session = commandSession(cmd, ctx.clock);
+  const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
@@ -34,8 +34,8 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
   ctx.out << "plumb_mm: " << withoutSuffix(texts.plumb, kMillimetreSuffix) << '\n';
   ctx.out << "rotation: " << row.cells[kRotationCell] << '\n';
   ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(row.angles.rotation))) << '\n';
-  const std::optional<double> declination = site->sun().declination;
-  if (!declination && !magneticModelCoversLatitude(site->result().site.LatitudeNorth)) {
+  const std::optional<double> declination = session->sun().declination;
+  if (!declination && !magneticModelCoversLatitude(session->result().site.LatitudeNorth)) {
     ctx.out << "declination: none at the pole (the magnetic model does not cover the poles)\n";
   } else if (!declination) {
     ctx.out << "declination: outside the model's years 2025-2029\n";

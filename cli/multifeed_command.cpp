@@ -11,8 +11,8 @@ CommandOutcome runMultifeed(const ParsedCommand &cmd, CommandContext &ctx) {
   // A focus of 0 puts the feed on the centre, a negative one mirrors it.
   if (!(roundHalfEven(cmd.focusMm) >= 1))
     return CommandOutcome::usage("--focus must be at least 1 mm");
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const auto r = multiFeed(site->catalogue(), cmd.centre, cmd.feed, cmd.focusMm, '.');
+  const auto session = commandSession(cmd, ctx.clock);
+  const auto r = multiFeed(session->catalogue(), cmd.centre, cmd.feed, cmd.focusMm, '.');
   if (!r)
     return CommandOutcome::failed("the two rows are not both in the catalogue");
   ctx.out << "h: " << r->hText << '\n';

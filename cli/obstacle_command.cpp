@@ -26,8 +26,8 @@ const char *verdictText(ObstacleVerdict v) {
 } // namespace
 
 CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const auto session = commandSession(cmd, ctx.clock);
+  const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
   std::optional<double> bearing;
   if (cmd.obstacleBearing)
     bearing = static_cast<double>(*cmd.obstacleBearing);

@@ -35,8 +35,8 @@ std::string dateFieldText(DateTime date) {
 } // namespace
 
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const auto session = commandSession(cmd, ctx.clock);
+  const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
 
   // The dish panel's X for the selected satellite.
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
@@ -57,17 +57,17 @@ CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
 
   ReportChoice choice;
   choice.version = KORVANE_VERSION;
-  choice.dateText = dateFieldText(site->input().date);
+  choice.dateText = dateFieldText(session->input().date);
   choice.zoneText = zoneLine(cmd).substr(6);
   choice.satellite = &row;
   choice.plumbMm = std::to_string(dish->plumbWholeMm);
   // The sun behind the satellite, from the date's day on, as "Generate" adds it.
-  choice.transits = satelliteTransits(site->result().site, row, site->result().zone, site->input().date);
+  choice.transits = satelliteTransits(session->result().site, row, session->result().zone, session->input().date);
   choice.satelliteBelowHorizon = !choice.transits;
   if (!choice.transits)
     choice.transits = std::vector<SunTransit>{};
   choice.transponders = file->rows;
-  const ReportInputs in = reportInputs(*site, choice);
+  const ReportInputs in = reportInputs(session->moment(), choice);
 
   const SunReport report = buildSunReport(in);
   if (cmd.outputFile) {

@@ -10,16 +10,16 @@
 namespace korvane::cli {
 
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const auto session = commandSession(cmd, ctx.clock);
+  const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);
 
   // The sun behind the satellite from the date's day on, as the Sun tab lists it.
   const SheetInputs in =
-      sheetInputs(*site, row, static_cast<double>(cmd.widthMm), static_cast<double>(cmd.heightMm), dish,
-                  satelliteTransits(site->result().site, row, site->result().zone, site->input().date));
+      sheetInputs(session->moment(), row, static_cast<double>(cmd.widthMm), static_cast<double>(cmd.heightMm), dish,
+                  satelliteTransits(session->result().site, row, session->result().zone, session->input().date));
   if (const Status saved = saveInstallationSheet(*cmd.outputFile, installationSheet(in)); !saved)
     return CommandOutcome::failed(saved.error);
   return CommandOutcome::done();

@@ -17,10 +17,20 @@ RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemCloc
   return in;
 }
 
-std::unique_ptr<SiteMoment> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock) {
-  auto moment = std::make_unique<SiteMoment>();
-  moment->recalculate(recalculationInput(cmd, clock));
-  return moment;
+std::unique_ptr<Session> commandSession(const ParsedCommand &cmd, const SystemClockReading &clock) {
+  auto session = std::make_unique<Session>();
+  const RecalculationInput in = recalculationInput(cmd, clock);
+  SessionClock shown;
+  shown.date = in.date;
+  shown.localTimeOfDay = in.localTimeOfDay;
+  shown.zoneField = in.zoneField;
+  shown.utcTimeOfDay = localTimeFromUtc(in.localTimeOfDay, -zoneFromField(in.zoneField));
+  session->change([&] {
+    session->restoreSite(in.site, cmd.siteZone);
+    session->setClock(shown, cmd.date || cmd.time ? MomentSource::Planned : MomentSource::Clock);
+  });
+  session->start();
+  return session;
 }
 
 } // namespace korvane::cli

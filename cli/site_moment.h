@@ -1,11 +1,12 @@
 #pragma once
-// The site and the moment of a command as the Site tab would hold them: the
-// given options, and for a missing date, time or zone what the tab takes from
-// the computer's clock at start-up.
+// The session of a command, as the window would hold it: the site and zone
+// settled from the options over the stored settings, and the moment: the
+// given date and time, or for a missing one what the window takes from the
+// computer's clock at start-up.
 
 #include "cli/options.h"
 #include "geometry/recalculation.h"
-#include "jobs/site_moment.h"
+#include "session/session.h"
 #include "sun/system_zone.h"
 
 #include <memory>
@@ -17,7 +18,8 @@ namespace korvane::cli {
 // Local time: the given time, else now's UTC moved into the zone.
 RecalculationInput recalculationInput(const ParsedCommand &cmd, const SystemClockReading &clock);
 
-// The command's site and moment, recalculated as the window does it.
-std::unique_ptr<SiteMoment> recalculateSite(const ParsedCommand &cmd, const SystemClockReading &clock);
+// The command's session, started (recalculated as the window does it). Its
+// moment is planned when --date or --time is given, else the clock's.
+std::unique_ptr<Session> commandSession(const ParsedCommand &cmd, const SystemClockReading &clock);
 
 } // namespace korvane::cli

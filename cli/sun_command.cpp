@@ -40,13 +40,13 @@ std::string missingEventText(SunVisibility visibility) {
 } // namespace
 
 CommandOutcome runSun(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const RecalculationResult &r = site->result();
-  const std::string missing = missingEventText(site->sunTime().visibility());
+  const auto session = commandSession(cmd, ctx.clock);
+  const RecalculationResult &r = session->result();
+  const std::string missing = missingEventText(session->moment().sunTime().visibility());
   ctx.out << zoneLine(cmd) << '\n';
   ctx.out << "sunrise: " << (r.sunrise ? clockText(*r.sunrise) : missing) << '\n';
   ctx.out << "sunset: " << (r.sunset ? clockText(*r.sunset) : missing) << '\n';
-  ctx.out << "noon: " << clockText(site->sunTime().noon()) << '\n';
+  ctx.out << "noon: " << clockText(session->moment().sunTime().noon()) << '\n';
   ctx.out << "azimuth: " << azimuthText(r.sunAzimuth) << '\n';
   ctx.out << "azimuth_at_sunrise: " << (r.sunriseAzimuth ? azimuthText(*r.sunriseAzimuth) : missing) << '\n';
   ctx.out << "azimuth_at_sunset: " << (r.sunsetAzimuth ? azimuthText(*r.sunsetAzimuth) : missing) << '\n';

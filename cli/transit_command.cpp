@@ -12,11 +12,11 @@
 namespace korvane::cli {
 
 CommandOutcome runTransit(const ParsedCommand &cmd, CommandContext &ctx) {
-  const auto site = recalculateSite(cmd, ctx.clock);
-  const SatelliteEntry &row = site->catalogue().row(*cmd.sat);
+  const auto session = commandSession(cmd, ctx.clock);
+  const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
   const DateTime from =
-      cmd.from ? DateTime::fromCivil(cmd.from->year, cmd.from->month, cmd.from->day) : site->input().date;
-  const auto days = satelliteTransits(site->result().site, row, site->result().zone, from);
+      cmd.from ? DateTime::fromCivil(cmd.from->year, cmd.from->month, cmd.from->day) : session->input().date;
+  const auto days = satelliteTransits(session->result().site, row, session->result().zone, from);
   if (!days)
     return CommandOutcome::failed("row " + std::to_string(row.id) + " is below the horizon at this site");
   for (const SunTransit &t : *days) {

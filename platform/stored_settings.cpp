@@ -1,9 +1,12 @@
 #include "platform/stored_settings.h"
 
+#include "common/numbers.h"
 #include "common/settings_table.h"
 #include "platform/time_zones.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <iterator>
 
 namespace korvane {
@@ -81,6 +84,21 @@ void writeBackStoredSite(SettingsStore &store, const StoredSiteRead &read) {
     if (missing || replaced)
       store.writeInt(v.name, read.site.*v.field);
   }
+}
+
+void storeSite(SettingsStore &store, const SiteFields &site) {
+  // Beyond the 32-bit range the nearest end of it is stored, never an
+  // undefined conversion.
+  auto whole = [](double v) {
+    constexpr long double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr long double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<int>(std::clamp(roundHalfEven(v), lowest, highest));
+  };
+  const StoredSite shown{whole(site.latitudeDegrees),  whole(site.latitudeMinutes),  site.south ? 1 : 0,
+                         whole(site.longitudeDegrees), whole(site.longitudeMinutes), site.west ? 1 : 0};
+  for (const SiteValue &v : kSiteValues)
+    if (store.readInt(v.name) != shown.*v.field)
+      store.writeInt(v.name, shown.*v.field);
 }
 
 std::optional<SiteZone> readStoredZone(SettingsStore &store) {

@@ -28,6 +28,11 @@ StoredSiteRead readStoredSite(SettingsStore &store);
 // Writes the repaired and the missing values of `read` back.
 void writeBackStoredSite(SettingsStore &store, const StoredSiteRead &read);
 
+// Stores the site as the fields hold it: each of the six values rounded to
+// a whole number (halves to even) as the fields store themselves, and
+// written only where it differs from the stored one.
+void storeSite(SettingsStore &store, const SiteFields &site);
+
 // The stored zone; nothing when the settings keep none (a file of an earlier
 // version) or name a zone the tz database does not know: the zone in force at
 // the site then holds.

@@ -92,8 +92,10 @@ void SatellitesTab::showSortIndicator() {
 
 void SatellitesTab::onCurrentRowChanged() {
   const int id = selectedRow();
-  if (id < 0)
+  if (id < 0) {
+    emit satelliteChosen(-1); // none selected: nothing to print a sheet for
     return;
+  }
   // The stored choice is the row's identity, so it names the same satellite
   // however the list is sorted.
   if (context_.siteSettings != nullptr)

@@ -33,7 +33,8 @@ public:
 signals:
   // The dish size changed (and was stored): the panel must be redrawn.
   void dishChanged();
-  // A row was clicked or selected: show its panel.
+  // A row was clicked or selected: show its panel; -1 when the list has
+  // no current row any more.
   void satelliteChosen(int id);
 
 private:

@@ -48,11 +48,9 @@ double fromQTime(const QTime &t) { return timeValue(t.hour(), t.minute(), t.seco
 
 } // namespace
 
-SiteTab::SiteTab(AppContext &context, QWidget *parent)
-    : QWidget(parent), context_(context), geolocationAddress_(GeolocationAddress), timeServer_(kTimeServer),
-      clock_(&systemClock()), gpsdHost_(kGpsdHost), gpsdPort_(kGpsdPort), lastLatitudeDegrees_(settingDefault("lat")),
-      lastLatitudeMinutes_(settingDefault("latm")), lastLongitudeDegrees_(settingDefault("lon")),
-      lastLongitudeMinutes_(settingDefault("lonm")) {
+SiteTab::SiteTab(AppContext &context, Session &session, QWidget *parent)
+    : QWidget(parent), context_(context), session_(session), geolocationAddress_(GeolocationAddress),
+      timeServer_(kTimeServer), clock_(&systemClock()), gpsdHost_(kGpsdHost), gpsdPort_(kGpsdPort) {
   setObjectName("AdvTabSheet3");
   auto *outer = new QVBoxLayout(this);
 
@@ -171,35 +169,42 @@ SiteTab::SiteTab(AppContext &context, QWidget *parent)
   for (std::size_t i = 1; i < std::size(readingOrder); ++i)
     setTabOrder(readingOrder[i - 1], readingOrder[i]);
 
-  // Each site field stores itself at once, then everything is recomputed.
-  const std::pair<NumberEdit *, const char *> siteFields[] = {{latitudeDegreesEdit_, "lat"},
-                                                              {latitudeMinutesEdit_, "latm"},
-                                                              {longitudeDegreesEdit_, "lon"},
-                                                              {longitudeMinutesEdit_, "lonm"}};
   // A typed value applies when it is complete (Enter, leaving the field, or
-  // a pause with a value in range), never a prefix on the way.
-  for (const auto &[field, name] : siteFields) {
-    field->setAppliesWhenComplete([this, field = field](double v) { return siteValueAcceptable(field, v); });
-    connect(field, &NumberEdit::valueChanged, this,
-            [this, field = field, name = name] { siteFieldEdited(field, name); });
+  // a pause with a value in range), never a prefix on the way; then the site
+  // moves in the session.
+  for (NumberEdit *field : {latitudeDegreesEdit_, latitudeMinutesEdit_, longitudeDegreesEdit_, longitudeMinutesEdit_}) {
+    field->setAppliesWhenComplete([this, field](double v) { return siteValueAcceptable(field, v); });
+    connect(field, &NumberEdit::valueChanged, this, [this, field] { siteFieldEdited(field); });
   }
   connect(latitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    store("n", index);
-    siteEdited();
+    SiteFields f = session_.siteFields();
+    f.south = index == 1;
+    moveSite(f);
   });
   connect(longitudeHemisphereList_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    store("e", index);
-    siteEdited();
+    SiteFields f = session_.siteFields();
+    f.west = index == 1;
+    moveSite(f);
   });
   connect(cityBox_, &CityBox::cityChosen, this, &SiteTab::onCityChosen);
   connect(autodetectButton_, &QPushButton::clicked, this, &SiteTab::onAutodetectClicked);
 
-  // The clock chain: UTC or zone rewrite the local time, which (like the
-  // date) recomputes everything.
-  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::utcOrZoneChange);
+  // The clock chain, kept by the session: UTC or zone rewrite the local
+  // time; the date and the local time change only themselves.
+  connect(utcTimeEdit_, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
+    if (!showing_)
+      session_.setUtcTimeOfDay(fromQTime(t));
+  });
   connect(zoneEdit_, &NumberEdit::valueChanged, this, &SiteTab::zoneFieldEdited);
-  connect(localTimeEdit_, &QTimeEdit::timeChanged, this, &SiteTab::requestRecalculation);
-  connect(dateEdit_, &QDateEdit::dateChanged, this, &SiteTab::requestRecalculation);
+  connect(localTimeEdit_, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
+    if (!showing_)
+      session_.setLocalTimeOfDay(fromQTime(t));
+  });
+  connect(dateEdit_, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+    if (!showing_)
+      session_.setDate(DateTime::fromCivil(d.year(), d.month(), d.day()));
+  });
+  connect(&session_, &Session::changed, this, &SiteTab::showSession);
   connect(localTimeButton_, &QPushButton::clicked, this, &SiteTab::onLocalTimeClicked);
   connect(sntpTimeButton_, &QPushButton::clicked, this, &SiteTab::onSntpTimeClicked);
   connect(&timeQuery_, &QFutureWatcher<SntpAnswer>::finished, this, &SiteTab::timeServerAnswered);
@@ -240,23 +245,41 @@ void SiteTab::shutDown() {
   disconnect(&gpsQuery_, nullptr, this, nullptr);
 }
 
-void SiteTab::store(const char *name, int value) {
-  if (context_.siteSettings != nullptr)
-    context_.siteSettings->writeInt(name, value);
+void SiteTab::showSession() {
+  // Only what differs is set, so a field being typed in keeps its cursor.
+  showing_ = true;
+  const SiteFields &f = session_.siteFields();
+  const std::pair<NumberEdit *, double> numbers[] = {{latitudeDegreesEdit_, f.latitudeDegrees},
+                                                     {latitudeMinutesEdit_, f.latitudeMinutes},
+                                                     {longitudeDegreesEdit_, f.longitudeDegrees},
+                                                     {longitudeMinutesEdit_, f.longitudeMinutes},
+                                                     {zoneEdit_, static_cast<double>(session_.clock().zoneField)}};
+  for (const auto &[field, value] : numbers)
+    if (field->value() != value || !field->hasNumber())
+      field->setValue(value);
+  if (latitudeHemisphereList_->currentIndex() != (f.south ? 1 : 0))
+    latitudeHemisphereList_->setCurrentIndex(f.south ? 1 : 0);
+  if (longitudeHemisphereList_->currentIndex() != (f.west ? 1 : 0))
+    longitudeHemisphereList_->setCurrentIndex(f.west ? 1 : 0);
+  const SessionClock &c = session_.clock();
+  const CivilDate d = c.date.civilDate();
+  if (dateEdit_->date() != QDate(d.year, d.month, d.day))
+    dateEdit_->setDate(QDate(d.year, d.month, d.day));
+  for (const auto &[edit, t] : {std::pair{utcTimeEdit_, c.utcTimeOfDay}, std::pair{localTimeEdit_, c.localTimeOfDay}})
+    if (edit->time() != toQTime(t))
+      edit->setTime(toQTime(t));
+  showing_ = false;
+  showZoneName();
+  if (restored_ && context_.siteSettings != nullptr) {
+    storeSite(*context_.siteSettings, f);
+    storeZone(*context_.siteSettings, session_.zone());
+  }
+  emit siteChanged();
 }
 
-void SiteTab::requestRecalculation() {
-  if (changeDepth_ > 0)
-    recalculationPending_ = true;
-  else
-    emit siteChanged();
-}
-
-template <typename Change> void SiteTab::inOneChange(Change &&change) {
-  ++changeDepth_;
-  change();
-  if (--changeDepth_ == 0 && std::exchange(recalculationPending_, false))
-    emit siteChanged();
+void SiteTab::moveSite(const SiteFields &site) {
+  if (!showing_)
+    session_.moveSite(site);
 }
 
 void SiteTab::refuse(NumberEdit *field, double lastGood, const QString &message) {
@@ -265,68 +288,55 @@ void SiteTab::refuse(NumberEdit *field, double lastGood, const QString &message)
     context_.messages->error(message.toStdString(), tr("Error").toStdString());
 }
 
-void SiteTab::siteFieldEdited(NumberEdit *field, const char *name) {
-  const bool latitude = field == latitudeDegreesEdit_ || field == latitudeMinutesEdit_;
-  const bool degrees = field == latitudeDegreesEdit_ || field == longitudeDegreesEdit_;
-  double &lastGood = field == latitudeDegreesEdit_    ? lastLatitudeDegrees_
-                     : field == latitudeMinutesEdit_  ? lastLatitudeMinutes_
-                     : field == longitudeDegreesEdit_ ? lastLongitudeDegrees_
-                                                      : lastLongitudeMinutes_;
-  const double v = field->value();
-  if (changeDepth_ == 0) {
-    if (v == lastGood)
-      return; // the last good value shown again, or the same number written otherwise
-    NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
-    NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
-    const double magnitude = degrees ? std::fabs(v) : degreeField->value();
-    const double minutes = degrees ? minuteField->value() : v;
-    const double limit = latitude ? kLatitudeLimit : kLongitudeLimit;
-    switch (coordinateProblem(magnitude, minutes, limit)) {
-    case CoordinateProblem::None:
-      break;
-    case CoordinateProblem::Degrees:
-      refuse(field, lastGood,
-             latitude ? tr("The latitude's degrees must lie from 0 to 90 (a minus sign switches between N and S).")
-                      : tr("The longitude's degrees must lie from 0 to 180 (a minus sign switches between E and W)."));
-      return;
-    case CoordinateProblem::Minutes:
-      refuse(field, lastGood, tr("Minutes must lie from 0 to below 60."));
-      return;
-    case CoordinateProblem::Total:
-      refuse(field, lastGood,
-             latitude
-                 ? tr("The latitude must lie from 0 to 90 degrees: with these minutes the degrees come to more.")
-                 : tr("The longitude must lie from 0 to 180 degrees: with these minutes the degrees come to more."));
-      return;
-    }
-    if (degrees && v < 0) {
-      // "-52" means 52 in the other hemisphere: the selector turns and the
-      // field shows the magnitude, with one recalculation for both.
-      QComboBox *hemisphere = latitude ? latitudeHemisphereList_ : longitudeHemisphereList_;
-      inOneChange([&] {
-        hemisphere->setCurrentIndex(1 - hemisphere->currentIndex());
-        field->setValue(-v);
-        siteMoved();
-      });
-      return;
-    }
-  }
-  lastGood = v;
-  store(name, field->intValue());
-  siteEdited();
+double SiteTab::sessionValue(const NumberEdit *field) const {
+  const SiteFields &f = session_.siteFields();
+  return field == latitudeDegreesEdit_    ? f.latitudeDegrees
+         : field == latitudeMinutesEdit_  ? f.latitudeMinutes
+         : field == longitudeDegreesEdit_ ? f.longitudeDegrees
+                                          : f.longitudeMinutes;
 }
 
-void SiteTab::siteEdited() {
-  // The user's own edit moves the site, with its zone, in one change;
-  // within a change under way (a city, a paste) its maker sets the zone.
-  if (changeDepth_ > 0) {
-    requestRecalculation();
+void SiteTab::siteFieldEdited(NumberEdit *field) {
+  if (showing_)
+    return;
+  const bool latitude = field == latitudeDegreesEdit_ || field == latitudeMinutesEdit_;
+  const bool degrees = field == latitudeDegreesEdit_ || field == longitudeDegreesEdit_;
+  const double lastGood = sessionValue(field);
+  const double v = field->value();
+  if (v == lastGood)
+    return; // the last good value shown again, or the same number written otherwise
+  NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
+  NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
+  const double magnitude = degrees ? std::fabs(v) : degreeField->value();
+  const double minutes = degrees ? minuteField->value() : v;
+  const double limit = latitude ? kLatitudeLimit : kLongitudeLimit;
+  switch (coordinateProblem(magnitude, minutes, limit)) {
+  case CoordinateProblem::None:
+    break;
+  case CoordinateProblem::Degrees:
+    refuse(field, lastGood,
+           latitude ? tr("The latitude's degrees must lie from 0 to 90 (a minus sign switches between N and S).")
+                    : tr("The longitude's degrees must lie from 0 to 180 (a minus sign switches between E and W)."));
+    return;
+  case CoordinateProblem::Minutes:
+    refuse(field, lastGood, tr("Minutes must lie from 0 to below 60."));
+    return;
+  case CoordinateProblem::Total:
+    refuse(field, lastGood,
+           latitude ? tr("The latitude must lie from 0 to 90 degrees: with these minutes the degrees come to more.")
+                    : tr("The longitude must lie from 0 to 180 degrees: with these minutes the degrees come to more."));
     return;
   }
-  inOneChange([&] {
-    siteMoved();
-    requestRecalculation();
-  });
+  SiteFields f = session_.siteFields();
+  // "-52" means 52 in the other hemisphere: the selector turns and the field
+  // shows the magnitude, in one change.
+  if (degrees && v < 0)
+    (latitude ? f.south : f.west) = !(latitude ? f.south : f.west);
+  (field == latitudeDegreesEdit_    ? f.latitudeDegrees
+   : field == latitudeMinutesEdit_  ? f.latitudeMinutes
+   : field == longitudeDegreesEdit_ ? f.longitudeDegrees
+                                    : f.longitudeMinutes) = degrees ? std::fabs(v) : v;
+  moveSite(f);
 }
 
 bool SiteTab::siteValueAcceptable(NumberEdit *field, double v) const {
@@ -340,110 +350,33 @@ bool SiteTab::siteValueAcceptable(NumberEdit *field, double v) const {
          CoordinateProblem::None;
 }
 
-void SiteTab::siteMoved() {
-  const SiteLocation site = siteLocation(siteFields());
-  applyZone(zoneInForceAt(site.LatitudeNorth, site.LongitudeEast));
-}
-
-DateTime SiteTab::shownInstant() const {
-  return DateTime::fromDays(observationMoment(date(), localTimeOfDay()).days() - lastZone_ / 24.0);
-}
-
-void SiteTab::applyZone(const SiteZone &zone) {
-  const DateTime instant = shownInstant();
-  zone_ = zone;
-  if (context_.siteSettings != nullptr)
-    storeZone(*context_.siteSettings, zone_);
-  inOneChange([&] { showInstant(instant); });
-}
-
-void SiteTab::showInstant(DateTime utc) {
-  const double hours = zoneFromOffsetSeconds(siteZoneOffsetSeconds(zone_, utc));
-  if (zoneInRange(hours)) {
-    settingZone_ = true;
-    zoneEdit_->setValue(hours);
-    settingZone_ = false;
-    lastZoneField_ = zoneEdit_->value();
-  }
-  showSiteClock(utc);
-  showZoneName();
-}
-
-QString SiteTab::zoneText() const {
-  const QString offset = QString::fromStdString(utcOffsetText(std::lround(zone() * 3600)));
-  return zone_.setByHand() ? offset : QString::fromStdString(zone_.name) + " " + offset;
-}
-
 void SiteTab::showZoneName() {
-  zoneNameLabel_->setText(zone_.setByHand() ? tr("%1, set by hand").arg(zoneText()) : zoneText());
+  zoneNameLabel_->setText(session_.zone().setByHand() ? tr("%1, set by hand").arg(zoneText()) : zoneText());
 }
 
 void SiteTab::zoneFieldEdited() {
-  if (settingZone_)
+  if (showing_)
     return; // set from the site's zone
   const double z = zoneFromField(zoneEdit_->value());
   if (!zoneInRange(z)) {
-    refuse(zoneEdit_, lastZoneField_,
+    refuse(zoneEdit_, static_cast<double>(session_.clock().zoneField),
            tr("The time zone must lie from -12 to +14 hours; it counts in quarter hours (5.5 is UTC+5:30)."));
     return;
   }
-  lastZoneField_ = zoneEdit_->value();
   // A zone typed by hand holds until the site changes again.
-  const SiteZone byHand = SiteZone::byHand(static_cast<int>(std::lround(z * 60)));
-  if (zone_ != byHand) {
-    zone_ = byHand;
-    if (context_.siteSettings != nullptr)
-      storeZone(*context_.siteSettings, zone_);
-  }
-  if (z != lastZone_)
-    utcOrZoneChange();
-  showZoneName();
+  session_.setZoneByHand(zoneEdit_->value());
 }
 
-SiteFields SiteTab::siteFields() const {
-  SiteFields f;
-  f.latitudeDegrees = latitudeDegreesEdit_->value();
-  f.latitudeMinutes = latitudeMinutesEdit_->value();
-  f.south = latitudeHemisphereList_->currentIndex() == 1;
-  f.longitudeDegrees = longitudeDegreesEdit_->value();
-  f.longitudeMinutes = longitudeMinutesEdit_->value();
-  f.west = longitudeHemisphereList_->currentIndex() == 1;
-  return f;
-}
-
-DateTime SiteTab::date() const {
-  const QDate d = dateEdit_->date();
-  return DateTime::fromCivil(d.year(), d.month(), d.day());
-}
-
-double SiteTab::localTimeOfDay() const { return fromQTime(localTimeEdit_->time()); }
-long double SiteTab::zoneField() const { return zoneEdit_->value(); }
 QString SiteTab::dateText() const { return dateEdit_->text(); }
 QString SiteTab::localTimeText() const { return localTimeEdit_->text(); }
-double SiteTab::zone() const { return zoneFromField(zoneEdit_->value()); }
-
-void SiteTab::utcOrZoneChange() {
-  lastZone_ = zone();
-  localTimeEdit_->setTime(toQTime(localTimeFromUtc(fromQTime(utcTimeEdit_->time()), lastZone_)));
-}
-
-void SiteTab::showSiteClock(DateTime utc) {
-  const SiteClock c = siteClockAt(utc, zone());
-  const CivilDate d = c.date.civilDate();
-  dateEdit_->setDate(QDate(d.year, d.month, d.day));
-  utcTimeEdit_->setTime(toQTime(c.utcTimeOfDay));
-  utcOrZoneChange(); // local follows UTC, also when UTC kept its text
-}
 
 void SiteTab::setClockFromComputer() {
-  const SystemClockReading now = context_.now();
-  inOneChange([&] { showInstant(now.nowUtc); });
+  session_.showInstant(context_.now().nowUtc, MomentSource::Clock);
 }
 
 void SiteTab::onLocalTimeClicked() {
   // The time and the date at the site, in the site's zone.
-  const SystemClockReading now = context_.now();
-  inOneChange([&] { showInstant(now.nowUtc); });
+  session_.showInstant(context_.now().nowUtc, MomentSource::Clock);
   clearTimeServerNotice(); // also where the fields kept their texts
 }
 
@@ -471,7 +404,7 @@ void SiteTab::timeServerAnswered() {
   // The server's time goes into the fields whether or not the computer's
   // clock may be set; the user is told which.
   const bool set = clock_ != nullptr && clock_->adjust(answer.offsetSeconds);
-  inOneChange([&] { showInstant(DateTime::fromUnixSeconds(answer.serverUnixTime)); });
+  session_.showInstant(DateTime::fromUnixSeconds(answer.serverUnixTime), MomentSource::Clock);
   emit statusPanelText(
       1,
       set ? tr("The computer's clock was set from %1").arg(QString::fromStdString(timeServer_))
@@ -514,29 +447,10 @@ void SiteTab::restoreSite(SettingsStore &settings) {
   fields.longitudeDegrees = read.site.lon;
   fields.longitudeMinutes = read.site.lonm;
   fields.longitudeHemisphere = read.site.e;
-  inOneChange([&] { applySite(siteFieldsOf(fields)); });
   // The zone kept with the site; a file of an earlier version keeps none:
   // the zone in force at the site, kept from now on.
-  if (const std::optional<SiteZone> stored = readStoredZone(settings)) {
-    zone_ = *stored;
-  } else {
-    const SiteLocation site = siteLocation(siteFields());
-    zone_ = zoneInForceAt(site.LatitudeNorth, site.LongitudeEast);
-    storeZone(settings, zone_);
-  }
-}
-
-void SiteTab::applySite(const SiteFields &f) {
-  // In the fields' order; each changed field stores itself. The values come
-  // checked, so a field between two values of a pair is not refused.
-  inOneChange([&] {
-    latitudeDegreesEdit_->setValue(f.latitudeDegrees);
-    latitudeHemisphereList_->setCurrentIndex(f.south ? 1 : 0);
-    latitudeMinutesEdit_->setValue(f.latitudeMinutes);
-    longitudeDegreesEdit_->setValue(f.longitudeDegrees);
-    longitudeHemisphereList_->setCurrentIndex(f.west ? 1 : 0);
-    longitudeMinutesEdit_->setValue(f.longitudeMinutes);
-  });
+  restored_ = true;
+  session_.restoreSite(siteFieldsOf(fields), readStoredZone(settings));
 }
 
 void SiteTab::onCityChosen(int index) {
@@ -545,10 +459,7 @@ void SiteTab::onCityChosen(int index) {
     return;
   // The six fields and the zone in force there (the instant stays, the date
   // at the site follows), with one recalculation for all of them.
-  inOneChange([&] {
-    applySite(siteFieldsOf(*v));
-    siteMoved();
-  });
+  session_.moveSite(siteFieldsOf(*v));
   emit statusPanelText(1, tr("Time zone %1").arg(zoneText()));
 }
 
@@ -568,10 +479,7 @@ void SiteTab::pasteCoordinates() {
     }
     return;
   }
-  inOneChange([&] {
-    applySite(siteFieldsFromDegrees(pasted->latitudeNorth, pasted->longitudeEast));
-    siteMoved();
-  });
+  session_.moveSite(siteFieldsFromDegrees(pasted->latitudeNorth, pasted->longitudeEast));
   emit statusPanelText(1, tr("Site taken from the clipboard; time zone %1").arg(zoneText()));
 }
 
@@ -621,10 +529,7 @@ void SiteTab::gpsAnswered() {
   const GpsFix &fix = *answer.fix;
   // The six fields and the zone in force there, with one recalculation, as a
   // city pick sets them.
-  inOneChange([&] {
-    applySite(siteFieldsFromDegrees(fix.latitudeNorth, fix.longitudeEast));
-    siteMoved();
-  });
+  session_.moveSite(siteFieldsFromDegrees(fix.latitudeNorth, fix.longitudeEast));
   const QString mode = fix.mode == 3 ? tr("3D fix") : tr("2D fix");
   emit statusPanelText(1, tr("Site from GPS (%1); time zone %2").arg(mode, zoneText()));
   endAutodetect();
@@ -680,10 +585,7 @@ void SiteTab::autodetectPage(const HttpResult &page) {
         1, tr("%1 not kept: %2").arg(QString::fromLatin1(GeolocationFileName), QString::fromStdString(kept.error)));
   const GeolocationResult found = parseGeolocationPage(page.body);
   if (found.site) {
-    inOneChange([&] {
-      applySite(siteFieldsOf(*found.site));
-      siteMoved();
-    });
+    session_.moveSite(siteFieldsOf(*found.site));
     // Why the site comes from the page and not from GPS.
     if (kept && !noGps_.isEmpty())
       emit statusPanelText(1, tr("Site from the internet address; no GPS: %1").arg(noGps_));

@@ -1,13 +1,15 @@
 #pragma once
 // The Site tab: latitude and longitude with their hemispheres, the city list,
 // autodetection and a pasted pair of coordinates; the date, the local time,
-// UTC and the time zone.
+// UTC and the time zone. A view of the session: what the user asks for goes
+// to the session, and the fields show what the session holds.
 
 #include "app/app_context.h"
 #include "common/sntp.h"
 #include "platform/gpsd_client.h"
 #include "sun/city_table.h"
 #include "sun/site_location.h"
+#include "session/session.h"
 #include "sun/site_zone.h"
 
 #include <QFutureWatcher>
@@ -38,7 +40,7 @@ class SystemClock;
 class SiteTab : public QWidget {
   Q_OBJECT
 public:
-  explicit SiteTab(AppContext &context, QWidget *parent = nullptr);
+  SiteTab(AppContext &context, Session &session, QWidget *parent = nullptr);
   ~SiteTab() override;
 
   NumberEdit *latitudeDegrees() const { return latitudeDegreesEdit_; }
@@ -50,19 +52,19 @@ public:
   QTimeEdit *localTime() const { return localTimeEdit_; }
   QAction *pasteCoordinatesAction() const { return pasteAction_; }
 
-  // The site fields as typed.
-  SiteFields siteFields() const;
-  // The date field's day, the local time of day, the zone field's value.
-  DateTime date() const;
-  double localTimeOfDay() const;
-  long double zoneField() const;
+  // What the fields show, from the session: the site, the date's day, the
+  // local time of day, the zone field's value.
+  const SiteFields &siteFields() const { return session_.siteFields(); }
+  DateTime date() const { return session_.clock().date; }
+  double localTimeOfDay() const { return session_.clock().localTimeOfDay; }
+  long double zoneField() const { return session_.clock().zoneField; }
   // The date field's text, as the report writes it.
   QString dateText() const;
   // The zone the clock fields are in, kept with the site, and how it is named
   // beside clock times: "Asia/Kolkata UTC+05:30", "UTC+05:30" for one set by
   // hand.
-  const SiteZone &siteZone() const { return zone_; }
-  QString zoneText() const;
+  const SiteZone &siteZone() const { return session_.zone(); }
+  QString zoneText() const { return QString::fromStdString(session_.zoneText()); }
   // The local-time field's text, as the pictures write it.
   QString localTimeText() const;
 
@@ -70,8 +72,9 @@ public:
   void readCityTable();
   // Start-up: the six site values from the settings, a missing one written
   // with its field's design value and one the fields would refuse replaced
-  // (and written back), then shown; the zone kept with them (or, where the
-  // settings keep none, the zone in force at the site).
+  // (and written back), given to the session with the zone kept with them
+  // (or, where the settings keep none, the zone in force at the site). From
+  // then on the tab stores the session's site and zone at every change.
   void restoreSite(SettingsStore &store);
   // Start-up: the city list from the table read, and the date, zone and
   // clock fields from the computer's clock: the site's zone with its minutes
@@ -112,44 +115,30 @@ public:
   void pasteCoordinates();
 
 signals:
-  // A site field changed (and was stored), or the date or local time changed:
-  // everything must be recomputed.
+  // The session's site, zone or moment changed (and the site was stored):
+  // the fields show it.
   void siteChanged();
   // A message for a panel of the status bar.
   void statusPanelText(int panel, const QString &text);
 
 private:
-  void store(const char *name, int value);
-  // The site moved (typed, pasted, from GPS, a page or a city): the zone
-  // becomes the one in force there, at the same instant.
-  void siteMoved();
-  // A site field or hemisphere was set: stored already; the zone follows a
-  // user's edit, and everything is recalculated once.
-  void siteEdited();
-  // The zone becomes `zone`, kept with the site; the clock fields show the
-  // same instant in it (the date at the site may change).
-  void applyZone(const SiteZone &zone);
-  // The instant the clock fields show: the date and local time less the zone.
-  DateTime shownInstant() const;
-  // The clock fields for a UTC instant, the zone field with the site zone's
-  // offset at that instant.
-  void showInstant(DateTime utc);
+  // The fields show what the session holds; the site and its zone are
+  // stored once restored.
+  void showSession();
+  // The zone's name and offset beside the zone field.
+  void showZoneName();
+  // A user's edit of a site field or hemisphere: the site moves in the
+  // session (its zone follows), with one recalculation.
+  void moveSite(const SiteFields &site);
   // Whether a typed site value may apply after a pause: within its range.
   bool siteValueAcceptable(NumberEdit *field, double value) const;
-  void showZoneName();
-  // Sets the six fields in their order, each storing itself.
-  void applySite(const SiteFields &f);
   // A site field was edited: a negative degree value turns the hemisphere,
   // a value out of range is refused and the field shows its last good value.
-  void siteFieldEdited(NumberEdit *field, const char *name);
+  void siteFieldEdited(NumberEdit *field);
+  // The session's value of a site field.
+  double sessionValue(const NumberEdit *field) const;
   void zoneFieldEdited();
   void refuse(NumberEdit *field, double lastGood, const QString &message);
-  // Everything recomputes now, or once at the end of the change under way.
-  void requestRecalculation();
-  template <typename Change> void inOneChange(Change &&change);
-  // The date and the clock fields for a UTC instant: the site's date, UTC,
-  // and local = UTC + zone.
-  void showSiteClock(DateTime utc);
   // Autodetect's first try, on a thread of the pool: the site and zone from a
   // GPS fix; without one, the reason is kept and the page is asked.
   void askGps();
@@ -158,8 +147,6 @@ private:
   void askGeolocationPage();
   // Autodetect is over: the button is ready again.
   void endAutodetect();
-  void utcOrZoneChange();
-  double zone() const;
   // Clears the status text of the last "Get SNTP Time", if it is still shown.
   void clearTimeServerNotice();
   // The end of autodetection's download, and the time server's answer.
@@ -167,6 +154,7 @@ private:
   void timeServerAnswered();
 
   AppContext &context_;
+  Session &session_;
   NumberEdit *latitudeDegreesEdit_ = nullptr;
   NumberEdit *latitudeMinutesEdit_ = nullptr;
   NumberEdit *longitudeDegreesEdit_ = nullptr;
@@ -203,18 +191,11 @@ private:
   QFutureWatcher<SntpAnswer> timeQuery_;
   bool askingTime_ = false; // from the request until its answer is shown
   bool shutDown_ = false;
-  // The zone in force and the zone field's last accepted value.
-  double lastZone_ = 0;
-  double lastZoneField_ = 0;
-  // Each site field's last accepted value, restored when one is refused.
-  double lastLatitudeDegrees_, lastLatitudeMinutes_, lastLongitudeDegrees_, lastLongitudeMinutes_;
-  // While above 0, a change of several fields is under way: the fields take
-  // values already checked, and one recalculation follows at its end.
-  int changeDepth_ = 0;
-  bool recalculationPending_ = false;
-  // The site's zone; the zone field is being set from it (not by hand).
-  SiteZone zone_;
-  bool settingZone_ = false;
+  // The fields are being set from the session: their change signals are
+  // not edits.
+  bool showing_ = false;
+  // The site has been restored: from then on it is stored at every change.
+  bool restored_ = false;
 };
 
 } // namespace korvane

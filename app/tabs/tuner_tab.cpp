@@ -1,4 +1,5 @@
 #include "app/tabs/tuner_tab.h"
+#include "app/widgets/number_edit.h"
 
 #include "app/views/signal_history_chart.h"
 #include "app/views/transponder_model.h"
@@ -187,8 +188,10 @@ QWidget *TunerTab::createLnbSettings() {
   for (QLineEdit *field : {lof1Edit_, lof2Edit_, switchEdit_})
     field->installEventFilter(this);
   connect(lnbTypeList_, &QComboBox::activated, this, &TunerTab::onLnbTypeChosen);
-  connect(lof1Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
-  connect(lof2Edit_, &QLineEdit::textChanged, this, &TunerTab::onOscillatorTextChanged);
+  // An oscillator gives "Other" its frequency range once its text is
+  // complete, never from a prefix on the way.
+  for (QLineEdit *field : {lof1Edit_, lof2Edit_})
+    onCompleteText(field, this, [this] { onOscillatorTextChanged(); });
   return box;
 }
 

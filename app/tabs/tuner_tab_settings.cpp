@@ -2,6 +2,7 @@
 // whenever one of them changes.
 #include "common/settings_table.h"
 #include "app/tabs/tuner_tab.h"
+#include "app/widgets/number_edit.h"
 #include "platform/settings_store.h"
 #include "platform/stored_settings.h"
 #include "tuner/integer_text.h"
@@ -98,8 +99,9 @@ void TunerTab::restoreSettings(SettingsStore &store) {
     connect(field, &QSpinBox::valueChanged, this, &TunerTab::storeWiring);
   for (QDoubleSpinBox *field : {motorLimitEdit_, motorRate13vEdit_, motorRate18vEdit_})
     connect(field, &QDoubleSpinBox::valueChanged, this, &TunerTab::storeWiring);
+  // A typed number is stored once complete: a prefix on the way never is.
   for (QLineEdit *field : {frequencyEdit_, symbolrate2, lof1Edit_, switchEdit_, lof2Edit_})
-    connect(field, &QLineEdit::textChanged, this, &TunerTab::storeSettings);
+    onCompleteText(field, this, [this] { storeSettings(); });
   for (QComboBox *list : {polarisationList_, soundSourceList_}) {
     connect(list, &QComboBox::currentIndexChanged, this, &TunerTab::storeSettings);
     connect(list, &QComboBox::editTextChanged, this, &TunerTab::storeSettings);

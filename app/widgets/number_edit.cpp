@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace korvane {
 
@@ -172,6 +174,32 @@ void NumberEdit::mouseReleaseEvent(QMouseEvent *event) {
     return;
   }
   QLineEdit::mouseReleaseEvent(event);
+}
+
+void onCompleteText(QLineEdit *field, QObject *context, std::function<void()> apply) {
+  auto *pause = new QTimer(field);
+  pause->setSingleShot(true);
+  pause->setInterval(NumberEdit::kPauseMs);
+  // A typed change is told as textEdited, then textChanged; a text set from
+  // code as textChanged alone.
+  auto typed = std::make_shared<bool>(false);
+  QObject::connect(field, &QLineEdit::textEdited, context, [pause, typed] {
+    *typed = true;
+    pause->start();
+  });
+  QObject::connect(field, &QLineEdit::textChanged, context, [apply, pause, typed] {
+    if (std::exchange(*typed, false))
+      return;
+    pause->stop(); // set from code: the typing before it is overtaken
+    apply();
+  });
+  QObject::connect(pause, &QTimer::timeout, context, apply);
+  QObject::connect(field, &QLineEdit::editingFinished, context, [apply, pause] {
+    if (!pause->isActive())
+      return; // nothing typed since the text last applied
+    pause->stop();
+    apply();
+  });
 }
 
 } // namespace korvane

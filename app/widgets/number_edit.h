@@ -22,6 +22,12 @@ class QTimer;
 
 namespace korvane {
 
+// Runs `apply` whenever a plain line edit's text is complete: at once for a
+// text set from code, and for a typed one at Enter, on leaving the field, or
+// after a pause in the typing (NumberEdit::kPauseMs); never for a prefix on
+// the way ("1" of "12000"). `context` ends the connections.
+void onCompleteText(QLineEdit *field, QObject *context, std::function<void()> apply);
+
 class NumberEdit : public QLineEdit {
   Q_OBJECT
 public:

@@ -179,6 +179,28 @@ private slots:
     QCOMPARE(f.siteSettings->readInt(key.toStdString()), std::optional<int32_t>(restored));
   }
 
+  // A typed tuning value is stored when complete: "12000" typed over the
+  // frequency never stores 1, 12, 120 or 1200 on the way; Enter stores it,
+  // and a pause does too.
+  void typedTuningValuesAreStoredWhenComplete() {
+    test::WindowFixture f;
+    f.show();
+    auto *freq = f.find<QLineEdit>("Freq");
+    const std::optional<int32_t> stored = f.siteSettings->readInt("freq");
+    freq->setFocus();
+    freq->selectAll();
+    QTest::keyClicks(freq, "12000");
+    QCOMPARE(f.siteSettings->readInt("freq"), stored);
+    QTest::keyClick(freq, Qt::Key_Return);
+    QCOMPARE(f.siteSettings->readInt("freq"), std::optional<int32_t>(12000));
+    auto *rate = f.find<QLineEdit>("symbolrate2");
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, "27500");
+    QVERIFY(f.siteSettings->readInt("symbolrate") != std::optional<int32_t>(27500));
+    QTRY_COMPARE_WITH_TIMEOUT(f.siteSettings->readInt("symbolrate"), std::optional<int32_t>(27500), 5000);
+  }
+
   void aStoredTypeSetsItsBand() {
     test::WindowFixture f;
     f.siteSettings->writeInt("lnbtype", 2);

@@ -267,9 +267,14 @@ private slots:
     QCOMPARE(f.messages.beeps, 1);
     // 5150000 kHz below a 10600000 kHz high band: (5150000 + 950000) div 1000
     // up to (10600000 + 2150000) div 1000.
+    // The range follows the oscillator once its text is complete (Enter,
+    // leaving, a pause), never a prefix on the way ("5" would be 5 kHz).
+    const SpinRange before = f.tab->settings().freqRange;
     QTest::keyClicks(lof1, "5150000");
     QCOMPARE(lof1->text(), QString("5150000"));
     QCOMPARE(f.messages.beeps, 1);
+    QCOMPARE(f.tab->settings().freqRange, before);
+    QTest::keyClick(lof1, Qt::Key_Return);
     QCOMPARE(f.tab->settings().freqRange, (SpinRange{6100, 12750}));
     // Leaving Freq puts its value into that range.
     auto *freq = f.find<QLineEdit>("Freq");
