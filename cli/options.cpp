@@ -438,15 +438,18 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
     cmd.httpPort = static_cast<int>(*p);
   }
   if (has(kBind)) {
-    // Several addresses separated by commas.
-    std::string_view rest = text(kBind);
-    while (!rest.empty()) {
-      const size_t comma = rest.find(',');
-      const std::string_view one = rest.substr(0, comma);
+    // Several addresses separated by commas. An empty text, or an empty
+    // place between commas, is refused: it is never taken as every address.
+    const std::string_view all = text(kBind);
+    for (size_t start = 0;;) {
+      const size_t comma = all.find(',', start);
+      const std::string_view one = all.substr(start, comma == std::string_view::npos ? comma : comma - start);
       if (one.empty())
-        return "--bind wants addresses separated by commas, not " + shown(text(kBind));
+        return "--bind wants addresses of this computer separated by commas, not " + shown(all);
       cmd.bindAddresses.emplace_back(one);
-      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      if (comma == std::string_view::npos)
+        break;
+      start = comma + 1;
     }
   }
 

@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/device_session.h"
 #include "cli/interrupt.h"
+#include "cli/option_values.h"
 #include "cli/signal_details.h"
 #include "phone/phone_server.h"
 #include "phone/qr_code.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTimer>
 
 namespace korvane::cli {
@@ -51,14 +53,29 @@ void describeSatellite(const IdentifySession &identify, phone::MeterReading &rea
   }
 }
 
+// An address the page can listen on: every address (0.0.0.0, ::), the
+// loopback, or one of this computer's network interfaces.
+bool isOwnAddress(const QHostAddress &address) {
+  if (address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 || address.isLoopback())
+    return true;
+  QHostAddress bare = address;
+  bare.setScopeId({});
+  for (QHostAddress own : QNetworkInterface::allAddresses()) {
+    own.setScopeId({});
+    if (own == bare)
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
   QList<QHostAddress> addresses;
   for (const std::string &text : cmd.bindAddresses) {
     QHostAddress address;
-    if (!address.setAddress(QString::fromStdString(text)))
-      return CommandOutcome::usage("--bind wants IP addresses of this computer, not '" + text + "'");
+    if (!address.setAddress(QString::fromStdString(text)) || !isOwnAddress(address))
+      return CommandOutcome::usage("--bind wants IP addresses of this computer, not " + shown(text));
     addresses << address;
   }
   DeviceSession session;

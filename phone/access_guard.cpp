@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace korvane::phone {
 
@@ -29,31 +30,55 @@ bool tokensEqual(std::string_view given, std::string_view expected) {
   return difference == 0 && !expected.empty();
 }
 
-void AccessGuard::forgetOld(double now) {
-  for (auto it = addresses_.begin(); it != addresses_.end();) {
-    Record &r = it->second;
-    while (!r.failures.empty() && r.failures.front() <= now - kWindowSeconds)
-      r.failures.pop_front();
-    if (r.failures.empty() && r.lockedUntil <= now)
-      it = addresses_.erase(it);
-    else
-      ++it;
-  }
+AccessGuard::AccessGuard(size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {
+  byAddress_.reserve(capacity_); // no rehash on the way: every call costs the same
 }
 
-bool AccessGuard::lockedOut(const std::string &address, double now) {
-  forgetOld(now);
-  const auto it = addresses_.find(address);
-  return it != addresses_.end() && it->second.lockedUntil > now;
+void AccessGuard::clear() {
+  byAddress_.clear();
+  byAge_.clear();
+}
+
+void AccessGuard::forget(Records::iterator it) {
+  byAddress_.erase(it->address);
+  byAge_.erase(it);
+}
+
+bool AccessGuard::lockedOut(const std::string &address, double now) const {
+  const auto it = byAddress_.find(address);
+  return it != byAddress_.end() && it->second->lockedUntil > now;
 }
 
 void AccessGuard::recordFailure(const std::string &address, double now) {
-  forgetOld(now);
-  Record &r = addresses_[address];
-  r.failures.push_back(now);
-  if (static_cast<int>(r.failures.size()) >= kFailuresAllowed) {
+  // Addresses silent for a minute are dropped from the old end, two at most
+  // for the one that may come in, so the table shrinks back when quiet.
+  for (int i = 0; i < 2 && !byAge_.empty() && byAge_.front().forgotten(now); ++i)
+    forget(byAge_.begin());
+
+  Records::iterator it;
+  if (const auto found = byAddress_.find(address); found != byAddress_.end()) {
+    it = found->second;
+    byAge_.splice(byAge_.end(), byAge_, it); // now the most recent
+  } else {
+    if (byAge_.size() >= capacity_)
+      forget(byAge_.begin());
+    byAge_.push_back(Record{address});
+    it = std::prev(byAge_.end());
+    byAddress_.emplace(it->address, it);
+  }
+
+  Record &r = *it;
+  while (r.count > 0 && r.failures[r.first] <= now - kWindowSeconds) {
+    r.first = (r.first + 1) % kFailuresAllowed;
+    --r.count;
+  }
+  r.failures[(r.first + r.count) % kFailuresAllowed] = now;
+  ++r.count;
+  r.lastFailure = now;
+  if (r.count >= kFailuresAllowed) {
     r.lockedUntil = now + kLockSeconds;
-    r.failures.clear();
+    r.first = 0;
+    r.count = 0;
   }
 }
 

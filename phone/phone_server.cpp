@@ -92,7 +92,7 @@ QString PhoneServer::start(const QList<QHostAddress> &addresses, quint16 port) {
     listeners_.push_back(listener);
   }
   webSockets_ = new QWebSocketServer(QStringLiteral("Korvane"), QWebSocketServer::NonSecureMode, this);
-  webSockets_->setHandshakeTimeout(kIdleMs);
+  webSockets_->setHandshakeTimeout(kHeadMs); // its head is whole when handed over
   connect(webSockets_, &QWebSocketServer::newConnection, this, [this] {
     while (webSockets_->hasPendingConnections())
       openViewer(webSockets_->nextPendingConnection());
@@ -114,12 +114,13 @@ void PhoneServer::stop() {
     v.socket->deleteLater();
   }
   viewers_.clear();
-  for (QTcpSocket *s : std::as_const(requests_)) {
-    s->disconnect(this);
-    s->abort();
-    s->deleteLater();
+  for (const Pending &p : pending_) {
+    p.socket->disconnect(this);
+    p.socket->abort();
+    p.socket->deleteLater();
   }
-  requests_.clear();
+  pending_.clear();
+  pendingFrom_.clear();
   for (QTcpServer *l : listeners_)
     delete l;
   listeners_.clear();
@@ -157,27 +158,64 @@ QStringList PhoneServer::urls() const {
 }
 
 void PhoneServer::acceptConnections(QTcpServer *listener) {
-  while (listener->hasPendingConnections()) {
-    QTcpSocket *socket = listener->nextPendingConnection();
-    if (requests_.size() >= kMaxConnections) {
+  while (listener->hasPendingConnections())
+    admit(listener->nextPendingConnection());
+}
+
+void PhoneServer::admit(QTcpSocket *socket) {
+  const QString peer = peerText(socket->peerAddress());
+  QString crowded; // whose oldest waiting connection gives way
+  if (pendingFrom_.value(peer) >= kMaxPendingPerAddress) {
+    crowded = peer;
+  } else if (static_cast<int>(pending_.size()) >= kMaxPending) {
+    int most = 0;
+    for (auto it = pendingFrom_.cbegin(); it != pendingFrom_.cend(); ++it)
+      if (it.value() > most) {
+        most = it.value();
+        crowded = it.key();
+      }
+  }
+  if (!crowded.isEmpty()) {
+    const auto oldest =
+        std::find_if(pending_.begin(), pending_.end(), [&crowded](const Pending &p) { return p.peer == crowded; });
+    if (oldest != pending_.end())
+      drop(oldest->socket);
+  }
+
+  pending_.push_back({socket, peer});
+  ++pendingFrom_[peer];
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+  connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+    if (forget(socket))
+      socket->deleteLater();
+  });
+  // The head must be whole in time from the connection on, not from its
+  // last byte, so a connection that dribbles is dropped as a silent one is.
+  QTimer::singleShot(kHeadMs, socket, [this, socket] {
+    if (forget(socket)) {
+      socket->disconnect(this);
       socket->abort();
       socket->deleteLater();
-      continue;
     }
-    requests_.append(socket);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-      if (requests_.removeOne(socket))
-        socket->deleteLater();
-    });
-    // A connection that sends no whole request in time is closed.
-    QTimer::singleShot(kIdleMs, socket, [this, socket] {
-      if (requests_.removeOne(socket)) {
-        socket->abort();
-        socket->deleteLater();
-      }
-    });
-  }
+  });
+}
+
+bool PhoneServer::forget(QTcpSocket *socket) {
+  const auto it =
+      std::find_if(pending_.begin(), pending_.end(), [socket](const Pending &p) { return p.socket == socket; });
+  if (it == pending_.end())
+    return false;
+  if (--pendingFrom_[it->peer] <= 0)
+    pendingFrom_.remove(it->peer);
+  pending_.erase(it);
+  return true;
+}
+
+void PhoneServer::drop(QTcpSocket *socket) {
+  forget(socket);
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
 }
 
 void PhoneServer::readRequest(QTcpSocket *socket) {
@@ -201,7 +239,11 @@ void PhoneServer::readRequest(QTcpSocket *socket) {
   const std::optional<QByteArray> fromQuery = head.queryValue("token");
   const std::optional<QByteArray> given = fromQuery ? fromQuery : head.cookie(cookieName);
   if (!given || !tokensEqual(given->toStdString(), token_)) {
-    guard_.recordFailure(peer, now());
+    // Only a wrong token is a guess. A request with none may come from any
+    // page open in the phone's own browser (its pictures, say), and must
+    // not lock the phone out.
+    if (given)
+      guard_.recordFailure(peer, now());
     return answer(socket, "403 Forbidden");
   }
 
@@ -211,7 +253,7 @@ void PhoneServer::readRequest(QTcpSocket *socket) {
     if (head.field("origin") != "http://" + head.field("host"))
       return answer(socket, "403 Forbidden");
     socket->disconnect(this);
-    requests_.removeOne(socket);
+    forget(socket);
     webSockets_->handleConnection(socket);
     return;
   }
@@ -247,7 +289,7 @@ void PhoneServer::answer(QTcpSocket *socket, const QByteArray &status, const QBy
   text += "\r\n";
   if (!status.startsWith("204"))
     text += shownBody;
-  requests_.removeOne(socket);
+  forget(socket);
   socket->disconnect(this);
   socket->write(text);
   socket->disconnectFromHost();

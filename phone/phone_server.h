@@ -9,6 +9,7 @@
 #include "phone/meter_reading.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -31,8 +32,18 @@ class PhoneServer : public QObject {
 public:
   static constexpr quint16 kDefaultPort = 8765;
   static constexpr int kMaxViewers = 8;
-  static constexpr int kIdleMs = 10000;      // a connection that sends no whole request in this time is closed
-  static constexpr int kMaxConnections = 64; // plain requests under way at once
+  // A connection that has not sent a whole request head in this time is
+  // dropped, however it dribbles.
+  static constexpr int kHeadMs = 2000;
+  // Connections whose head has not come yet, in all and from one address. A
+  // new connection is never turned away for want of room: it takes the place
+  // of the oldest from its own address, or when all are taken of the oldest
+  // from the address that holds the most. A phone's request, whose head
+  // follows its connection at once, is thus answered whatever silent
+  // connections others hold open; once its token is checked it no longer
+  // counts here, so pages that watch never take the room of strangers.
+  static constexpr int kMaxPending = 64;
+  static constexpr int kMaxPendingPerAddress = 8;
   static constexpr double kHistorySeconds = 60;
   // A page is pinged every kPingMs; one that has answered nothing for
   // kSilentMs (a phone gone to sleep or out of the network without closing)
@@ -75,7 +86,16 @@ private:
     double lastHeard = 0; // seconds, when its last pong or message came
   };
 
+  struct Pending {
+    QTcpSocket *socket = nullptr;
+    QString peer;
+  };
+
   void acceptConnections(QTcpServer *listener);
+  void admit(QTcpSocket *socket);
+  // Takes a connection off the waiting list; false when it was not on it.
+  bool forget(QTcpSocket *socket);
+  void drop(QTcpSocket *socket);
   void readRequest(QTcpSocket *socket);
   void answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &type = {}, const QByteArray &body = {},
               const QList<QByteArray> &extraFields = {});
@@ -90,8 +110,8 @@ private:
   std::vector<QTcpServer *> listeners_;
   QWebSocketServer *webSockets_ = nullptr;
   std::vector<Viewer> viewers_;
-  QList<QTcpSocket *> requests_; // plain connections not yet answered
-  int upgrading_ = 0;            // handshakes handed to the WebSocket server
+  std::vector<Pending> pending_;    // connections whose request is not answered yet, oldest first
+  QHash<QString, int> pendingFrom_; // how many of them each address holds
   AccessGuard guard_;
   QElapsedTimer clock_;
   QTimer *pings_ = nullptr;

@@ -39,12 +39,15 @@ class ServeProcess:
             f.write("%d %d 1\n" % (level, quality))
         os.replace(path + ".new", path)
 
-    def start(self, port=0):
+    def command(self, bind="127.0.0.1", port=0):
+        """The command line, its folder and its environment."""
         env = dict(os.environ, HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
-        self.process = subprocess.Popen(
-            [os.path.join(self.folder, "korvane"), "serve", "--device", "Recording", "--bind", "127.0.0.1",
-             "--http-port", str(port)],
-            cwd=os.path.join(self.folder, "work"), stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        return ([os.path.join(self.folder, "korvane"), "serve", "--device", "Recording", "--bind", bind,
+                 "--http-port", str(port)], os.path.join(self.folder, "work"), env)
+
+    def start(self, port=0):
+        argv, cwd, env = self.command(port=port)
+        self.process = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         line = self._read_line_starting("url: ")
         self.url = line[len("url: "):].strip()
         m = re.match(r"http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]+)$", self.url)
@@ -97,9 +100,9 @@ class ServeProcess:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def connect(port, source="127.0.0.1"):
-    s = socket.create_connection(("127.0.0.1", port), timeout=WAIT, source_address=(source, 0))
-    s.settimeout(WAIT)
+def connect(port, source="127.0.0.1", wait=WAIT):
+    s = socket.create_connection(("127.0.0.1", port), timeout=wait, source_address=(source, 0))
+    s.settimeout(wait)
     return s
 
 
@@ -112,9 +115,9 @@ def read_all(s):
         data += chunk
 
 
-def request(port, head, source="127.0.0.1"):
+def request(port, head, source="127.0.0.1", wait=WAIT):
     """Sends a request head as it stands; returns (status, fields, body)."""
-    s = connect(port, source)
+    s = connect(port, source, wait)
     try:
         s.sendall(head)
         data = read_all(s)
@@ -134,11 +137,28 @@ def parse_response(data):
     return status, fields, body
 
 
-def get(port, target, fields=(), method="GET", source="127.0.0.1"):
+def get(port, target, fields=(), method="GET", source="127.0.0.1", wait=WAIT):
     head = "%s %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n" % (method, target, port)
     for field in fields:
         head += field + "\r\n"
-    return request(port, (head + "\r\n").encode(), source)
+    return request(port, (head + "\r\n").encode(), source, wait)
+
+
+def wait_until_closed(sockets, wait):
+    """Waits until the server has closed every socket, at most `wait`
+    seconds; returns those still open."""
+    deadline = time.monotonic() + wait
+    open_ = list(sockets)
+    while open_ and time.monotonic() < deadline:
+        ready, _, _ = select.select(open_, [], [], max(0.0, deadline - time.monotonic()))
+        for s in ready:
+            try:
+                closed = s.recv(4096) == b""
+            except ConnectionResetError:
+                closed = True
+            if closed:
+                open_.remove(s)
+    return open_
 
 
 class WebSocketClient:

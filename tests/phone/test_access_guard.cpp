@@ -62,3 +62,36 @@ TEST(PhoneAccessGuard, FailuresSpreadOverMoreThanAMinuteDoNotLock) {
     ASSERT_FALSE(guard.lockedOut("10.0.0.2", i * 3.2)) << "failure " << i + 1;
   }
 }
+
+TEST(PhoneAccessGuard, AFullTableMakesRoomByForgettingTheAddressThatFailedLongestAgo) {
+  AccessGuard guard(3);
+  for (int i = 0; i < AccessGuard::kFailuresAllowed; ++i)
+    guard.recordFailure("10.0.0.1", 1);
+  guard.recordFailure("10.0.0.2", 2);
+  guard.recordFailure("10.0.0.3", 3);
+  ASSERT_TRUE(guard.lockedOut("10.0.0.1", 4));
+  // A new failure renews 10.0.0.2, so 10.0.0.1 is now the oldest and gives way.
+  guard.recordFailure("10.0.0.2", 4);
+  guard.recordFailure("10.0.0.4", 5);
+  EXPECT_EQ(guard.size(), 3u);
+  EXPECT_FALSE(guard.lockedOut("10.0.0.1", 5));
+  // Then 10.0.0.3 gives way, and 10.0.0.2 keeps its two failures: 18 more lock it.
+  guard.recordFailure("10.0.0.5", 6);
+  EXPECT_EQ(guard.size(), 3u);
+  for (int i = 0; i < AccessGuard::kFailuresAllowed - 3; ++i)
+    guard.recordFailure("10.0.0.2", 7);
+  EXPECT_FALSE(guard.lockedOut("10.0.0.2", 7));
+  guard.recordFailure("10.0.0.2", 7);
+  EXPECT_TRUE(guard.lockedOut("10.0.0.2", 7));
+}
+
+TEST(PhoneAccessGuard, ManyAddressesStayWithinTheTableAndQuietOnesAreForgotten) {
+  AccessGuard guard(1000);
+  for (int i = 0; i < 20000; ++i)
+    guard.recordFailure("10.1." + std::to_string(i / 256) + "." + std::to_string(i % 256), i * 0.001);
+  EXPECT_EQ(guard.size(), 1000u);
+  // A minute later every new failure sheds the quiet ones.
+  for (int i = 0; i < 600; ++i)
+    guard.recordFailure("10.2.0." + std::to_string(i % 3), 100 + i * 0.001);
+  EXPECT_EQ(guard.size(), 3u);
+}

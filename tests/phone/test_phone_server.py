@@ -2,6 +2,7 @@
 `korvane serve` on 127.0.0.1, spoken to over raw sockets."""
 
 import os
+import subprocess
 import threading
 import time
 import unittest
@@ -83,14 +84,67 @@ class Refusals(ServerTest):
                 finally:
                     client.close()
 
-    def test_an_idle_connection_is_closed(self):
-        s = h.connect(self.port)
-        s.sendall(b"GET /?token=")  # and nothing more
-        s.settimeout(h.WAIT + 5)
+    def test_a_head_not_whole_within_two_seconds_is_dropped(self):
+        silent = h.connect(self.port)
+        partial = h.connect(self.port)
+        partial.sendall(b"GET /?token=")  # and nothing more
+        dribbling = h.connect(self.port)  # a byte every 0.2 s, never the end of the head
+        endless = b"GET /?token=" + self.token.encode() + b"&" + b"x" * 200
+        sent = 0
         started = time.monotonic()
-        self.assertEqual(s.recv(100), b"")
-        self.assertLess(time.monotonic() - started, h.WAIT + 5)
-        s.close()
+        open_ = [silent, partial, dribbling]
+        while open_ and time.monotonic() < started + 4:
+            if dribbling in open_:
+                try:
+                    dribbling.sendall(endless[sent:sent + 1])
+                    sent += 1
+                except OSError:
+                    pass
+            open_ = h.wait_until_closed(open_, 0.2)
+        self.assertEqual(open_, [], "open 4 s after connecting")
+        for s in (silent, partial, dribbling):
+            s.close()
+        # A head that takes its time but is whole within the two seconds is answered.
+        slow = h.connect(self.port)
+        head = ("GET /?token=%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % (self.token, self.port)).encode()
+        for i in range(0, len(head), len(head) // 4 + 1):
+            slow.sendall(head[i:i + len(head) // 4 + 1])
+            time.sleep(0.2)
+        self.assertEqual(h.parse_response(h.read_all(slow))[0], 200)
+        slow.close()
+
+
+class Crowding(ServerTest):
+    def test_silent_connections_keep_no_phone_out(self):
+        # Seven phones watch; 200 connections that send nothing are held
+        # open, some from the phone's own address, the rest from 60 others.
+        watching = [h.WebSocketClient(self.port, "/ws?token=" + self.token) for _ in range(7)]
+        silent = []
+        try:
+            for v in watching:
+                self.assertEqual(v.message()["type"], "hello")
+            for i in range(200):
+                silent.append(h.connect(self.port, "127.0.0.1" if i < 20 else "127.0.1.%d" % (1 + i % 60)))
+            # The page, its script and the eighth phone's socket are still served, each within 1 s.
+            cookie = "Cookie: korvane_token_%d=%s" % (self.port, self.token)
+            for what, target, fields in [("the page", "/?token=" + self.token, []),
+                                         ("the script", "/meter.js", [cookie]),
+                                         ("the page again", "/?token=" + self.token, [])]:
+                with self.subTest(what):
+                    started = time.monotonic()
+                    status, _, _ = h.get(self.port, target, fields, wait=1)
+                    self.assertEqual(status, 200)
+                    self.assertLess(time.monotonic() - started, 1)
+            eighth = h.WebSocketClient(self.port, "/ws?token=" + self.token)
+            watching.append(eighth)
+            self.assertEqual((eighth.status, eighth.message()["type"]), (101, "hello"))
+            # The server lets go of every silent one, soon.
+            self.assertEqual(len(h.wait_until_closed(silent, 4)), 0)
+        finally:
+            for s in silent:
+                s.close()
+            for v in watching:
+                v.close()
 
 
 class LockOut(ServerTest):
@@ -99,13 +153,48 @@ class LockOut(ServerTest):
         for _ in range(19):
             self.assertEqual(h.get(self.port, "/?token=" + "f" * 32, source="127.0.0.2")[0], 403)
         self.assertEqual(h.get(self.port, right, source="127.0.0.2")[0], 200)
-        self.assertEqual(h.get(self.port, "/", source="127.0.0.2")[0], 403)  # the twentieth: a missing token
+        self.assertEqual(h.get(self.port, "/?token=", source="127.0.0.2")[0], 403)  # the twentieth: an empty one
         status, fields, _ = h.get(self.port, right, source="127.0.0.2")
         self.assertEqual(status, 429)
         self.assertEqual(fields.get("retry-after"), "60")
         client = h.WebSocketClient(self.port, "/ws?token=" + self.token)  # from 127.0.0.1: another address
         self.assertEqual(client.status, 101)
         client.close()
+
+    def test_requests_without_a_token_never_lock_an_address_out(self):
+        # A foreign page open in the phone's browser loading pictures and
+        # scripts from the meter's address: forty requests with no token.
+        other_cookie = "Cookie: korvane_token_%d=%s" % (self.port + 1, "f" * 32)
+        tokenless = [("/", []), ("/logo.png", []), ("/meter.js", [other_cookie]), ("/ws", []),
+                     ("/?tok=" + "f" * 32, []), ("/alive", ["Cookie: session=1"])]
+        for i in range(40):
+            target, fields = tokenless[i % len(tokenless)]
+            self.assertEqual(h.get(self.port, target, fields, source="127.0.0.3")[0], 403, target)
+        right = "/?token=" + self.token
+        self.assertEqual(h.get(self.port, right, source="127.0.0.3")[0], 200)
+        # Wrong tokens are still counted, and only they: the twentieth locks.
+        for _ in range(19):
+            self.assertEqual(h.get(self.port, "/?token=" + "f" * 32, source="127.0.0.3")[0], 403)
+        self.assertEqual(h.get(self.port, right, source="127.0.0.3")[0], 200)
+        self.assertEqual(h.get(self.port, "/meter.js", ["Cookie: korvane_token_%d=%s" % (self.port, "f" * 32)],
+                               source="127.0.0.3")[0], 403)
+        self.assertEqual(h.get(self.port, right, source="127.0.0.3")[0], 429)
+
+
+class BindRefusals(unittest.TestCase):
+    def test_an_empty_or_foreign_address_is_refused_before_anything_listens(self):
+        serve = h.ServeProcess()
+        self.addCleanup(serve.cleanup)
+        for bind in ["", ",", "127.0.0.1,", ",127.0.0.1", "127.0.0.1,,::1", "localhost", "300.1.2.3",
+                     "192.0.2.1", "2001:db8::1"]:
+            with self.subTest(bind=bind):
+                argv, cwd, env = serve.command(bind=bind)
+                done = subprocess.run(argv, cwd=cwd, env=env, capture_output=True, timeout=h.WAIT)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertEqual(done.stdout, b"")
+                lines = done.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertRegex(lines[0], r"^korvane: --bind wants (IP )?addresses of this computer")
 
 
 class Viewers(ServerTest):
