@@ -32,11 +32,55 @@ int polarizationIndexForText(const std::string &text) {
   return -1;
 }
 
-Result<TunePlan> planTune(const TuneSettings &s) {
+Result<TuneRequest> tuneRequest(const TuneSettings &s) {
+  TuneRequest r;
+  r.frequencyKhz = int64_t{readSpinField(s.frequencyMhzText, s.freqRange)} * 1000;
+  r.symbolRateSps = int64_t{readSpinField(s.symbolRateKspsText, s.symbolRateRange)} * 1000;
+  r.horizontal = s.polarizationIndex != 0;
+  r.lnbType = s.lnbType;
+  r.lnbPower = s.lnbPower;
+  r.diseqc = s.diseqc;
+  r.lnbPort = s.lnbPort;
+  r.uncommittedPort = s.uncommittedPort;
+  r.burst = s.burst;
+  r.singleCable = s.singleCable;
+  if (s.singleCable.standard == SingleCable::Off &&
+      (s.diseqc == DiSEqCMode::Version10 || s.diseqc == DiSEqCMode::Cascaded)) {
+    auto switchKhz = readInteger(s.switchKhzText);
+    if (!switchKhz)
+      return Result<TuneRequest>::fail(switchKhz.error);
+    r.committedSwitchKhz = *switchKhz;
+  }
+  r.band = s.freqRange;
+  if (const Lnb *row = findLNBType(s.lnbType)) {
+    r.lof1Khz = row->lof1Khz;
+    r.lof2Khz = row->lof2Khz;
+    r.lnbSwitchKhz = row->switchKhz;
+    r.band = {row->minFrequencyKhz / 1000, row->maxFrequencyKhz / 1000};
+  } else {
+    for (auto [text, target] :
+         {std::pair{&s.lof1KhzText, &r.lof1Khz}, {&s.lof2KhzText, &r.lof2Khz}, {&s.switchKhzText, &r.lnbSwitchKhz}}) {
+      auto v = readInteger(*text);
+      if (!v)
+        return Result<TuneRequest>::fail(v.error);
+      *target = *v;
+    }
+  }
+  return Result<TuneRequest>::ok(r);
+}
+
+Result<TunePlan> planTune(const TuneSettings &settings) {
+  auto request = tuneRequest(settings);
+  if (!request)
+    return Result<TunePlan>::fail(request.error);
+  return planTune(*request);
+}
+
+Result<TunePlan> planTune(const TuneRequest &s) {
   TunePlan plan;
-  const bool horizontal = s.polarizationIndex != 0;
-  const int64_t freqKhz = int64_t{readSpinField(s.frequencyMhzText, s.freqRange)} * 1000;
-  const int64_t symbolRate = int64_t{readSpinField(s.symbolRateKspsText, s.symbolRateRange)} * 1000;
+  const bool horizontal = s.horizontal;
+  const int64_t freqKhz = s.frequencyKhz;
+  const int64_t symbolRate = s.symbolRateSps;
   const bool singleCable = s.singleCable.standard != SingleCable::Off;
   const bool committed = s.diseqc == DiSEqCMode::Version10 || s.diseqc == DiSEqCMode::Cascaded;
   const bool uncommitted = s.diseqc == DiSEqCMode::Version11 || s.diseqc == DiSEqCMode::Cascaded;
@@ -60,11 +104,8 @@ Result<TunePlan> planTune(const TuneSettings &s) {
     for (bool repeated : {false, true})
       plan.diseqc.push_back({uncommittedSwitchMessage(s.uncommittedPort, repeated), kDiSEqCMessageGapMs});
   } else {
-    // The band bit compares the Switch text, whatever the LNB type.
-    auto switchKhz = readInteger(s.switchKhzText);
-    if (!switchKhz)
-      return Result<TunePlan>::fail(switchKhz.error);
-    const bool high = *switchKhz <= freqKhz;
+    // The band bit compares the Switch field, whatever the LNB type.
+    const bool high = s.committedSwitchKhz.value_or(0) <= freqKhz;
     if (s.diseqc == DiSEqCMode::Version10) {
       for (int send = 0; send < 4; ++send)
         plan.diseqc.push_back({committedSwitchMessage(s.lnbPort, horizontal, high, send > 0), kDiSEqCGapMs});
@@ -78,22 +119,8 @@ Result<TunePlan> planTune(const TuneSettings &s) {
   if (s.burst != ToneBurst::None)
     plan.diseqc.push_back({toneBurstMessage(s.burst), kDiSEqCMessageGapMs});
 
-  int64_t lof1 = 0, lof2 = 0, switchFreq = 0;
-  SpinRange band = s.freqRange;
-  if (const Lnb *row = findLNBType(s.lnbType)) {
-    lof1 = row->lof1Khz;
-    lof2 = row->lof2Khz;
-    switchFreq = row->switchKhz;
-    band = {row->minFrequencyKhz / 1000, row->maxFrequencyKhz / 1000};
-  } else {
-    for (auto [text, target] :
-         {std::pair{&s.lof1KhzText, &lof1}, {&s.lof2KhzText, &lof2}, {&s.switchKhzText, &switchFreq}}) {
-      auto v = readInteger(*text);
-      if (!v)
-        return Result<TunePlan>::fail(v.error);
-      *target = *v;
-    }
-  }
+  const int64_t lof1 = s.lof1Khz, lof2 = s.lof2Khz, switchFreq = s.lnbSwitchKhz;
+  const SpinRange band = s.band;
 
   // The record carries kHz in 32 bits and the band decision compares signed
   // values: a frequency beyond that is refused rather than wrapped.
@@ -141,7 +168,14 @@ Result<TunePlan> planTune(const TuneSettings &s) {
 }
 
 TuneResult tuneDevice(const TuneSettings &settings, TunerDevice &device) {
-  auto plan = planTune(settings);
+  auto request = tuneRequest(settings);
+  if (!request)
+    return {TuneOutcome::InvalidInput, request.error};
+  return tuneDevice(*request, device);
+}
+
+TuneResult tuneDevice(const TuneRequest &request, TunerDevice &device) {
+  auto plan = planTune(request);
   if (!plan)
     return {TuneOutcome::InvalidInput, plan.error};
   for (const DiSEqCSend &send : plan->diseqc) {

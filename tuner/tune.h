@@ -9,6 +9,7 @@
 #include "tuner/tuner_device.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,33 @@ struct TuneSettings {
   // Single cable: the receiver tunes its user band. It takes no switch.
   SingleCableSettings singleCable;
 };
+
+// One tune in numbers: what a plan is made from. The Tuner tab's field texts
+// are read into it once (tuneRequest); nothing after that parses text.
+struct TuneRequest {
+  int64_t frequencyKhz = 0;   // the transponder
+  int64_t symbolRateSps = 0;  // symbols per second
+  bool horizontal = false;    // 18 V (horizontal or left) rather than 13 V
+  std::string lnbType;        // a type of the LNB table, or "Other" with the oscillators below
+  int64_t lof1Khz = 0, lof2Khz = 0, lnbSwitchKhz = 0; // the LNB's oscillators and band switch
+  SpinRange band;             // the frequencies the LNB receives, in MHz
+  // The band bit of a DiSEqC 1.0 switch compares the Switch field, whatever
+  // the LNB type; none unless such a switch is in front of the LNB.
+  std::optional<int64_t> committedSwitchKhz;
+  bool lnbPower = true;
+  DiSEqCMode diseqc = DiSEqCMode::None;
+  int lnbPort = 1;
+  int uncommittedPort = 1;
+  ToneBurst burst = ToneBurst::None;
+  SingleCableSettings singleCable;
+};
+
+// The numbers of the settings' texts, or the message of the first text that
+// should be an integer and is not (Switch with DiSEqC 1.0 or the cascade;
+// Lof1, Lof2, Switch with type "Other"). The frequency and symbol rate read
+// as their spin fields do (a text that is no integer reads as the field's
+// minimum).
+Result<TuneRequest> tuneRequest(const TuneSettings &settings);
 
 // The polarization index of an English word, as the command line takes it:
 // 0 "Vertical", 1 "Horizontal" (compared without regard to case), -1 for any
@@ -87,6 +115,8 @@ struct TunePlan {
 // With single cable the channel-change command alone, and the record asks
 // for the user band: Frequency the frequency to tune on the cable, LOF 0
 // (KV_SINGLE_CABLE_LOF), no 22 kHz tone, 13 V (0 when the supply is off).
+Result<TunePlan> planTune(const TuneRequest &request);
+// The plan of the settings' numbers (tuneRequest, then planTune).
 Result<TunePlan> planTune(const TuneSettings &settings);
 
 enum class TuneOutcome {
@@ -103,6 +133,7 @@ struct TuneResult {
 
 // Sends the DiSEqC setting, waits 20 ms, sends the record and waits 50 ms when
 // it was accepted. Invalid input stops the tune before anything is sent.
+TuneResult tuneDevice(const TuneRequest &request, TunerDevice &device);
 TuneResult tuneDevice(const TuneSettings &settings, TunerDevice &device);
 
 } // namespace korvane

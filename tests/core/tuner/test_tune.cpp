@@ -314,6 +314,44 @@ TEST(TuneDevice, ATextThatIsNoIntegerStopsBeforeAnythingIsSent) {
   }
 }
 
+// The field texts are read once into numbers; a tune made from numbers
+// alone (as korvane's options give them) plans exactly what the same
+// settings as texts plan: the Switch field's band bit with DiSEqC 1.0, the
+// circular LNB's one oscillator across its band.
+TEST(TuneRequest, NumbersPlanWhatTheirTextsPlan) {
+  TuneSettings texts = diseqc(withType("C-Band", "3800"), 3);
+  const Result<TuneRequest> read = tuneRequest(texts);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(read->frequencyKhz, 3800000);
+  EXPECT_EQ(read->lof1Khz, 5150000);
+  EXPECT_EQ(read->committedSwitchKhz, std::optional<int64_t>(std::stoll(texts.switchKhzText)));
+
+  TuneRequest numbers;
+  numbers.frequencyKhz = 3800000;
+  numbers.symbolRateSps = 44948000;
+  numbers.lnbType = "C-Band";
+  numbers.lof1Khz = numbers.lof2Khz = 5150000;
+  numbers.band = {3000, 4200};
+  numbers.committedSwitchKhz = read->committedSwitchKhz;
+  numbers.diseqc = DiSEqCMode::Version10;
+  numbers.lnbPort = 3;
+  const Result<TunePlan> fromNumbers = planTune(numbers), fromTexts = planTune(texts);
+  ASSERT_TRUE(fromNumbers && fromTexts) << fromNumbers.error << fromTexts.error;
+  EXPECT_EQ(fromNumbers->diseqc, fromTexts->diseqc);
+  EXPECT_EQ(fromNumbers->params.LOF, fromTexts->params.LOF);
+  EXPECT_EQ(fromNumbers->params.Frequency, fromTexts->params.Frequency);
+
+  TuneRequest circular;
+  circular.frequencyKhz = 12000000;
+  circular.lnbType = "Circular";
+  circular.lof1Khz = circular.lof2Khz = 10750000;
+  circular.band = {11700, 12750};
+  ASSERT_TRUE(planTune(circular));
+  EXPECT_EQ(planTune(circular)->params.LOF, 10750000u);
+  circular.frequencyKhz = 11000000;
+  EXPECT_NE(planTune(circular).error.find("outside"), std::string::npos);
+}
+
 TEST(TuneDevice, AFrequencyBeyondTheRecordIsRefusedBeforeSending) {
   // Possible only with "Other" while Freq still has its design range (up
   // to 15000000 MHz).
