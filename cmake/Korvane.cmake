@@ -75,3 +75,14 @@ function(korvane_gtest name label)
   endif()
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${limit} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# korvane_test_home(NAME VAR): a home of its own for one test (no test sees
+# another's settings or files, and tests may run side by side), with the
+# runtime folder private to its user as the desktop makes it (0700, else Qt
+# warns and ignores it). VAR gets the environment that points there.
+function(korvane_test_home name var)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home}/config ${home}/run)
+  file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(${var} "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_RUNTIME_DIR=${home}/run" PARENT_SCOPE)
+endfunction()
