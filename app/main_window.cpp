@@ -113,6 +113,9 @@ void MainWindow::createTunerTab() {
 }
 
 void MainWindow::createSiteTab() {
+  // The list, the panels, the report and the sheet write numbers with the
+  // user's decimal separator.
+  session_.setDecimalSeparator(NumberEdit::decimalSeparator());
   siteTab_ = new SiteTab(context_, session_, pages_);
   siteTab_->readCityTable();
 }
@@ -464,6 +467,12 @@ void MainWindow::onInstallationSheetTriggered() {
   if (!inputs) {
     if (context_.messages != nullptr)
       context_.messages->error(tr("Please select satellite first").toStdString(), tr("Error").toStdString());
+    return;
+  }
+  // A satellite below the horizon: no sheet, and no file asked for.
+  if (const auto refused = noSheetReason(inputs->row, satelliteCaptionText(inputs->row))) {
+    if (context_.messages != nullptr)
+      context_.messages->error(*refused, tr("Error").toStdString());
     return;
   }
   const std::string suggested = sheetFile_.empty() ? "korvane-sheet.pdf" : sheetFile_;

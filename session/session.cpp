@@ -27,6 +27,7 @@ RecalculationInput Session::input() const {
   in.date = clock_.date;
   in.localTimeOfDay = clock_.localTimeOfDay;
   in.zoneField = clock_.zoneField;
+  in.separator = separator_;
   return in;
 }
 

@@ -65,6 +65,9 @@ public:
   const SiteSun &sun() const { return moment_.sun(); }
   // The recalculation's input for what the session holds now.
   RecalculationInput input() const;
+  // The decimal separator the texts of the results are written with: the
+  // user's in the window, '.' for korvane and files. Set once, before start.
+  void setDecimalSeparator(char separator) { separator_ = separator; }
   bool started() const { return started_; }
 
   // --- Changes. Each is one recalculation (once started) and one changed();
@@ -126,6 +129,7 @@ private:
   // when UTC last rewrote it).
   double appliedZone_ = 0;
   int selected_ = -1;
+  char separator_ = '.';
   SiteMoment moment_;
   bool started_ = false;
   int depth_ = 0;

@@ -201,6 +201,27 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(f.siteSettings->readInt("symbolrate"), std::optional<int32_t>(27500), 5000);
   }
 
+  // With the user's decimal comma the list and the dish panel write their
+  // angles with it, as every number field reads it.
+  void aDecimalCommaLocaleWritesTheAnglesWithIt() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+      test::WindowFixture f;
+      f.show();
+      const SatelliteCatalogue &c = f.window().catalogue();
+      const QAbstractItemModel *list = f.window().satellitesTab()->list()->model();
+      bool sawDecimals = false;
+      for (int r = 0; r < list->rowCount(); ++r) {
+        const QString azimuth = list->index(r, kAzimuthCell + 1).data().toString();
+        QVERIFY2(!azimuth.contains('.'), qPrintable(azimuth));
+        sawDecimals |= azimuth.contains(',');
+      }
+      QVERIFY(sawDecimals);
+      QVERIFY(c.rows().size() == 180);
+    }
+    QLocale::setDefault(QLocale::c());
+  }
+
   void aStoredTypeSetsItsBand() {
     test::WindowFixture f;
     f.siteSettings->writeInt("lnbtype", 2);
