@@ -61,8 +61,11 @@ Result<std::vector<Transponder>> readLists(const ParsedCommand &cmd, const std::
                                                    : importTransponderLists(*cmd.listFormat, {cmd.listFile}, *position);
   if (!read)
     return Result<std::vector<Transponder>>::fail(read.error);
+  // The first entries left out by name, the rest as a number.
   for (const std::string &warning : read->warnings)
     ctx.err << "korvane: " << terminalLine(warning) << '\n';
+  if (const std::string more = moreWarningsText(*read); !more.empty())
+    ctx.err << "korvane: " << more << '\n';
   return Result<std::vector<Transponder>>::ok(read->rows);
 }
 
@@ -111,7 +114,7 @@ CommandOutcome runImport(const ParsedCommand &cmd, CommandContext &ctx) {
       return CommandOutcome::failed(error);
     page = std::move(*text);
   } else {
-    const std::string address = cmd.url ? *cmd.url : row.cells[kChartPageCell];
+    const std::string address = cmd.url ? *cmd.url : row.cell(kChartPageCell);
     if (address.empty())
       return CommandOutcome::failed("row " + std::to_string(row.id) + " has no chart page; give --url or --page");
     const HttpResult downloaded = interrupted() ? HttpResult{} : download(*makeHttpClient(), address);

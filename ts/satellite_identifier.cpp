@@ -3,6 +3,7 @@
 #include "ts/original_network_ids.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korvane::ts {
 
@@ -91,8 +92,14 @@ void SatelliteIdentifier::recompute() {
       entries.push_back(&entry);
   }
 
-  // The positions the entries name, with how often, in the order met.
+  // The positions the entries name, with how often, in the order met. A
+  // table may hold thousands of entries naming as many positions, and it is
+  // counted again with each section that changes it: each entry finds its
+  // position's count by the position itself, never by a walk of those met.
+  // A delivery's position lies within -1799 to 1800 (the descriptor's reader
+  // refuses others).
   std::vector<std::pair<int, int>> named;
+  std::array<uint16_t, 2 * 1800 + 1> namedAt{}; // position + 1800 to 1 + its place in named; 0: not met
   const NitTransport *own = nullptr;
   for (const NitTransport *entry : entries) {
     if (r.transportStreamId && entry->transportStreamId == *r.transportStreamId && !own)
@@ -100,11 +107,15 @@ void SatelliteIdentifier::recompute() {
     if (!entry->delivery)
       continue;
     const int position = entry->delivery->positionTenthsEast;
-    auto it = std::find_if(named.begin(), named.end(), [&](const auto &p) { return p.first == position; });
-    if (it == named.end())
+    if (position < -1800 || position > 1800)
+      continue;
+    uint16_t &at = namedAt[static_cast<size_t>(position + 1800)];
+    if (at == 0) {
       named.emplace_back(position, 1);
-    else
-      ++it->second;
+      at = static_cast<uint16_t>(named.size());
+    } else {
+      ++named[at - 1].second;
+    }
   }
   r.entriesDisagree = named.size() > 1;
   if (own && own->delivery) {

@@ -1,10 +1,12 @@
 #include "tuner/device_plugin.h"
 
+#include "common/bounded_file.h"
 #include "common/program_folder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace korvane {
 
@@ -43,6 +45,15 @@ Status loadDevicePlugin(DevicePlugin &plugin, const std::string &programFolder, 
   const std::string folder = withTrailingSlash(programFolder);
   const std::string deviceFolder = folder + "Device";
   const std::string path = deviceFolder + "/" + pluginFileName(name);
+
+  // The loader opens what it is given and waits there, on a named pipe for
+  // ever: only a regular file is given to it. What is not there is left to
+  // the loader, which says so in its words.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    setCurrentDirectory(folder);
+    return Status::fail(notAFileReason(st.st_mode));
+  }
 
   setCurrentDirectory(deviceFolder); // result ignored: a missing folder fails the load below
   ::dlerror();                       // no earlier text is taken for this load's

@@ -12,6 +12,7 @@
 #include "common/result.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,9 @@ private:
   void addSection(std::string header);
   const Section *find(const std::string &section) const;
 
-  std::vector<Section> sections_ = std::vector<Section>(1);
+  // A deque: a file of a million sections grows without moving the ones
+  // read so far.
+  std::deque<Section> sections_ = std::deque<Section>(1);
   // Each section name (folded) and the first section of that name.
   std::unordered_map<std::string, size_t> sectionIndex_;
 };

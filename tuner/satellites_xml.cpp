@@ -7,8 +7,15 @@
 namespace korvane {
 namespace {
 
+// The attributes the reader looks at, of <sat> and <transponder>; any other
+// is passed over as it is read, so that a tag of a million attributes holds
+// no more than these.
+constexpr std::string_view kReadAttributes[] = {"name",         "position",  "frequency", "symbol_rate",
+                                                "polarization", "fec_inner", "system"};
+
 struct Tag {
   std::string name;
+  // The first of each of kReadAttributes the tag holds.
   std::vector<std::pair<std::string, std::string>> attributes;
   bool closing = false; // </name>
   size_t line = 1;
@@ -41,15 +48,22 @@ void appendUtf8(std::string &out, unsigned long code) {
   }
 }
 
+// The longest reference read, from its '&' to its ';': "&#x10FFFF;" and
+// every named one fit.
+constexpr size_t kMostReferenceChars = 11;
+
 // An attribute value with its character and entity references replaced; an
-// unknown reference stays as it is written.
+// unknown reference stays as it is written. A ';' is looked for only as far
+// as a reference can reach, so a value of '&' without one is read in one
+// pass.
 std::string decoded(std::string_view text) {
   static constexpr std::pair<std::string_view, char> kEntities[] = {
       {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const size_t semi = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-    if (semi == std::string_view::npos || semi - i > 10) {
+    const size_t semi = text[i] == '&' ? text.substr(0, i + kMostReferenceChars).find(';', i) : std::string_view::npos;
+    if (semi == std::string_view::npos) {
       out += text[i];
       continue;
     }
@@ -165,7 +179,9 @@ template <typename F> std::optional<std::string> forEachTag(std::string_view tex
       const size_t close = text.find(text[i], i + 1);
       if (close == std::string_view::npos)
         return "the markup breaks off at line " + std::to_string(tagLine);
-      tag.attributes.emplace_back(key, decoded(text.substr(i + 1, close - i - 1)));
+      if (std::find(std::begin(kReadAttributes), std::end(kReadAttributes), key) != std::end(kReadAttributes) &&
+          tag.attribute(key) == nullptr)
+        tag.attributes.emplace_back(key, decoded(text.substr(i + 1, close - i - 1)));
       i = close + 1;
     }
     if (tag.name.empty())

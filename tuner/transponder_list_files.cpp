@@ -107,8 +107,8 @@ Result<ImportedRows> importTransponderLists(TransponderListFormat format, const 
     std::string error =
         (files.size() == 1 ? files.front() + " lists" : "the " + std::to_string(files.size()) + " lists hold") +
         " no transponder at " + positionText(position);
-    if (!rows.warnings.empty())
-      error += " that could be used (" + std::to_string(rows.warnings.size()) + " left out)";
+    if (rows.warningCount() != 0)
+      error += " that could be used (" + std::to_string(rows.warningCount()) + " left out)";
     return Result<ImportedRows>::fail(error);
   }
   if (rows.rows.size() > static_cast<size_t>(kMaxTransponderRows))

@@ -137,10 +137,17 @@ void TransponderSet::add(const Transponder &row, const std::string &where) {
   }
   const Kept *same = &rows_[found->second];
   if (same->row.symbolRateKsps != row.symbolRateKsps || same->row.FecText != row.FecText)
-    warnings_.push_back(where + ": " + std::to_string(row.frequencyMhz) + " " + row.Polarization + " is listed with " +
-                        std::to_string(row.symbolRateKsps) + " ks/s, FEC " + fecDisplayText(row.FecText) +
-                        "; the one of " + same->where + " (" + std::to_string(same->row.symbolRateKsps) +
-                        " ks/s, FEC " + fecDisplayText(same->row.FecText) + ") is kept");
+    warn(where + ": " + std::to_string(row.frequencyMhz) + " " + row.Polarization + " is listed with " +
+         std::to_string(row.symbolRateKsps) + " ks/s, FEC " + fecDisplayText(row.FecText) + "; the one of " +
+         same->where + " (" + std::to_string(same->row.symbolRateKsps) + " ks/s, FEC " +
+         fecDisplayText(same->row.FecText) + ") is kept");
+}
+
+void TransponderSet::warn(std::string text) {
+  if (warnings_.size() < kMostNamedWarnings)
+    warnings_.push_back(std::move(text));
+  else
+    ++moreWarnings_;
 }
 
 ImportedRows TransponderSet::take() {
@@ -152,10 +159,19 @@ ImportedRows TransponderSet::take() {
   for (Kept &k : rows_)
     out.rows.push_back(std::move(k.row));
   out.warnings = std::move(warnings_);
+  out.moreWarnings = moreWarnings_;
   rows_.clear();
   index_.clear();
   warnings_.clear();
+  moreWarnings_ = 0;
   return out;
+}
+
+std::string moreWarningsText(const ImportedRows &rows) {
+  if (rows.moreWarnings == 0)
+    return {};
+  return "and " + std::to_string(rows.moreWarnings) +
+         (rows.moreWarnings == 1 ? " more entry was" : " more entries were") + " left out or taken with a doubt";
 }
 
 std::optional<std::string> exportProblem(const Transponder &row) {

@@ -36,12 +36,25 @@ std::string positionText(PositionTenths position);
 // else or beyond 180 degrees.
 std::optional<PositionTenths> parsePositionText(std::string_view text);
 
-// The rows read from a list, and one line for each entry that was left out
-// or taken with a doubt, naming the file and the line or entry.
+// The most entries left out (or taken with a doubt) that an import names;
+// the others are only counted, so that a list of a million bad entries gives
+// ten lines and a number, not a million lines.
+inline constexpr size_t kMostNamedWarnings = 10;
+
+// The rows read from a list, and one line for each of the first entries that
+// were left out or taken with a doubt, naming the file and the line or entry,
+// with the number of such entries beyond those.
 struct ImportedRows {
   std::vector<Transponder> rows;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings; // at most kMostNamedWarnings
+  size_t moreWarnings = 0;           // the entries left out or doubted beyond `warnings`
+  // Every entry left out or doubted, named or not.
+  size_t warningCount() const { return warnings.size() + moreWarnings; }
 };
+
+// "and 199990 more entries were left out or taken with a doubt" for rows
+// with warnings beyond those named; empty otherwise.
+std::string moreWarningsText(const ImportedRows &rows);
 
 // The FEC text of the transponder files for a code rate as the lists write
 // it ("3/4", "9/10"): the first and the third character ("34", "91"), "auto"
@@ -87,7 +100,8 @@ class TransponderSet {
 public:
   // `where` names the entry in the warning ("Astra-1L-19.2E line 12").
   void add(const Transponder &row, const std::string &where);
-  void warn(std::string text) { warnings_.push_back(std::move(text)); }
+  // Keeps the first kMostNamedWarnings warnings and counts the others.
+  void warn(std::string text);
   // The rows by frequency, then polarization, and the warnings in the order
   // they arose.
   ImportedRows take();
@@ -100,6 +114,7 @@ private:
   std::vector<Kept> rows_;
   std::map<std::pair<int32_t, std::string>, size_t> index_; // frequency and polarization to rows_
   std::vector<std::string> warnings_;
+  size_t moreWarnings_ = 0;
 };
 
 // A list written for another program, and the rows it left out.

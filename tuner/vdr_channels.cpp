@@ -11,10 +11,13 @@ constexpr size_t kFieldCount = 13;
 constexpr long long kLowestKs = 100;
 constexpr long long kHighestKs = 70000;
 
+// The ':'-separated fields of a line, at most kFieldCount of them: the last
+// one holds the rest of the line, which is never read, so that a line of a
+// million colons makes no million fields.
 std::vector<std::string_view> fields(std::string_view line) {
   std::vector<std::string_view> out;
   for (size_t start = 0;;) {
-    const size_t colon = line.find(':', start);
+    const size_t colon = out.size() + 1 < kFieldCount ? line.find(':', start) : std::string_view::npos;
     out.push_back(line.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
     if (colon == std::string_view::npos)
       return out;
@@ -46,8 +49,12 @@ Parameters parameters(std::string_view text) {
       p.codeRate = number;
     else if (letter == 'S')
       p.system = number.value_or(-1);
-    else if (!std::isalpha(static_cast<unsigned char>(letter)))
+    else if (!std::isalpha(static_cast<unsigned char>(letter))) {
+      // The first stray character settles it: the rest is not read, and the
+      // field is named once, not once for each.
       p.error = "the parameters " + std::string(text) + " are not letters with numbers";
+      break;
+    }
   }
   return p;
 }

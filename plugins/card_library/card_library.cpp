@@ -26,8 +26,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <string_view>
 
 using namespace korvane::standin;
 
@@ -66,10 +66,13 @@ std::string number(long long v) { return std::to_string(v); }
 constexpr char kFirmwareMagic[] = "KORVANE CARD FIRMWARE";
 constexpr char kFirmwareFile[] = "arm.fw";
 
+// No firmware file of a card is larger.
+constexpr size_t kMaxFirmwareBytes = 16 * 1024 * 1024;
+
 bool firmwareIn(const std::string &folder) {
-  std::ifstream in(std::filesystem::path(folder) / kFirmwareFile, std::ios::binary);
-  std::string first;
-  return in && std::getline(in, first) && first == kFirmwareMagic;
+  const auto firmware =
+      readDeviceFolderFile((std::filesystem::path(folder) / kFirmwareFile).string(), kMaxFirmwareBytes);
+  return firmware && std::string_view(*firmware).substr(0, firmware->find('\n')) == kFirmwareMagic;
 }
 #endif
 

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace korvane::standin;
@@ -164,7 +165,13 @@ KV_COM_API HRESULT KV_CALL CoCreateInstance(const CLSID &clsid, IUnknown *outer,
     const std::string library = StandinSettings::load(deviceFile(kClassTable)).text(guidText(clsid), "");
     if (library.empty())
       return REGDB_E_CLASSNOTREG;
-    void *server = ::dlopen(devicePath(library).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Only a regular file is handed to the loader, which would wait on a
+    // named pipe for ever.
+    const std::string path = devicePath(library);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return REGDB_E_CLASSNOTREG;
+    void *server = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (server == nullptr)
       return REGDB_E_CLASSNOTREG;
     gServers.push_back(server);

@@ -4,17 +4,22 @@
 // MPEG audio they hold.
 
 #define KV_DEFINE_EXPORTS
+#include "common/bounded_file.h"
 #include "device_api.h"
 #include "mpeg_audio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +41,65 @@ constexpr const char *kReplayFolder = "Device";
 
 // Why the last DVBOpen failed; empty after one that succeeded.
 std::string gOpenProblem;
+
+// Opens a replay file for reading without ever waiting: a named pipe at its
+// name would hold a plain open until something writes to it (for ever, with
+// nothing to write), and the filter's set-up with it. Only a regular file is
+// opened at all (a device is not even opened, since opening some has effects
+// of its own); the look after opening is the one that counts. Null for
+// anything else, and for a file that is not there.
+std::FILE *openReplay(const std::string &path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE *file = ::fdopen(fd, "rb");
+  if (file == nullptr)
+    ::close(fd);
+  return file;
+}
+
+// Whether `name` is that of a replay file: "Filter_" digits ".dat".
+bool isReplayName(const std::string &name) {
+  constexpr std::string_view kStart = "Filter_", kEnd = ".dat";
+  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd))
+    return false;
+  return std::all_of(name.begin() + kStart.size(), name.end() - kEnd.size(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why the replay folder cannot be replayed: the first replay file by name
+// that is no regular file (a named pipe, a device, a folder), in the words
+// of the program's other readers ("Cannot read <path>: it is a named pipe,
+// not a file"). Empty when every one is a file.
+std::string replayFolderProblem(const std::string &folder) {
+  DIR *dir = ::opendir(folder.c_str());
+  if (dir == nullptr)
+    return {};
+  std::vector<std::string> names;
+  while (const dirent *entry = ::readdir(dir))
+    if (isReplayName(entry->d_name))
+      names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string &name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      char here[4096];
+      const std::string shown = ::getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : path;
+      return "Cannot read " + shown + ": " + korvane::notAFileReason(st.st_mode);
+    }
+  }
+  return {};
+}
 
 // Pause between deliveries for a bitrate B in kbit/s: floor(32000 / B) - 5 ms.
 int pauseMs(int bitrateKbps) {
@@ -93,7 +157,7 @@ private:
   }
 
   void replay() {
-    std::FILE *file = std::fopen(replayFileName(PID).c_str(), "rb");
+    std::FILE *file = openReplay(replayFileName(PID));
     if (file == nullptr)
       return;
     size_t n = std::fread(buffer_, 1, kBlock, file);
@@ -105,10 +169,11 @@ private:
         break;
       n = std::fread(buffer_, 1, kBlock, file);
       if (n < kBlock) {
-        std::FILE *again = std::freopen(replayFileName(PID).c_str(), "rb", file);
-        if (again == nullptr)
-          return; // the file went away: nothing left to replay
-        file = again;
+        // From the start again, of what stands at the name now.
+        std::fclose(file);
+        file = openReplay(replayFileName(PID));
+        if (file == nullptr)
+          return; // the file went away (or is no file now): nothing left to replay
       }
     }
     std::fclose(file);
@@ -212,7 +277,7 @@ int32_t addFilter(uint16_t pid, TFilterCallback callback) {
   takeRetired();
   if (callback == nullptr)
     return 0;
-  std::FILE *probe = std::fopen(replayFileName(pid).c_str(), "rb");
+  std::FILE *probe = openReplay(replayFileName(pid));
   if (probe == nullptr)
     return 0;
   std::fclose(probe);
@@ -263,6 +328,12 @@ KV_EXPORT int32_t KV_CALL DVBOpen(int32_t) {
                      (::getcwd(here, sizeof here) != nullptr ? here : "the current folder") +
                      ", where the simulated device looks for its recordings: start the program from its own "
                      "folder, with the Device folder beside it";
+      return 0;
+    }
+    // A replay that is no file could never deliver: the open says so, where
+    // a filter refused later could not.
+    if (std::string problem = replayFolderProblem(kReplayFolder); !problem.empty()) {
+      gOpenProblem = std::move(problem);
       return 0;
     }
     return -1;

@@ -1,19 +1,26 @@
 #include "replay_thread.h"
 
+#include "standin_settings.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace korvane::standin {
 
+namespace {
+
+// A recording of more than this is no recording of a card's tables.
+constexpr size_t kMaxReplayBytes = 256 * 1024 * 1024;
+
+} // namespace
+
 bool ReplayThread::start(const std::string &path, size_t block, int intervalMs, bool wholeBlocksOnly, Sink sink) {
   if (thread_.joinable() || block == 0)
     return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  std::optional<std::string> read = readDeviceFolderFile(path, kMaxReplayBytes);
+  if (!read)
     return false;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content = std::move(*read);
   sink_ = std::move(sink);
   stop_ = false;
   thread_ = std::thread([this, content = std::move(content), block, intervalMs, wholeBlocksOnly]() mutable {

@@ -1,11 +1,16 @@
 #include "standin_settings.h"
 
+#include "common/bounded_file.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace korvane::standin {
 
 namespace {
+
+// A settings file or class table of more than this is no card's.
+constexpr size_t kMaxSettingsBytes = 1024 * 1024;
 
 std::string trimmed(const std::string &s) {
   const auto first = s.find_first_not_of(" \t\r\n");
@@ -17,9 +22,16 @@ std::string trimmed(const std::string &s) {
 
 } // namespace
 
+std::optional<std::string> readDeviceFolderFile(const std::string &path, size_t maxBytes) {
+  FileRead read = readBoundedFile(path, maxBytes);
+  if (!read.ok())
+    return std::nullopt;
+  return std::move(read.bytes);
+}
+
 StandinSettings StandinSettings::load(const std::string &path) {
   StandinSettings settings;
-  std::ifstream in(path);
+  std::istringstream in(readDeviceFolderFile(path, kMaxSettingsBytes).value_or(""));
   std::string line;
   while (std::getline(in, line)) {
     if (const auto hash = line.find('#'); hash != std::string::npos)

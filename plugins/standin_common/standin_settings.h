@@ -4,10 +4,18 @@
 // signal level, bit error rate, which operations fail ...). A missing file or
 // key gives the default the caller names, so an absent file is a healthy card.
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace korvane::standin {
+
+// The whole of the file at `path` when it is a regular file of at most
+// `maxBytes`; nothing otherwise. It is opened without waiting, so a named
+// pipe at that name is refused, never waited on (a card layer's call must not
+// hang on a file in its folder).
+std::optional<std::string> readDeviceFolderFile(const std::string &path, size_t maxBytes);
 
 class StandinSettings {
 public:

@@ -154,6 +154,37 @@ TEST_F(UnreadableInput, AnImportStopsAtTheRowsAFileHolds) {
   EXPECT_EQ(listed.out, imported.out);
 }
 
+// Lists passed around as traps: a satellites.xml whose attribute is a
+// quarter of a megabyte of '&', and a channels.conf whose parameters are as
+// many '!', among more bad entries than are named. The import reads the good
+// ones, names the first ten left out (each line shortened) and counts the rest.
+TEST_F(UnreadableInput, AHostileListImportsItsGoodEntriesAndSummarisesTheRest) {
+  const std::string quarter(256 * 1024, '&');
+  std::string xml = "<satellites><sat position=\"360\">\n<transponder frequency=\"" + quarter + "\"/>\n";
+  std::string channels = "Odd:11727:" + std::string(256 * 1024, '!') + ":S36.0E:27500:0:0:0:0:0:0:0:0\n";
+  for (int k = 2; k <= 14; ++k) {
+    xml += "<transponder frequency=\"" + std::to_string(k) + "\"/>\n";
+    channels += "Bad:" + std::to_string(k) + ":V:S36.0E:27500:0:0:0:0:0:0:0:0\n";
+  }
+  xml += "<transponder frequency=\"11727000\" symbol_rate=\"27500000\" polarization=\"1\" fec_inner=\"3\"/>\n"
+         "</sat></satellites>\n";
+  channels += "Good:11727:VC34S0:S36.0E:27500:0:0:0:0:0:0:0:0\n";
+  writeFile(copy.path() / "satellites.xml", xml);
+  writeFile(copy.path() / "channels.conf", channels);
+  for (const auto &[option, list] :
+       {std::pair{"--satellites-xml", "satellites.xml"}, {"--vdr-channels", "channels.conf"}}) {
+    SCOPED_TRACE(list);
+    const Outcome r = korvane(copy, {"import", "--sat", "20", option, list});
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 1000);
+    EXPECT_EQ(r.lines(r.out), (std::vector<std::string>{"freq,pol,symbol_rate,fec", "11727,V,27500,34"}));
+    const std::vector<std::string> err = r.lines(r.err);
+    ASSERT_EQ(err.size(), 11u) << r.err.substr(0, 2000);
+    EXPECT_EQ(err[0].rfind("korvane: " + std::string(list) + " line ", 0), 0u) << err[0].substr(0, 100);
+    EXPECT_LT(err[0].size(), 420u) << "shortened";
+    EXPECT_EQ(err[10], "korvane: and 4 more entries were left out or taken with a doubt");
+  }
+}
+
 // Neither a file's contents nor a name can drive the terminal or split a
 // message, and a name of 100,000 characters is shortened.
 TEST_F(UnreadableInput, NamesAndContentsReachTheTerminalEscaped) {

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -141,6 +143,68 @@ TEST_F(SimulatedPlugin, OpensOnlyWhereItsReplayFolderIs) {
   ASSERT_TRUE(setCurrentDirectory(program_.folder()));
   EXPECT_EQ(plugin_.DVBOpen(0), -1);
   EXPECT_EQ(plugin_.DVBGetOpenError(nullptr, 0), 0);
+}
+
+// A replay file that is no file (a named pipe would hold a plain open for
+// ever) keeps the device from opening, and the reason names it in the words
+// of the program's readers; a name that leads nowhere is only a missing file.
+TEST_F(SimulatedPlugin, AReplayThatIsNoFileIsNamedWhenTheDeviceOpens) {
+  const fs::path replay = program_.device() / "Filter_16.dat";
+  const struct {
+    const char *name;
+    std::function<void()> make;
+    const char *reason; // empty: the device opens
+  } cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(replay.c_str(), 0644), 0); }, "it is a named pipe, not a file"},
+      {"folder", [&] { fs::create_directory(replay); }, "it is a folder"},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", replay); }, "it is a device, not a file"},
+      {"link to nothing", [&] { fs::create_symlink(program_.path() / "none", replay); }, ""},
+  };
+  test::StepWatchdog watchdog(10s);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(replay);
+    c.make();
+    watchdog.step(std::string("DVBOpen with a replay that is a ") + c.name);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(plugin_.DVBOpen(0), -1);
+      EXPECT_EQ(add(16), 0) << "nothing to replay";
+      continue;
+    }
+    EXPECT_EQ(plugin_.DVBOpen(0), 0);
+    EXPECT_EQ(deviceOpenFailureReason(plugin_), "Cannot read " + replay.string() + ": " + c.reason);
+  }
+  fs::remove(replay);
+  watchdog.step("DVBOpen once the replay is gone");
+  EXPECT_EQ(plugin_.DVBOpen(0), -1);
+  watchdog.step("done");
+}
+
+// A named pipe put in place of a replay file once the device is open: the
+// filter is refused at once, and a replay under way that comes round to its
+// file's start again ends instead of waiting for a writer, so that deleting
+// its filter returns.
+TEST_F(SimulatedPlugin, ANamedPipeInPlaceOfAReplayIsNeverWaitedFor) {
+  test::StepWatchdog watchdog(10s);
+  const fs::path pipe = program_.device() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_hard_link(pipe, program_.device() / "Filter_17.dat");
+  watchdog.step("DVBAddFilter on a named pipe");
+  EXPECT_EQ(add(17), 0);
+
+  replayFile(18, patterned(100)); // no header: from the start again every 100 ms
+  watchdog.step("DVBAddFilter on a file");
+  const int32_t h = add(18);
+  ASSERT_NE(h, 0);
+  ASSERT_FALSE(waitFor(h, 2).empty());
+  fs::rename(pipe, program_.device() / "Filter_18.dat");
+  std::this_thread::sleep_for(300ms);
+  const size_t count = deliveriesFor(h).size();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(deliveriesFor(h).size(), count) << "the replay went on over a named pipe";
+  watchdog.step("DVBDelFilter of a replay that met a named pipe");
+  EXPECT_EQ(plugin_.DVBDelFilter(h), -1);
+  watchdog.step("done");
 }
 
 TEST_F(SimulatedPlugin, AcceptsEveryRequestAndReportsFullSignalUnlocked) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace korvane;
@@ -73,6 +74,10 @@ TEST_F(LoaderTest, SaysWhyALibraryDidNotLoad) {
                   "<html><head><title>404 Not Found</title></head><body>Not Found</body></html>\n");
   // A card plug-in whose card library is missing from beside it.
   fs::remove(program_.device() / "libttdvbacc.so");
+  // A named pipe, which the loader would wait on for ever, and a folder: no
+  // file to load, in the words of the program's readers.
+  ASSERT_EQ(::mkfifo((program_.device() / pluginFileName("Pipe")).c_str(), 0644), 0);
+  fs::create_directory(program_.device() / pluginFileName("Folder"));
   const struct {
     const char *name;
     const char *why;
@@ -80,6 +85,8 @@ TEST_F(LoaderTest, SaysWhyALibraryDidNotLoad) {
       {"Absent", "cannot open shared object file: No such file or directory"},
       {"Text", "invalid ELF header"},
       {"Tornel1", "libttdvbacc.so: cannot open shared object file: No such file or directory"},
+      {"Pipe", "it is a named pipe, not a file"},
+      {"Folder", "it is a folder"},
   };
   for (const auto &c : cases) {
     DevicePlugin plugin;

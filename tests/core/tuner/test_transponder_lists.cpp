@@ -193,6 +193,47 @@ TEST(SatellitesXml, RefusesWhatIsNoList) {
   }
 }
 
+// The words of the warning for a transponder at 19.2E whose frequency is
+// written `value`: the value as read, references replaced.
+std::string frequencyAsRead(const std::string &value) {
+  TransponderSet set;
+  const std::string list = "<satellites><sat position=\"192\"><transponder frequency=\"" + value +
+                           "\"/><transponder frequency=\"11727000\" symbol_rate=\"27500000\" "
+                           "polarization=\"1\"/></sat></satellites>";
+  EXPECT_TRUE(readSatellitesXml(list, "satellites.xml", 192, set));
+  const ImportedRows read = set.take();
+  EXPECT_EQ(read.rows, std::vector<Transponder>{row(11727, "V", 27500, "auto")}) << "the entry after it is read";
+  const std::string start = "satellites.xml line 1: frequency \"", end = "\" is no number of kHz; left out";
+  if (read.warnings.size() != 1 || !read.warnings[0].starts_with(start) || !read.warnings[0].ends_with(end))
+    return "(not left out as expected: " + joined(read.warnings) + ")";
+  return read.warnings[0].substr(start.size(), read.warnings[0].size() - start.size() - end.size());
+}
+
+// A reference is read only as far as one can reach from its '&' (ten
+// characters to its ';'): what is further off stays as it is written.
+TEST(SatellitesXml, ReferencesAreReadAsFarAsOneReaches) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+      {"&#x0000041;&#0000066;", "AB"},  // the ';' ten characters on
+      {"&#x00000041;", "&#x00000041;"}, // eleven: no reference
+      {"&&amp;&#65&bogus;&#;&#x;", "&&&#65&bogus;&#;&#x;"},
+      {"&#x10FFFF;&#x110000;", "\xF4\x8F\xBF\xBF?"},
+  };
+  for (const auto &[value, read] : cases)
+    EXPECT_EQ(frequencyAsRead(value), read) << value;
+}
+
+// Values of a quarter of a megabyte that no reference ends: each one is
+// read once through and shown as it stands.
+TEST(SatellitesXml, LongValuesWithoutAnEndingSemicolonReadInOnePass) {
+  for (const std::string &piece : {std::string("&"), std::string("&#1234567&amp&")}) {
+    std::string value;
+    while (value.size() < 256 * 1024)
+      value += piece;
+    EXPECT_EQ(frequencyAsRead(value), value) << piece;
+  }
+}
+
 constexpr const char *kChannels = R"(:Group one
 Test One;Test:11727:VC34M2O35S0:S19.2E:27500:101=2:102=deu@3:0:0:1001:1:1011:0
 Test Two;Test:11727:VC34M2O35S0:S19.2E:27500:201=2:202=deu@3:0:0:1002:1:1011:0
@@ -214,6 +255,52 @@ TEST(VdrChannels, OneRowForEachTransponderOfThePosition) {
   EXPECT_EQ(read.warnings.size(), 2u) << joined(read.warnings);
   EXPECT_TRUE(warned(read.warnings, {"channels.conf line 8", "11727000 MHz"}));
   EXPECT_TRUE(warned(read.warnings, {"channels.conf line 9", "fields"}));
+}
+
+// A parameters field that is not letters with numbers is named once in
+// its warning, however many of its characters are stray: a quarter of a
+// megabyte of '!' gives one line of its own size, and the channels after it
+// are read.
+TEST(VdrChannels, AFieldOfPunctuationIsNamedOnce) {
+  const std::string bangs(256 * 1024, '!');
+  for (const std::string &field : {bangs, "V" + bangs, std::string("VC34!")}) {
+    TransponderSet set;
+    readVdrChannels("Odd:11727:" + field + ":S19.2E:27500:0:0:0:0:0:0:0:0\n" + kChannels, "channels.conf", 192, set);
+    const ImportedRows read = set.take();
+    EXPECT_EQ(read.rows.size(), 3u);
+    ASSERT_EQ(read.warnings.size(), 3u) << field.substr(0, 10);
+    EXPECT_EQ(read.warnings[0],
+              "channels.conf line 1: the parameters " + field + " are not letters with numbers; left out");
+  }
+}
+
+// A list of many bad entries: the first ten are named, in the order met, and
+// the others counted; a list of nothing else says how many were left out.
+TEST(TransponderLists, TheFirstTenLeftOutAreNamedAndTheRestCounted) {
+  std::string table;
+  for (int k = 1; k <= 25; ++k)
+    table += "[bad " + std::to_string(k) + "]\nFREQUENCY = " + std::to_string(k) + "\n";
+  TransponderSet set;
+  readDvbv5Table(table + "[good]\nFREQUENCY = 11727000\nPOLARIZATION = VERTICAL\nSYMBOL_RATE = 27500000\n", "T", set);
+  const ImportedRows read = set.take();
+  EXPECT_EQ(read.rows, std::vector<Transponder>{row(11727, "V", 27500, "auto")});
+  ASSERT_EQ(read.warnings.size(), kMostNamedWarnings);
+  for (size_t i = 0; i < read.warnings.size(); ++i)
+    EXPECT_EQ(read.warnings[i].rfind(
+                  "T line " + std::to_string(2 * i + 1) + ": frequency " + std::to_string(i + 1) + " kHz", 0),
+              0u)
+        << read.warnings[i];
+  EXPECT_EQ(read.moreWarnings, 15u);
+  EXPECT_EQ(read.warningCount(), 25u);
+  EXPECT_EQ(moreWarningsText(read), "and 15 more entries were left out or taken with a doubt");
+  EXPECT_EQ(moreWarningsText(ImportedRows{}), "");
+
+  test::TempFolder folder;
+  const std::string file = (folder.path() / "T-19.2E").string();
+  test::writeFile(file, table);
+  const auto none = importTransponderLists(TransponderListFormat::ScanTable, {file}, 192);
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error, file + " lists no transponder at 19.2E that could be used (25 left out)");
 }
 
 TEST(TransponderListFiles, GuessesTheKindOfAList) {
