@@ -470,7 +470,7 @@ void MainWindow::onInstallationSheetTriggered() {
     return;
   }
   // A satellite below the horizon: no sheet, and no file asked for.
-  if (const auto refused = noSheetReason(inputs->row, satelliteCaptionText(inputs->row))) {
+  if (const auto refused = noSheetReason(inputs->row, satelliteCaptionText(inputs->row), inputs->separator)) {
     if (context_.messages != nullptr)
       context_.messages->error(*refused, tr("Error").toStdString());
     return;

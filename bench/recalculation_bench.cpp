@@ -68,7 +68,7 @@ Shown shownBy(const SatelliteCatalogue &catalogue, const RecalculationResult &r)
   Shown s;
   for (const SatelliteEntry &row : catalogue.rows())
     s.cells.push_back(
-        {row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell], row.cells[kSunTimeCell]});
+        {row.cell(kAzimuthCell), row.cell(kElevationCell), row.cell(kRotationCell), row.cell(kSunTimeCell)});
   for (const SatelliteEntry &row : catalogue.rows())
     s.numbers.push_back(row.angles);
   s.labels = labelsOf(r);
@@ -107,7 +107,7 @@ RecalculationResult directRecalculation(SatelliteCatalogue &catalogue, SunTime &
   const LookSite look = lookSite(in);
   for (int id : catalogue.displayOrder()) {
     const LookAngles a = lookAnglesOfRow(look, catalogue.row(id));
-    catalogue.setLookAngles(id, a, in.separator);
+    catalogue.setLookAngles(id, a);
     r.lastSatelliteAzimuth = a.azimuth;
     const std::optional<double> at = hourThenMinuteSearch(a.azimuth, in.date.days(), r.site, r.zone);
     catalogue.setSunMinute(id, at ? std::optional<int>(static_cast<int>(std::lround(*at * 1440.0))) : std::nullopt);

@@ -34,8 +34,8 @@ CommandOutcome runAngles(const ParsedCommand &cmd, CommandContext &ctx) {
     if (declination)
       bearing = numberText(*magneticAzimuth(static_cast<double>(row.angles.azimuth), declination));
     ctx.out << csvLine({std::to_string(row.id), row.name, positionLabel(row), positionCode(row),
-                        row.cells[kAzimuthCell], row.cells[kElevationCell], row.cells[kRotationCell],
-                        row.cells[kSunTimeCell], declinationText, bearing})
+                        row.cell(kAzimuthCell), row.cell(kElevationCell), row.cell(kRotationCell),
+                        row.cell(kSunTimeCell), declinationText, bearing})
             << '\n';
   }
   return CommandOutcome::done();

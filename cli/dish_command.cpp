@@ -29,10 +29,10 @@ CommandOutcome runDish(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::usage(kDishSizeError);
   const OffsetDishTexts texts = offsetDishTexts(*dish, '.');
   ctx.out << "offset: " << withoutSuffix(texts.offset, kDegreeSuffix) << '\n';
-  ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';
+  ctx.out << "elevation: " << row.cell(kElevationCell) << '\n';
   ctx.out << "tilt: " << withoutSuffix(texts.tilt, kDegreeSuffix) << '\n';
   ctx.out << "plumb_mm: " << withoutSuffix(texts.plumb, kMillimetreSuffix) << '\n';
-  ctx.out << "rotation: " << row.cells[kRotationCell] << '\n';
+  ctx.out << "rotation: " << row.cell(kRotationCell) << '\n';
   ctx.out << "rotation_sense: " << skewSenseText(skewSense(static_cast<double>(row.angles.rotation))) << '\n';
   const std::optional<double> declination = session->sun().declination;
   if (!declination && !magneticModelCoversLatitude(session->result().site.LatitudeNorth)) {

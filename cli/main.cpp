@@ -14,8 +14,22 @@
 #include <iostream>
 #include <memory>
 
+namespace {
+
+// Qt's own debug output and warnings (a missing XDG_RUNTIME_DIR, font and
+// platform notes) say nothing about what the user asked for, so they stay
+// off the terminal; korvane writes its own messages itself. Qt's critical
+// and fatal messages are kept: they come before something fails.
+void qtMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::cerr << "korvane: " << korvane::cli::terminalLine(message.toStdString()) << std::endl;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
   using namespace korvane::cli;
+  qInstallMessageHandler(qtMessage);
   const std::vector<std::string> args = argumentList(argc, argv);
   // A command that tunes starts from the tune the window keeps (the LNB, its
   // oscillators, the switch and the wiring); its options apply on top.

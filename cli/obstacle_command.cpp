@@ -34,8 +34,8 @@ CommandOutcome runObstacle(const ParsedCommand &cmd, CommandContext &ctx) {
   const ObstacleCheck check =
       checkObstacle(static_cast<double>(row.angles.azimuth), static_cast<double>(row.angles.elevation),
                     static_cast<double>(cmd.obstacleDistanceM), static_cast<double>(cmd.obstacleHeightM), bearing);
-  ctx.out << "azimuth: " << row.cells[kAzimuthCell] << '\n';
-  ctx.out << "elevation: " << row.cells[kElevationCell] << '\n';
+  ctx.out << "azimuth: " << row.cell(kAzimuthCell) << '\n';
+  ctx.out << "elevation: " << row.cell(kElevationCell) << '\n';
   ctx.out << "obstacle_top: " << numberText(roundHundredths(check.topElevation)) << '\n';
   if (check.bearingOffset)
     ctx.out << "bearing_offset: " << numberText(roundHundredths(*check.bearingOffset)) << '\n';

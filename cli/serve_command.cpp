@@ -20,6 +20,8 @@
 #include <QNetworkInterface>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace korvane::cli {
 namespace {
 
@@ -94,7 +96,10 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
   const QStringList urls = server.urls();
   for (const QString &url : urls)
     ctx.out << "url: " << url.toStdString() << '\n';
-  for (const std::string &line : phone::qrTerminalLines(phone::qrModules(urls.front().toStdString())))
+  // Black on white on a terminal, whatever its own colours; plain into a file
+  // or a pipe.
+  const phone::QrColours colours = ::isatty(STDOUT_FILENO) == 1 ? phone::QrColours::BlackOnWhite : phone::QrColours::Plain;
+  for (const std::string &line : phone::qrTerminalLines(phone::qrModules(urls.front().toStdString()), colours))
     ctx.out << line << '\n';
   ctx.out << std::flush;
   ctx.err << "korvane: open the address on a phone on the same network (or scan the code); Ctrl+C ends" << std::endl;

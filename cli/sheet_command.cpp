@@ -12,6 +12,9 @@ namespace korvane::cli {
 CommandOutcome runSheet(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto session = commandSession(cmd, ctx.clock);
   const SatelliteEntry &row = session->catalogue().row(*cmd.sat);
+  // A satellite below the horizon gets no instructions to turn a dish to it.
+  if (const auto refused = noSheetReason(row, "row " + std::to_string(row.id)))
+    return CommandOutcome::failed(*refused);
   const auto dish = dishWithinSizes(cmd, row.angles.elevation);
   if (!dish)
     return CommandOutcome::usage(kDishSizeError);

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const LookSite &site, char separator) {
+std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const LookSite &site) {
   const auto rows = static_cast<std::size_t>(catalogue.rowCount());
   std::vector<long double> positions(rows);
   for (std::size_t id = 0; id < rows; ++id)
@@ -10,7 +10,7 @@ std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const Loo
   std::vector<LookAngles> angles(rows);
   lookAnglesOf(site, positions, angles);
   for (int id : catalogue.displayOrder())
-    catalogue.setLookAngles(id, angles[static_cast<std::size_t>(id)], separator);
+    catalogue.setLookAngles(id, angles[static_cast<std::size_t>(id)]);
   return angles;
 }
 

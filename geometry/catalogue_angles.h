@@ -9,9 +9,9 @@
 
 namespace korvane {
 
-// Sets every row's azimuth, elevation and rotation, and writes cells 3, 4 and
-// 7 from them with the user's decimal separator, in list order; returns the rounded look angles indexed by row
-// identity (the sun-time search takes each row's rounded azimuth).
-std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const LookSite &site, char separator);
+// Sets every row's azimuth, elevation and rotation, in list order; returns the
+// rounded look angles indexed by row identity (the sun-time search takes each
+// row's rounded azimuth).
+std::vector<LookAngles> applyLookAngles(SatelliteCatalogue &catalogue, const LookSite &site);
 
 } // namespace korvane

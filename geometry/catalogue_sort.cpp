@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <numeric>
 
 namespace korvane {
@@ -59,18 +60,31 @@ int compareCells(CellComparison how, const std::string &a, const std::string &b,
 std::vector<int> sortedOrder(std::span<const SatelliteEntry> rowsById, std::vector<int> order, int cell,
                              bool ascending, char separator) {
   const CellComparison how = comparisonForCell(cell);
-  // The azimuth and the elevation compare by the numbers their cells show.
-  const auto angleOf = [&](int id) {
-    const RowAngles &a = rowsById[static_cast<std::size_t>(id)].angles;
-    return cell == kAzimuthCell ? a.azimuth : a.elevation;
+  // The numeric columns compare by the numbers their cells show, never by
+  // reading the texts back ("View..." reads as no number: all equal).
+  const auto numberOf = [&](int id) -> long double {
+    const SatelliteEntry &row = rowsById[static_cast<std::size_t>(id)];
+    const int tenths = std::abs(row.position.tenthsEast());
+    switch (cell) {
+    case kDegreesCell:
+      return tenths / 10;
+    case kTenthsCell:
+      return tenths % 10;
+    case kAzimuthCell:
+      return row.angles.azimuth;
+    case kElevationCell:
+      return row.angles.elevation;
+    default:
+      return 0;
+    }
   };
   const auto compare = [&](int a, int b) {
-    if (cell == kAzimuthCell || cell == kElevationCell) {
-      const long double x = angleOf(a), y = angleOf(b);
+    if (how == CellComparison::Numeric) {
+      const long double x = numberOf(a), y = numberOf(b);
       return (x > y) - (x < y);
     }
-    return compareCells(how, rowsById[static_cast<std::size_t>(a)].cell(cell),
-                        rowsById[static_cast<std::size_t>(b)].cell(cell), separator);
+    return compareCells(how, rowsById[static_cast<std::size_t>(a)].cell(cell, separator),
+                        rowsById[static_cast<std::size_t>(b)].cell(cell, separator), separator);
   };
   // Insertion sort: stable, and well defined for the numeric comparison, which
   // is not a strict ordering when a column mixes numbers and other texts.

@@ -30,7 +30,7 @@ RecalculationResult recalculate(SatelliteCatalogue &catalogue, SunTime &sunTime,
   // The look angles of every row, then the minute at which the sun stands at
   // each row's rounded azimuth. The day's sun positions are the same for all
   // rows, so they are computed once.
-  const std::vector<LookAngles> angles = applyLookAngles(catalogue, lookSite(in), in.separator);
+  const std::vector<LookAngles> angles = applyLookAngles(catalogue, lookSite(in));
   const SunDay day(in.date, r.site, r.zone);
   for (int id : catalogue.displayOrder()) {
     const double azimuth = angles[static_cast<size_t>(id)].azimuth;

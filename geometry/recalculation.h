@@ -20,7 +20,7 @@ struct RecalculationInput {
   DateTime date;             // the date field (only the whole day counts)
   double localTimeOfDay = 0; // the local-time field (fraction of a day)
   long double zoneField = 0; // the time-zone field as typed
-  char separator = '.';      // the user's decimal separator
+  char separator = '.';      // the user's decimal separator, for the texts made from the results
 };
 
 struct RecalculationResult {
@@ -38,10 +38,9 @@ struct RecalculationResult {
 // A time of day as the sun-time cell shows it: "H:MM" ("0:23", "12:39").
 std::string sunTimeCellText(double timeOfDay);
 
-// Runs the cycle: every row's look angles and sun minute (RowAngles) and
-// cells 3, 4, 7 and 9 written from them, the sun-time component
-// driven from the fields, and the sun's positions. The sun-at-azimuth cell is
-// empty where the sun never stands at the row's azimuth that day.
+// Runs the cycle: every row's look angles and sun minute (RowAngles), the
+// sun-time component driven from the fields, and the sun's positions. A row's
+// sun minute is none where the sun never stands at its azimuth that day.
 RecalculationResult recalculate(SatelliteCatalogue &catalogue, SunTime &sunTime, const RecalculationInput &input);
 
 // The look-angle site of the input (the selector, not the sign, chooses the

@@ -13,15 +13,9 @@ namespace {
 SatelliteEntry entryOf(const CatalogueRecord &record) {
   SatelliteEntry row;
   row.name = record.name;
-  row.cells[kHemisphereCell] = std::string(1, record.hemisphere);
-  row.cells[kDegreesCell] = std::to_string(record.degrees);
-  row.cells[kTenthsCell] = std::to_string(record.tenths);
   const int tenths = record.degrees * 10 + record.tenths;
   row.position = OrbitalPosition::wrapped(record.hemisphere == 'W' ? -tenths : tenths);
-  row.cells[kAzimuthCell] = "0";
-  row.cells[kElevationCell] = "0";
-  row.cells[kChartPageCell] = std::string(kChartSiteRoot) + record.chartPath;
-  row.cells[kSecondChartPageCell] = "0";
+  row.chartPage = std::string(kChartSiteRoot) + record.chartPath;
   return row;
 }
 
@@ -34,14 +28,10 @@ SatelliteCatalogue::SatelliteCatalogue(std::span<const CatalogueRecord> records)
   unsorted.reserve(records.size());
   for (const CatalogueRecord &record : records)
     unsorted.push_back(entryOf(record));
-  // The start-up order decides the identities; then the cells that the
-  // recalculation fills are appended with their initial texts.
+  // The start-up order decides the identities.
   for (int index : startupOrder(unsorted)) {
     SatelliteEntry &row = rows_.emplace_back(std::move(unsorted[static_cast<std::size_t>(index)]));
     row.id = static_cast<int>(rows_.size()) - 1;
-    row.cells[kRotationCell] = "0";
-    row.cells[kViewCell] = "View...";
-    row.cells[kSunTimeCell] = "0:00";
   }
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0);
@@ -51,19 +41,16 @@ const SatelliteEntry *SatelliteCatalogue::find(int id) const {
   return contains(id) ? &rows_[static_cast<std::size_t>(id)] : nullptr;
 }
 
-bool SatelliteCatalogue::setLookAngles(int id, const LookAngles &angles, char separator) {
+bool SatelliteCatalogue::setLookAngles(int id, const LookAngles &angles) {
   if (!contains(id))
     return false;
   SatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
   // The look angles are whole hundredths; the numbers kept are those
-  // hundredths exactly, as the cells' texts read.
+  // hundredths exactly, as the cells show them.
   const auto shown = [](double x) { return static_cast<long double>(std::llround(x * 100)) / 100.0L; };
   row.angles.azimuth = shown(angles.azimuth);
   row.angles.elevation = shown(angles.elevation);
   row.angles.rotation = shown(angles.rotation);
-  row.cells[kAzimuthCell] = hundredthsText(static_cast<double>(row.angles.azimuth), separator);
-  row.cells[kElevationCell] = hundredthsText(static_cast<double>(row.angles.elevation), separator);
-  row.cells[kRotationCell] = hundredthsText(static_cast<double>(row.angles.rotation), separator);
   return true;
 }
 
@@ -72,7 +59,6 @@ bool SatelliteCatalogue::setSunMinute(int id, std::optional<int> minute) {
     return false;
   SatelliteEntry &row = rows_[static_cast<std::size_t>(id)];
   row.angles.sunMinute = minute;
-  row.cells[kSunTimeCell] = sunMinuteText(minute);
   return true;
 }
 

@@ -38,9 +38,8 @@ public:
   std::span<const SatelliteEntry> rows() const { return rows_; }
 
   // Sets a row's azimuth, elevation and converter rotation to the look
-  // angles (whole hundredths) and writes cells 3, 4 and 7 from them with the
-  // user's decimal separator; false, changing nothing, for an unknown row.
-  bool setLookAngles(int id, const LookAngles &angles, char separator);
+  // angles (whole hundredths); false, changing nothing, for an unknown row.
+  bool setLookAngles(int id, const LookAngles &angles);
   // Sets a row's sun minute and writes cell 9 from it (empty for none);
   // false, changing nothing, for an unknown row.
   bool setSunMinute(int id, std::optional<int> minute);

@@ -1,5 +1,9 @@
 #include "geometry/satellite_entry.h"
 
+#include "geometry/look_angles.h"
+
+#include <cstdlib>
+
 namespace korvane {
 
 std::optional<double> RowAngles::sunTimeOfDay() const {
@@ -20,13 +24,34 @@ std::string sunMinuteText(std::optional<int> minute) {
   return text;
 }
 
-const std::string &SatelliteEntry::cell(int index) const {
-  static const std::string none;
-  if (index == kNameCell)
+std::string SatelliteEntry::cell(int index, char separator) const {
+  const int tenths = std::abs(position.tenthsEast());
+  switch (index) {
+  case kNameCell:
     return name;
-  if (index < 0 || index >= kCatalogueCellCount)
-    return none;
-  return cells[static_cast<std::size_t>(index)];
+  case kHemisphereCell:
+    return position.isWest() ? "W" : "E";
+  case kDegreesCell:
+    return std::to_string(tenths / 10);
+  case kTenthsCell:
+    return std::to_string(tenths % 10);
+  case kAzimuthCell:
+    return hundredthsText(static_cast<double>(angles.azimuth), separator);
+  case kElevationCell:
+    return hundredthsText(static_cast<double>(angles.elevation), separator);
+  case kChartPageCell:
+    return chartPage;
+  case kSecondChartPageCell:
+    return "0";
+  case kRotationCell:
+    return hundredthsText(static_cast<double>(angles.rotation), separator);
+  case kViewCell:
+    return "View...";
+  case kSunTimeCell:
+    return sunMinuteText(angles.sunMinute);
+  default:
+    return {};
+  }
 }
 
 long double satellitePosition(const SatelliteEntry &row) { return row.position.degreesEast(); }
@@ -34,17 +59,17 @@ long double satellitePosition(const SatelliteEntry &row) { return row.position.d
 std::string positionCode(const SatelliteEntry &row) { return row.position.code(); }
 
 std::string displayLabel(const SatelliteEntry &row) {
-  return row.name + " " + row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + " " + row.cells[kHemisphereCell];
+  return row.name + " " + row.cell(kDegreesCell) + "." + row.cell(kTenthsCell) + " " + row.cell(kHemisphereCell);
 }
 
 std::string positionLabel(const SatelliteEntry &row) {
-  return row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + row.cells[kHemisphereCell];
+  return row.cell(kDegreesCell) + "." + row.cell(kTenthsCell) + row.cell(kHemisphereCell);
 }
 
 std::string viewLinkAddress(const SatelliteEntry &row) {
   if (row.id == kMakerLinkedRowId)
     return std::string(kMakerSiteRoot) + kMakerTransponderPath;
-  return row.cells[kChartPageCell];
+  return row.chartPage;
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #pragma once
-// One row of the satellite catalogue: a name and ten text cells, the orbital
-// position the first three cells show and the numbers behind the computed
-// cells, and the row's identity. The identity is the row's index in the start-up display
+// One row of the satellite catalogue: its name, orbital position, chart page
+// and the numbers the recalculation gives it, and the row's identity. The
+// texts of the list's cells are made from these numbers where they are shown,
+// with the view's decimal separator. The identity is the row's index in the start-up display
 // order and never changes, so whatever refers to a row (the stored selection,
 // the multi-feed lists, the maker's special link) keeps naming the same
 // satellite after the list has been re-sorted.
@@ -15,7 +16,7 @@
 
 namespace korvane {
 
-// Cell indexes of a catalogue row (the name is held apart from the cells).
+// The list's cells of a catalogue row (the name is held apart from them).
 enum CatalogueCell : int {
   kNameCell = -1,           // the name, where a cell index is expected
   kHemisphereCell = 0,      // "E" or "W"
@@ -76,14 +77,17 @@ struct RowAngles {
 struct SatelliteEntry {
   int id = -1; // index in the start-up display order, 0 to 179
   std::string name;
-  std::array<std::string, kCatalogueCellCount> cells;
-  // The position cells 0, 1 and 2 show; whatever works with the position
-  // reads it here, the cells are only shown.
-  OrbitalPosition position;
-  RowAngles angles; // the numbers of cells 3, 4, 7 and 9
+  OrbitalPosition position; // cells 0, 1 and 2
+  RowAngles angles;         // cells 3, 4, 7 and 9
+  std::string chartPage;    // cell 5: the full address of the satellite's chart page
 
-  // The name for kNameCell, a cell's text for 0..9, an empty text otherwise.
-  const std::string &cell(int index) const;
+  // The text cell `index` shows, made from the row's numbers: the name for
+  // kNameCell, the hemisphere, whole degrees and tenths of the position, the
+  // angles in hundredths with `separator` as their decimal point, the chart
+  // page, "0" (no second chart page is known), "View...", the sun time as
+  // "H:MM" (empty when the sun never stands at the azimuth); an empty text
+  // for any other index.
+  std::string cell(int index, char separator = '.') const;
 };
 
 // The row's position in signed decimal degrees, east positive: whole degrees

@@ -10,13 +10,13 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
   if (const SatelliteEntry *row = choice.satellite) {
     ReportSatellite s;
     s.name = row->name;
-    s.hemisphere = row->cells[kHemisphereCell];
-    s.wholeDegrees = row->cells[kDegreesCell];
-    s.tenths = row->cells[kTenthsCell];
-    s.azimuth = row->cells[kAzimuthCell];
-    s.elevation = row->cells[kElevationCell];
-    s.converterRotation = row->cells[kRotationCell];
-    s.sunAtAzimuth = row->cells[kSunTimeCell];
+    s.hemisphere = row->cell(kHemisphereCell, moment.input().separator);
+    s.wholeDegrees = row->cell(kDegreesCell, moment.input().separator);
+    s.tenths = row->cell(kTenthsCell, moment.input().separator);
+    s.azimuth = row->cell(kAzimuthCell, moment.input().separator);
+    s.elevation = row->cell(kElevationCell, moment.input().separator);
+    s.converterRotation = row->cell(kRotationCell, moment.input().separator);
+    s.sunAtAzimuth = row->cell(kSunTimeCell, moment.input().separator);
     s.azimuthDegrees = row->angles.azimuth;
     s.plumbMm = choice.plumbMm;
     in.satellite = s;

@@ -16,7 +16,7 @@ std::vector<std::vector<bool>> qrModules(const std::string &text) {
   return rows;
 }
 
-std::vector<std::string> qrTerminalLines(const std::vector<std::vector<bool>> &modules) {
+std::vector<std::string> qrTerminalLines(const std::vector<std::vector<bool>> &modules, QrColours colours) {
   constexpr int kQuiet = 4;
   const int size = static_cast<int>(modules.size());
   const auto dark = [&](int y, int x) {
@@ -24,18 +24,25 @@ std::vector<std::string> qrTerminalLines(const std::vector<std::vector<bool>> &m
     x -= kQuiet;
     return y >= 0 && x >= 0 && y < size && x < size && modules[y][x];
   };
-  // A light module is drawn (the terminal's foreground), a dark one left as
-  // the background, so the code reads on the usual dark terminal; the upper
-  // half block stands for the upper of the two rows.
+  // The half blocks are drawn in the foreground colour, the rest of a cell
+  // is the background; the upper half block stands for the upper of the two
+  // rows. Plain draws the light modules (the terminal's foreground is light
+  // on the usual dark terminal); black on white draws the dark ones in black
+  // on a white background, the quiet zone included, and ends each line with
+  // the terminal's own colours again.
+  const bool coloured = colours == QrColours::BlackOnWhite;
+  const auto drawn = [&](int y, int x) { return y < size + 2 * kQuiet && dark(y, x) == coloured; };
   std::vector<std::string> lines;
   const int total = size + 2 * kQuiet;
   for (int y = 0; y < total; y += 2) {
-    std::string line;
+    std::string line = coloured ? "\x1b[30;47m" : "";
     for (int x = 0; x < total; ++x) {
-      const bool upper = !dark(y, x);
-      const bool lower = y + 1 < total ? !dark(y + 1, x) : false;
+      const bool upper = drawn(y, x);
+      const bool lower = drawn(y + 1, x);
       line += upper && lower ? "\u2588" : upper ? "\u2580" : lower ? "\u2584" : " ";
     }
+    if (coloured)
+      line += "\x1b[0m";
     lines.push_back(line);
   }
   return lines;

@@ -34,6 +34,31 @@ std::string declinationText(double declination, char separator) {
   return amount + (rounded > 0 ? " E" : " W");
 }
 
+// The compass bearing of the satellite's true azimuth, or why the sheet
+// gives none: outside the magnetic model's years, at a pole, or where the
+// model itself says a compass cannot be trusted (near the magnetic poles,
+// where the field's horizontal part is weak).
+std::string compassBearingText(const SheetInputs &in, double azimuth) {
+  const char sep = in.separator;
+  if (!in.declination)
+    return magneticModelCoversLatitude(siteLocation(in.site).LatitudeNorth)
+               ? "none: the magnetic model covers the years 2025 to 2029"
+               : "none: the magnetic model does not cover the poles; set the dish by the true azimuth";
+  const CompassZone zone = in.horizontalIntensity ? compassZone(*in.horizontalIntensity) : CompassZone::Usable;
+  if (zone != CompassZone::Usable) {
+    const bool blackout = zone == CompassZone::Blackout;
+    // Whole nT, cut down, so that the value stays under the zone's bound.
+    const std::string field = "the horizontal field is " + numberText(std::floor(*in.horizontalIntensity), sep) +
+                              " nT, under " +
+                              numberText(blackout ? kCompassBlackoutBelowNt : kCompassCautionBelowNt, sep) +
+                              " nT, the magnetic model's " + (blackout ? "blackout" : "caution") + " zone";
+    return std::string("none: a compass is ") + (blackout ? "useless" : "unreliable") +
+           " this near the magnetic pole (" + field + "); set the dish by the true azimuth";
+  }
+  return numberText(*magneticAzimuth(azimuth, in.declination), sep) + kDegree + " (declination " +
+         declinationText(*in.declination, sep) + ")";
+}
+
 // Sunrise or sunset: its time and azimuth, or why there is none.
 std::string sunEventText(const std::optional<double> &time, const std::optional<double> &azimuth,
                          SunVisibility visibility, char separator) {
@@ -61,6 +86,8 @@ SheetInputs sheetInputs(const SiteMoment &moment, const SatelliteEntry &row, dou
   in.heightMm = heightMm;
   in.dish = dish;
   in.declination = sun.declination;
+  if (sun.declination)
+    in.horizontalIntensity = magneticHorizontalIntensity(moment.result().site, moment.result().localDateTime);
   in.sunrise = sun.sunrise;
   in.sunset = sun.sunset;
   if (sun.sunriseAzimuth)
@@ -72,6 +99,13 @@ SheetInputs sheetInputs(const SiteMoment &moment, const SatelliteEntry &row, dou
   in.transits = std::move(transits);
   in.separator = moment.input().separator;
   return in;
+}
+
+std::optional<std::string> noSheetReason(const SatelliteEntry &row, const std::string &named, char separator) {
+  if (row.angles.elevation > 0)
+    return std::nullopt;
+  return named + " is below the horizon here (elevation " + row.cell(kElevationCell, separator) + kDegree +
+         "): no sheet to make";
 }
 
 InstallationSheet installationSheet(const SheetInputs &in) {
@@ -93,17 +127,13 @@ InstallationSheet installationSheet(const SheetInputs &in) {
   sheet.satSunDifference = static_cast<double>(satSunDifference(in.sunAzimuth, azimuth));
 
   auto &numbers = sheet.numbers;
-  numbers.push_back({"Azimuth (true north)", row.cells[kAzimuthCell] + kDegree});
-  if (const auto bearing = magneticAzimuth(static_cast<double>(azimuth), in.declination))
-    numbers.push_back({"Compass bearing (magnetic north)", numberText(*bearing, sep) + kDegree + " (declination " +
-                                                               declinationText(*in.declination, sep) + ")"});
-  else
-    numbers.push_back({"Compass bearing (magnetic north)", "none: the magnetic model covers the years 2025 to 2029"});
-  numbers.push_back({"Elevation", row.cells[kElevationCell] + kDegree +
+  numbers.push_back({"Azimuth (true north)", row.cell(kAzimuthCell, sep) + kDegree});
+  numbers.push_back({"Compass bearing (magnetic north)", compassBearingText(in, static_cast<double>(azimuth))});
+  numbers.push_back({"Elevation", row.cell(kElevationCell, sep) + kDegree +
                                       (elevation > 0 ? "" : ": the satellite is below the horizon here")});
   const SkewSense turn = skewSense(static_cast<double>(rotation));
   numbers.push_back(
-      {"LNB rotation", row.cells[kRotationCell] + kDegree +
+      {"LNB rotation", row.cell(kRotationCell, sep) + kDegree +
                            (turn == SkewSense::None ? std::string(": no turn")
                                                     : ": turn " + std::string(skewSenseText(turn)) +
                                                           ", seen from behind the dish facing the satellite")});
@@ -127,7 +157,7 @@ InstallationSheet installationSheet(const SheetInputs &in) {
     numbers.push_back({"Offset angle", "needs the dish's width and height"});
   }
   numbers.push_back({"Sun at the satellite's azimuth",
-                     row.angles.sunMinute ? row.cells[kSunTimeCell] + " " + zoneCaptionText(in.zoneHours)
+                     row.angles.sunMinute ? row.cell(kSunTimeCell, sep) + " " + zoneCaptionText(in.zoneHours)
                                           : std::string("not on this day")});
   numbers.push_back({"Sunrise", sunEventText(in.sunrise, in.sunriseAzimuth, in.visibility, sep)});
   numbers.push_back({"Sunset", sunEventText(in.sunset, in.sunsetAzimuth, in.visibility, sep)});

@@ -26,7 +26,10 @@ struct SheetInputs {
   double zoneHours = 0;      // the zone the times are in, hours east of UTC
   double widthMm = 0, heightMm = 0;
   std::optional<OffsetDish> dish;   // none while a dish size is missing
-  std::optional<double> declination; // none outside the magnetic model's years
+  std::optional<double> declination; // none outside the magnetic model's years or at a pole
+  // The field's horizontal intensity there, nT: where it is weak (near the
+  // magnetic poles) a compass is unreliable. None with the declination.
+  std::optional<double> horizontalIntensity;
   // The sun as the last recalculation left it: times of day and azimuths of
   // sunrise and sunset (none in polar day or night, as `visibility` says),
   // and its azimuth at the local time.
@@ -43,7 +46,8 @@ struct SheetInputs {
 // The inputs for `row` from the moment of the last recalculation (its site
 // fields, date, local time, zone, separator and sun), with the dish sizes,
 // the offset dish worked out from them (none while a size is missing) and
-// the days of the sun behind the satellite (none below the horizon).
+// the days of the sun behind the satellite (none below the horizon), and
+// the magnetic field's horizontal intensity at the site on that day.
 SheetInputs sheetInputs(const SiteMoment &moment, const SatelliteEntry &row, double widthMm, double heightMm,
                         std::optional<OffsetDish> dish, std::optional<std::vector<SunTransit>> transits);
 
@@ -67,9 +71,17 @@ struct InstallationSheet {
   std::vector<std::string> transitLines; // one a day, or the one line that says why there is none
 };
 
+// Why no sheet is made for `row`: a satellite on or below the horizon, with
+// nothing to point a dish at ("<named> is below the horizon here (elevation
+// -12.3°): no sheet to make", `named` as the front end names the row, the
+// elevation with `separator`); none when the sheet can be made.
+std::optional<std::string> noSheetReason(const SatelliteEntry &row, const std::string &named, char separator = '.');
+
 // Given: the inputs above.
 // Returned: the sheet's texts: the caption (title "Installation sheet"), and
-//   the numbers "Azimuth (true north)", "Compass bearing (magnetic north)",
+//   the numbers "Azimuth (true north)", "Compass bearing (magnetic north)"
+//   (none, and why, outside the magnetic model's years, at a pole, and where
+//   the model warns that a compass is unreliable),
 //   "Elevation", "LNB rotation" (with the sense of the turn), "Dish (W x H)",
 //   "Offset angle", "Face tilt L" (which way the face leans), "Plumb measure
 //   X" (where the bottom rim stands), "Sun at the satellite's azimuth",

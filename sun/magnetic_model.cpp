@@ -117,6 +117,21 @@ std::optional<double> magneticDeclination(const SiteLocation &site, DateTime dat
   return field->declination;
 }
 
+std::optional<double> magneticHorizontalIntensity(const SiteLocation &site, DateTime date) {
+  const auto field = magneticField(site.LatitudeNorth, site.LongitudeEast, 0.0, decimalYear(date));
+  if (!field)
+    return std::nullopt;
+  return field->horizontal;
+}
+
+CompassZone compassZone(double horizontalNt) {
+  if (horizontalNt < kCompassBlackoutBelowNt)
+    return CompassZone::Blackout;
+  if (horizontalNt < kCompassCautionBelowNt)
+    return CompassZone::Caution;
+  return CompassZone::Usable;
+}
+
 std::optional<double> magneticAzimuth(double trueAzimuth, std::optional<double> declination) {
   if (!declination)
     return std::nullopt;

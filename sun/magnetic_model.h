@@ -47,6 +47,20 @@ double decimalYear(DateTime date);
 // positive; none outside the model's years.
 std::optional<double> magneticDeclination(const SiteLocation &site, DateTime date);
 
+// The horizontal intensity H at the site (on the ellipsoid) on a date, nT;
+// none outside the model's years or at a pole.
+std::optional<double> magneticHorizontalIntensity(const SiteLocation &site, DateTime date);
+
+// The model's zones around the magnetic poles by the horizontal intensity.
+inline constexpr double kCompassBlackoutBelowNt = 2000;
+inline constexpr double kCompassCautionBelowNt = 6000;
+enum class CompassZone {
+  Usable,   // H of 6000 nT or more
+  Caution,  // H below 6000 nT: a compass is unreliable
+  Blackout, // H below 2000 nT: a compass is useless
+};
+CompassZone compassZone(double horizontalNt);
+
 // The compass bearing for a true azimuth: azimuth - declination, brought into
 // [0, 360) degrees (from magnetic north through east) and rounded to
 // hundredths; none when the declination is none.

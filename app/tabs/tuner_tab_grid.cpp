@@ -406,7 +406,7 @@ void TunerTab::onSiteTranspondersClicked() {
   importEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
   importEscape_->setContext(Qt::WindowShortcut);
   connect(importEscape_, &QShortcut::activated, this, [this] { http_->cancel(); });
-  http_->get(satellite.cell(kChartPageCell), events,
+  http_->get(satellite.chartPage, events,
              [this, satellite, generation](const HttpResult &page) { importPage(page, satellite, generation); });
 }
 
@@ -528,10 +528,12 @@ void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &so
   QString leftOut;
   const std::vector<std::string> none;
   const std::vector<std::string> &warnings = read ? read->warnings : none;
+  // The reader keeps the first few and counts the rest.
+  const size_t count = read ? read->warningCount() : 0;
   for (size_t i = 0; i < warnings.size() && i < kMostNamed; ++i)
     leftOut += "\n" + QString::fromStdString(warnings[i]);
-  if (warnings.size() > kMostNamed)
-    leftOut += "\n" + tr("and %1 more").arg(warnings.size() - kMostNamed);
+  if (count > kMostNamed)
+    leftOut += "\n" + tr("and %1 more").arg(count - kMostNamed);
   if (!read) {
     context_.messages->error(read.error, errorCaption()); // the grid and the file stay as they were
     return;
@@ -541,9 +543,9 @@ void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &so
   emit statusMessage(tr("Transponders of %1 taken from %2: %3")
                          .arg(QString::fromStdString(satellite.name), source)
                          .arg(read->rows.size()));
-  if (!warnings.empty())
+  if (count > 0)
     context_.messages->information(
-        (tr("Entries of the list that made no sense were left out (%1):").arg(warnings.size()) + leftOut).toStdString(),
+        (tr("Entries of the list that made no sense were left out (%1):").arg(count) + leftOut).toStdString(),
         QCoreApplication::applicationName().toStdString());
 }
 

@@ -385,10 +385,10 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
 
   // The converter, turned as the rotation says.
   const RowAngles &angles = row.angles;
-  const PanelPicture conv = converterPicture(angles.rotation, row.cells[kRotationCell]);
+  const PanelPicture conv = converterPicture(angles.rotation, row.cell(kRotationCell, sep));
   converter_ = loadPicture(context_.programFolder, conv.file.c_str(), QSize(153, 201));
   writeRed(converter_, conv);
-  dishLabels_.rotation.value->setText(text(row.cells[kRotationCell] + kDegreeSuffix));
+  dishLabels_.rotation.value->setText(text(row.cell(kRotationCell, sep) + kDegreeSuffix));
   const SkewSense turn = skewSense(static_cast<double>(angles.rotation));
   dishLabels_.skewSense->setText(
       turn == SkewSense::None ? tr("R: no turn")
@@ -398,7 +398,7 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
 
   // The offset dish for the entered size.
   const long double elevation = angles.elevation;
-  dishLabels_.elevation.value->setText(text(row.cells[kElevationCell] + kDegreeSuffix));
+  dishLabels_.elevation.value->setText(text(row.cell(kElevationCell, sep) + kDegreeSuffix));
   plumbText_.reset();
   // An empty size field keeps its last number as its value; the offset asks
   // for the size instead of using it. A size still being typed has not
@@ -426,7 +426,7 @@ long double AlignDishPanel::showSatellite(const SatelliteEntry &row, const Panel
 
   // The compass with the satellite, the sun and the arc between them.
   const long double satAzimuth = angles.azimuth;
-  directionLabels_.satelliteAzimuth.value->setText(text(row.cells[kAzimuthCell]));
+  directionLabels_.satelliteAzimuth.value->setText(text(row.cell(kAzimuthCell, sep)));
   // The compass bearing beside the true one.
   if (auto bearing = magneticAzimuth(static_cast<double>(satAzimuth), sun.declination))
     directionLabels_.magnetic->setText(

@@ -56,7 +56,7 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const {
     return {};
   switch (role) {
   case Qt::DisplayRole:
-    return QString::fromStdString(row->cell(index.column() - 1)); // kNameCell for the name column
+    return QString::fromStdString(row->cell(index.column() - 1, NumberEdit::decimalSeparator())); // kNameCell for the name column
   case Qt::ToolTipRole: // the whole name, which a narrow column cuts, with the position
     return index.column() == 0 ? QVariant(QString::fromStdString(displayLabel(*row))) : QVariant();
   case Qt::UserRole:

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace korvane::test {
 namespace {
@@ -52,6 +54,24 @@ void PrintTo(const SheetSite &site, std::ostream *out) { *out << site.name; }
 
 class KorvaneSheet : public ::testing::TestWithParam<SheetSite> {};
 
+// An environment variable unset while the object lives, as it was after.
+class UnsetVariable {
+public:
+  explicit UnsetVariable(const char *name) : name_(name) {
+    if (const char *value = std::getenv(name))
+      value_ = value;
+    ::unsetenv(name);
+  }
+  ~UnsetVariable() {
+    if (value_)
+      ::setenv(name_, value_->c_str(), 1);
+  }
+
+private:
+  const char *name_;
+  std::optional<std::string> value_;
+};
+
 // The point `fraction` of the radius out from the pin towards `azimuth`
 // (north down, east to the left), and whether the shadow line shows there.
 bool shadowAt(const QImage &page, QPointF pin, double radius, double azimuth, double fraction) {
@@ -66,9 +86,12 @@ TEST_P(KorvaneSheet, TwoA4PagesWithTheNumbersAndTheTemplate) {
   std::vector<std::string> args = {"sheet"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   args.insert(args.end(), {"--output", pdf.string()});
+  // Without XDG_RUNTIME_DIR Qt has a warning to give: it stays off the terminal.
+  const UnsetVariable noRuntimeFolder("XDG_RUNTIME_DIR");
   const KorvaneRun run = runKorvane(copy, args);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
   ASSERT_EQ(pdfPageCount(pdf), 2);
 
   // The caption and the numbers on the first page.
@@ -125,6 +148,67 @@ TEST_P(KorvaneSheet, TwoA4PagesWithTheNumbersAndTheTemplate) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, KorvaneSheet, ::testing::ValuesIn(kSites),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Near the south magnetic pole satellites stand above the horizon, but the
+// field's horizontal part is weak there (the magnetic model's blackout zone
+// under 2000 nT, its caution zone under 6000 nT): the sheet gives the true
+// azimuth alone and says why.
+TEST(KorvaneSheetNearTheMagneticPole, NoCompassBearing) {
+  const struct {
+    const char *name;
+    std::vector<std::string> args;
+    const char *says;
+  } cases[] = {
+      {"64 S 136 E, the blackout zone",
+       {"--sat", "51", "--lat", "64S", "--lon", "136E"},
+       "Compass bearing (magnetic north) none: a compass is useless this near the magnetic pole"},
+      {"60 S 140 E, the caution zone",
+       {"--sat", "54", "--lat", "60S", "--lon", "140E"},
+       "Compass bearing (magnetic north) none: a compass is unreliable this near the magnetic pole"},
+  };
+  const ProgramCopy copy;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path pdf = copy.path() / "sheet.pdf";
+    std::vector<std::string> args = {"sheet",  "--date", "2026-03-17", "--time",    "12:00:00",
+                                     "--zone", "9",      "--output",   pdf.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const KorvaneRun run = runKorvane(copy, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QString first = pdfText(pdf, 1, true).simplified(); // in reading order, the compass's letters apart
+    EXPECT_TRUE(first.contains(c.says)) << first.toStdString();
+    EXPECT_TRUE(first.contains("set the dish by the true azimuth")) << first.toStdString();
+    EXPECT_FALSE(first.contains("(declination")) << first.toStdString();
+  }
+}
+
+// A satellite below the horizon gets no sheet, and its elevation is named:
+// 113.0 E from 56°46' N 37°08' E, and 36.0 E from 89°54' N, where every
+// geostationary satellite is below the horizon. By hand, on the spherical
+// earth above: cos g = cos(latitude) cos(longitude difference); elevation
+// atan((cos g - 6378.137 / 42164.17) / sin g): -1.01 and -8.52.
+TEST(KorvaneSheetErrors, NoSheetForASatelliteBelowTheHorizon) {
+  const struct {
+    std::vector<std::string> args;
+    const char *error;
+  } cases[] = {
+      {{"--sat", "65", "--lat", "56:46N", "--lon", "37:08E"},
+       "korvane: row 65 is below the horizon here (elevation -1.01\u00b0): no sheet to make\n"},
+      {{"--sat", "20", "--lat", "89:54N", "--lon", "0E"},
+       "korvane: row 20 is below the horizon here (elevation -8.52\u00b0): no sheet to make\n"},
+  };
+  const ProgramCopy copy;
+  for (const auto &c : cases) {
+    const std::filesystem::path pdf = copy.path() / "sheet.pdf";
+    std::vector<std::string> args = {"sheet", "--output", pdf.string(), "--zone", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const KorvaneRun run = runKorvane(copy, args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+  }
+}
 
 TEST(KorvaneSheetErrors, AFileNeededAndOneThatCannotBeWritten) {
   ProgramCopy copy;

@@ -129,8 +129,8 @@ private slots:
   void greysRowsOnOrBelowTheHorizon() {
     test::WindowFixture f;
     SatelliteCatalogue &catalogue = f.window().catalogue();
-    catalogue.setLookAngles(3, {0, 0, 0}, '.');
-    catalogue.setLookAngles(4, {0, 0.01, 0}, '.');
+    catalogue.setLookAngles(3, {0, 0, 0});
+    catalogue.setLookAngles(4, {0, 0.01, 0});
     CatalogueModel *m = f.window().satellitesTab()->model();
     m->cellsChanged();
     auto textColour = [&](int id, int column) { return m->cellStyle(m->index(m->displayRowOf(id), column)).text; };

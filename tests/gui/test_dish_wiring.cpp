@@ -73,9 +73,6 @@ SatelliteEntry satelliteAt(const std::string &name, const char *hemisphere, cons
   SatelliteEntry e;
   e.id = 3;
   e.name = name;
-  e.cells[kHemisphereCell] = hemisphere;
-  e.cells[kDegreesCell] = degrees;
-  e.cells[kTenthsCell] = tenths;
   e.position = *OrbitalPosition::parse(std::string(degrees) + "." + tenths + hemisphere);
   return e;
 }

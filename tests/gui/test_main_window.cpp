@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(f.siteSettings->readInt(s.name), std::optional<int32_t>(s.defaultValue));
     int computed = 0;
     for (const SatelliteEntry &row : f.window().catalogue().rows())
-      computed += row.cells[kAzimuthCell] != "0" && row.cells[kSunTimeCell] != "0:00";
+      computed += row.cell(kAzimuthCell) != "0" && row.cell(kSunTimeCell) != "0:00";
     QCOMPARE(computed, 180);
     QCOMPARE(f.window().statusPanel(0)->text(), QString("Sirius 4"));
 
@@ -362,7 +362,7 @@ private slots:
     test::WindowFixture f;
     f.show();
     auto *lat = f.find<NumberEdit>("NxSpinEdit1");
-    const std::string azimuthBefore = f.window().catalogue().row(20).cells[kAzimuthCell];
+    const std::string azimuthBefore = f.window().catalogue().row(20).cell(kAzimuthCell);
     QSignalSpy recalculations(f.window().siteTab(), &SiteTab::siteChanged);
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (action == "type") {
@@ -386,7 +386,7 @@ private slots:
     QCOMPARE(f.siteSettings->readInt("lat"), std::optional<int32_t>(stored));
     QCOMPARE(recalculations.count() > 0, recomputed);
     if (!recomputed)
-      QCOMPARE(f.window().catalogue().row(20).cells[kAzimuthCell], azimuthBefore);
+      QCOMPARE(f.window().catalogue().row(20).cell(kAzimuthCell), azimuthBefore);
   }
 
   // The build's version text, and "0.0.0.0" when it gave none that counts.

@@ -71,14 +71,14 @@ struct Fixture {
   }
   // Azimuth and elevation of a row, as the recalculation sets them.
   void setLook(int id, const char *azimuth, const char *elevation) {
-    QVERIFY(catalogue.setLookAngles(id, {std::atof(azimuth), std::atof(elevation), 0}, '.'));
+    QVERIFY(catalogue.setLookAngles(id, {std::atof(azimuth), std::atof(elevation), 0}));
   }
   void click(const char *button) { tab->findChild<QPushButton *>(button)->click(); }
   QString label(const char *name) { return tab->findChild<QLabel *>(name)->text(); }
   // "13.0E": whole degrees, tenths and hemisphere of a row.
   QString position(int id) {
     const SatelliteEntry &r = catalogue.row(id);
-    return QString::fromStdString(r.cells[1] + "." + r.cells[2] + r.cells[0]);
+    return QString::fromStdString(positionLabel(r));
   }
 
   test::TempFolder folder;

@@ -130,6 +130,15 @@ private slots:
     sheet->trigger();
     QCOMPARE(f.prints.asked, asked);
     QCOMPARE(f.messages.shown.back().text, std::string("Please select satellite first"));
+
+    // Nor for a satellite below the horizon: 113.0 E from the default site
+    // (elevation -1.01, as korvane sheet says), and no file is asked for.
+    f.window().satellitesTab()->selectRow(65);
+    sheet->trigger();
+    QCOMPARE(f.prints.asked, asked);
+    QCOMPARE(f.messages.shown.back().kind, std::string("error"));
+    QCOMPARE(f.messages.shown.back().text,
+             std::string("Palapa C2 113.0E is below the horizon here (elevation -1.01\u00b0): no sheet to make"));
   }
 };
 

@@ -233,7 +233,7 @@ class SiteTabTest : public QObject {
   Q_OBJECT
 
   static QString cell(test::WindowFixture &f, int id, int cellIndex) {
-    return QString::fromStdString(f.window().catalogue().row(id).cells[static_cast<size_t>(cellIndex)]);
+    return QString::fromStdString(f.window().catalogue().row(id).cell(cellIndex));
   }
 
 private slots:
@@ -256,7 +256,7 @@ private slots:
     const SatelliteCatalogue &c = f.window().catalogue();
     int below = 0;
     for (const auto &row : c.rows())
-      below += std::stod(row.cells[kElevationCell]) <= 0;
+      below += row.angles.elevation <= 0;
     QVERIFY(below > 0);
     CatalogueModel *m = f.window().satellitesTab()->model();
     QCOMPARE(m->cellStyle(m->index(m->displayRowOf(179), 0)).text, kSilver);

@@ -147,11 +147,8 @@ SatelliteEntry hotBird(const std::string &chartPage) {
   SatelliteEntry e;
   e.id = 7;
   e.name = "Hot Bird 13B";
-  e.cells[kHemisphereCell] = "E";
-  e.cells[kDegreesCell] = "13";
-  e.cells[kTenthsCell] = "0";
   e.position = *OrbitalPosition::fromTenths(130);
-  e.cells[kChartPageCell] = chartPage;
+  e.chartPage = chartPage;
   return e;
 }
 
@@ -996,7 +993,7 @@ private slots:
     QCOMPARE(tab->transponders().size(), size_t(3));
     tab->onGridHeaderClicked(TransponderModel::FreqColumn);
     auto *lat = w.find<NumberEdit>("NxSpinEdit1");
-    const auto elevation = [&] { return w.window().catalogue().row(5).cells[kElevationCell]; };
+    const auto elevation = [&] { return w.window().catalogue().row(5).cell(kElevationCell); };
     const auto type = [&](const char *text) {
       lat->selectAll();
       QTest::keyClicks(lat, text);

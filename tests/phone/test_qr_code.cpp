@@ -45,7 +45,7 @@ TEST(PhoneQrCode, FinderPatternsAndTheTerminalLines) {
 
   // In the terminal: two rows of modules a line, with the quiet zone of four
   // modules all round drawn light (full blocks).
-  const auto lines = qrTerminalLines(m);
+  const auto lines = qrTerminalLines(m, QrColours::Plain);
   ASSERT_EQ(lines.size(), 23u); // (37 + 8) / 2, rounded up
   const std::string full = "\u2588";
   std::string quiet;

@@ -57,9 +57,9 @@ TEST(SatelliteCaption, NameAndPosition) {
   // Row 20 of the shipped catalogue, and a position west of Greenwich.
   EXPECT_EQ(satelliteCaptionText(catalogue.row(20)), "Eutelsat W4,Sesat 36.0E");
   for (const SatelliteEntry &row : catalogue.rows())
-    if (row.cells[kHemisphereCell] == "W") {
+    if (row.cell(kHemisphereCell) == "W") {
       EXPECT_EQ(satelliteCaptionText(row),
-                row.name + " " + row.cells[kDegreesCell] + "." + row.cells[kTenthsCell] + "W");
+                row.name + " " + row.cell(kDegreesCell) + "." + row.cell(kTenthsCell) + "W");
       break;
     }
 }

@@ -8,9 +8,7 @@ namespace {
 
 SatelliteEntry row(const char *degrees, const char *hemisphere, long double azimuth, long double elevation) {
   SatelliteEntry r;
-  r.cells[kHemisphereCell] = hemisphere;
-  r.cells[kDegreesCell] = degrees;
-  r.cells[kTenthsCell] = "0";
+  r.position = *OrbitalPosition::parse(std::string(degrees) + ".0" + hemisphere);
   r.angles.azimuth = azimuth;
   r.angles.elevation = elevation;
   return r;

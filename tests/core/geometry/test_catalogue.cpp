@@ -129,8 +129,9 @@ TEST(Catalogue, StartsWithTheComputedCellsAtTheirInitialTexts) {
   const SatelliteEntry &abs1 = catalogue.row(41);
   const std::array<std::string, 10> cells = {"E", "75", "0",       "0",   "0", "https://charts.example.org/abs1.html",
                                              "0", "0",  "View...", "0:00"};
-  EXPECT_EQ(abs1.cells, cells);
-  EXPECT_EQ(catalogue.row(99).cells[kChartPageCell], "https://charts.example.org/");
+  for (int i = 0; i < kCatalogueCellCount; ++i)
+    EXPECT_EQ(abs1.cell(i), cells[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(catalogue.row(99).chartPage, "https://charts.example.org/");
   EXPECT_EQ(catalogue.sortColumn(), 1);
   EXPECT_TRUE(catalogue.sortAscending());
 }
@@ -166,7 +167,7 @@ TEST(Catalogue, ViewLinksFollowTheRowNotItsListPosition) {
   EXPECT_EQ(viewLinkAddress(catalogue.row(41)), "https://www.example.org/info2/transponders-abs1/");
   const int shownAt41 = catalogue.idAt(41);
   EXPECT_NE(shownAt41, 41);
-  EXPECT_EQ(viewLinkAddress(catalogue.row(shownAt41)), catalogue.row(shownAt41).cells[kChartPageCell]);
+  EXPECT_EQ(viewLinkAddress(catalogue.row(shownAt41)), catalogue.row(shownAt41).chartPage);
 }
 
 // The computed cells are written from the numbers kept beside them, which are
@@ -177,30 +178,32 @@ TEST(Catalogue, WritesComputedCellsFromTheirNumbersForKnownRows) {
   EXPECT_EQ(row.angles, RowAngles{}); // "0", "0", "0" and "0:00" before any recalculation
   EXPECT_EQ(row.angles.sunTimeOfDay(), 0.0);
 
-  ASSERT_TRUE(catalogue.setLookAngles(7, {137.09, -30.74, 0.5}, ','));
-  EXPECT_EQ(row.cells[kAzimuthCell], "137,09");
-  EXPECT_EQ(row.cells[kElevationCell], "-30,74");
-  EXPECT_EQ(row.cells[kRotationCell], "0,5");
+  ASSERT_TRUE(catalogue.setLookAngles(7, {137.09, -30.74, 0.5}));
+  // The cells show the numbers with the view's separator.
+  EXPECT_EQ(row.cell(kAzimuthCell, ','), "137,09");
+  EXPECT_EQ(row.cell(kElevationCell, ','), "-30,74");
+  EXPECT_EQ(row.cell(kRotationCell, ','), "0,5");
+  EXPECT_EQ(row.cell(kAzimuthCell), "137.09");
   // Exactly the decimals shown, as reading the texts gives them.
   EXPECT_EQ(row.angles.azimuth, 137.09L);
   EXPECT_EQ(row.angles.elevation, -30.74L);
   EXPECT_EQ(row.angles.rotation, 0.5L);
 
   ASSERT_TRUE(catalogue.setSunMinute(7, 12 * 60 + 39));
-  EXPECT_EQ(row.cells[kSunTimeCell], "12:39");
+  EXPECT_EQ(row.cell(kSunTimeCell), "12:39");
   EXPECT_EQ(row.angles.sunTimeOfDay(), 45540000 / 86400000.0); // 12:39 in milliseconds of the day
   ASSERT_TRUE(catalogue.setSunMinute(7, 23));
-  EXPECT_EQ(row.cells[kSunTimeCell], "0:23");
+  EXPECT_EQ(row.cell(kSunTimeCell), "0:23");
   ASSERT_TRUE(catalogue.setSunMinute(7, std::nullopt)); // the sun never stands there that day
-  EXPECT_EQ(row.cells[kSunTimeCell], "");
+  EXPECT_EQ(row.cell(kSunTimeCell), "");
   EXPECT_FALSE(row.angles.sunTimeOfDay());
 
   const SatelliteEntry before = catalogue.row(8);
   for (int id : {180, -1}) {
-    EXPECT_FALSE(catalogue.setLookAngles(id, {1, 1, 1}, '.')) << id;
+    EXPECT_FALSE(catalogue.setLookAngles(id, {1, 1, 1})) << id;
     EXPECT_FALSE(catalogue.setSunMinute(id, 1)) << id;
   }
-  EXPECT_EQ(catalogue.row(8).cells, before.cells);
+  EXPECT_EQ(catalogue.row(8).angles, before.angles);
   EXPECT_EQ(catalogue.find(180), nullptr);
   EXPECT_EQ(catalogue.idAt(180), -1);
   EXPECT_EQ(catalogue.displayRowOf(-1), -1);

@@ -78,19 +78,19 @@ TEST(CatalogueSort, NumericColumnSortsStablyAndReversesOnASecondClick) {
 TEST(CatalogueSort, AnglesSortByTheirNumbersWhateverTheSeparator) {
   SatelliteCatalogue catalogue;
   for (int id = 0; id < catalogue.rowCount(); ++id)
-    catalogue.setLookAngles(id, {200, 0, 0}, ',');
-  catalogue.setLookAngles(10, {10.5, 0, 0}, ',');
-  catalogue.setLookAngles(20, {9.75, 0, 0}, ',');
-  catalogue.setLookAngles(30, {-19.56, 0, 0}, ',');
+    catalogue.setLookAngles(id, {200, 0, 0});
+  catalogue.setLookAngles(10, {10.5, 0, 0});
+  catalogue.setLookAngles(20, {9.75, 0, 0});
+  catalogue.setLookAngles(30, {-19.56, 0, 0});
   catalogue.sortByHeader(4, ',');
   EXPECT_EQ(firstIds(catalogue, 5), (std::vector<int>{30, 20, 10, 0, 1}));
 }
 
 TEST(CatalogueSort, RotationAndSunTimeSortAsTextAndViewAsAllEqual) {
   SatelliteCatalogue catalogue;
-  catalogue.setLookAngles(5, {0, 0, 21.91}, '.');
-  catalogue.setLookAngles(6, {0, 0, -0.74}, '.');
-  catalogue.setLookAngles(7, {0, 0, 100}, '.');
+  catalogue.setLookAngles(5, {0, 0, 21.91});
+  catalogue.setLookAngles(6, {0, 0, -0.74});
+  catalogue.setLookAngles(7, {0, 0, 100});
   catalogue.sortByHeader(8, '.');
   const std::vector<int> &order = catalogue.displayOrder();
   EXPECT_EQ(order.front(), 6);

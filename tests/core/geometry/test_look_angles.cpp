@@ -103,9 +103,6 @@ TEST(LookAngles, DegenerateSitesAndPositionsHaveDefinedValues) {
   };
   for (const FieldCase &c : fieldCases) {
     SatelliteEntry row;
-    row.cells[kHemisphereCell] = c.hemisphere;
-    row.cells[kDegreesCell] = c.degrees;
-    row.cells[kTenthsCell] = c.tenths;
     row.position = *OrbitalPosition::parse(std::string(c.degrees) + "." + c.tenths + c.hemisphere);
     RecalculationInput in;
     in.site = c.fields;
@@ -157,14 +154,14 @@ TEST(LookAngles, RowsAndCellTexts) {
 TEST(LookAngles, RecalculationFillsEveryRowWhateverTheListOrder) {
   SatelliteCatalogue catalogue;
   catalogue.sortByHeader(0, '.'); // re-sorted by name: cells must still land on their own rows
-  const std::vector<LookAngles> angles = applyLookAngles(catalogue, kDefaultSite, ',');
+  const std::vector<LookAngles> angles = applyLookAngles(catalogue, kDefaultSite);
   ASSERT_EQ(angles.size(), 180u);
   EXPECT_EQ(angles[41].rotation, 21.91);
-  EXPECT_EQ(catalogue.row(41).cells[kAzimuthCell], "137,09");
-  EXPECT_EQ(catalogue.row(41).cells[kElevationCell], "17,33");
-  EXPECT_EQ(catalogue.row(41).cells[kRotationCell], "21,91");
-  EXPECT_EQ(catalogue.row(20).cells[kAzimuthCell], "181,35");    // 36.0 E
-  EXPECT_EQ(catalogue.row(151).cells[kElevationCell], "-30,74"); // 99.0 W
+  EXPECT_EQ(catalogue.row(41).cell(kAzimuthCell, ','), "137,09");
+  EXPECT_EQ(catalogue.row(41).cell(kElevationCell, ','), "17,33");
+  EXPECT_EQ(catalogue.row(41).cell(kRotationCell, ','), "21,91");
+  EXPECT_EQ(catalogue.row(20).cell(kAzimuthCell, ','), "181,35");    // 36.0 E
+  EXPECT_EQ(catalogue.row(151).cell(kElevationCell, ','), "-30,74"); // 99.0 W
 }
 
 // The catalogue's look angles all at once give exactly what the formulas give

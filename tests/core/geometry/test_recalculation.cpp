@@ -31,12 +31,12 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   const RecalculationResult r = recalculate(catalogue, *sun, defaultSite());
 
   const SatelliteEntry &w4 = catalogue.row(20); // 36.0 E
-  EXPECT_EQ(w4.cells[kAzimuthCell], "181.35");
-  EXPECT_EQ(w4.cells[kElevationCell], "25.37");
-  EXPECT_EQ(w4.cells[kRotationCell], "-0.74");
+  EXPECT_EQ(w4.cell(kAzimuthCell), "181.35");
+  EXPECT_EQ(w4.cell(kElevationCell), "25.37");
+  EXPECT_EQ(w4.cell(kRotationCell), "-0.74");
   const SatelliteEntry &abs1 = catalogue.row(41); // 75.0 E
-  EXPECT_EQ(abs1.cells[kAzimuthCell], "137.09");
-  EXPECT_EQ(abs1.cells[kRotationCell], "21.91");
+  EXPECT_EQ(abs1.cell(kAzimuthCell), "137.09");
+  EXPECT_EQ(abs1.cell(kRotationCell), "21.91");
 
   ASSERT_TRUE(r.sunrise && r.sunset);
   EXPECT_NEAR(*r.sunrise * 86400, 6 * 3600 + 41 * 60 + 49.4, 0.06);
@@ -48,8 +48,8 @@ TEST(Recalculation, FillsEveryRowAndTheSunValues) {
   // Every row's sun time is the search's answer for its rounded azimuth.
   const SiteLocation site = siteLocation(defaultSite().site);
   for (const SatelliteEntry &row : catalogue.rows()) {
-    const auto at = sunAzimuthTime(std::stold(row.cells[kAzimuthCell]), DateTime::fromCivil(2009, 3, 17), site, 3);
-    EXPECT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "") << row.name;
+    const auto at = sunAzimuthTime(std::stold(row.cell(kAzimuthCell)), DateTime::fromCivil(2009, 3, 17), site, 3);
+    EXPECT_EQ(row.cell(kSunTimeCell), at ? sunTimeCellText(*at) : "") << row.name;
   }
 }
 
@@ -83,8 +83,8 @@ TEST(Recalculation, SunTimeCellsEqualThePlainScanOnRandomSites) {
     const RecalculationResult r = recalculate(catalogue, sun, in);
     const sun_test::DirectSunDay direct(in.date.days(), r.site, r.zone);
     for (const SatelliteEntry &row : catalogue.rows()) {
-      const auto at = direct.azimuthTime(std::stod(row.cells[kAzimuthCell]));
-      ASSERT_EQ(row.cells[kSunTimeCell], at ? sunTimeCellText(*at) : "")
+      const auto at = direct.azimuthTime(std::stod(row.cell(kAzimuthCell)));
+      ASSERT_EQ(row.cell(kSunTimeCell), at ? sunTimeCellText(*at) : "")
           << row.name << " at " << in.site.latitudeDegrees << ":" << in.site.latitudeMinutes
           << (in.site.south ? "S " : "N ") << in.site.longitudeDegrees << ":" << in.site.longitudeMinutes
           << (in.site.west ? "W" : "E") << " zone " << r.zone << " day " << in.date.days();
@@ -147,10 +147,10 @@ TEST(Recalculation, RowNumbersAreWhatTheCellsShow) {
                                                     {kRotationCell, row.angles.rotation}};
       for (const auto &[cell, number] : angles) {
         long double shown = 0;
-        ASSERT_TRUE(parseNumber(row.cells[static_cast<std::size_t>(cell)], shown, in.separator)) << row.name;
-        ASSERT_EQ(number, shown) << row.name << " cell " << cell << " " << row.cells[static_cast<std::size_t>(cell)];
+        ASSERT_TRUE(parseNumber(row.cell(cell, in.separator), shown, in.separator)) << row.name;
+        ASSERT_EQ(number, shown) << row.name << " cell " << cell << " " << row.cell(cell, in.separator);
       }
-      ASSERT_EQ(row.cells[kSunTimeCell], row.angles.sunMinute ? sunTimeCellText(*row.angles.sunTimeOfDay()) : "")
+      ASSERT_EQ(row.cell(kSunTimeCell), row.angles.sunMinute ? sunTimeCellText(*row.angles.sunTimeOfDay()) : "")
           << row.name;
     }
   }
@@ -171,9 +171,9 @@ TEST(Recalculation, SouthernSiteUsesTheSelectorAndTheMendedSearch) {
   auto sun = std::make_unique<SunTime>(in.date, [](DateTime) { return -600; });
   recalculate(catalogue, *sun, in);
   const SatelliteEntry &optus = catalogue.row(85); // 156.0 E
-  EXPECT_EQ(optus.cells[kAzimuthCell], "8.57");
-  EXPECT_EQ(optus.cells[kSunTimeCell], "11:45");
-  EXPECT_EQ(catalogue.row(78).cells[kAzimuthCell], "-19.56"); // 140.0 E, no wrap
+  EXPECT_EQ(optus.cell(kAzimuthCell), "8.57");
+  EXPECT_EQ(optus.cell(kSunTimeCell), "11:45");
+  EXPECT_EQ(catalogue.row(78).cell(kAzimuthCell), "-19.56"); // 140.0 E, no wrap
 }
 
 TEST(Recalculation, PolarNightHasNoSunriseOrSunset) {

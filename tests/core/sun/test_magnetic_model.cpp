@@ -77,6 +77,37 @@ TEST(MagneticModel, MatchesThePublishedSheetOnTheEllipsoid) {
   }
 }
 
+// The horizontal intensity at a site is the published sheet's X and Y put
+// together, sqrt(X^2 + Y^2), on the ellipsoid; by it the model's zones: the
+// blackout zone below 2000 nT, the caution zone below 6000 nT. 80 N 0 E
+// (6523.2 nT) lies just outside them; the published row at 89 N 121 W
+// (1504.3 nT, 28 km up) inside the blackout zone.
+TEST(MagneticModel, HorizontalIntensityAndTheCompassZones) {
+  const struct {
+    double latitude, longitude, x, y;
+  } rows[] = {{80, 0, 6521.6, 145.9}, {0, 120, 39677.8, -109.6}, {-80, 240, 6117.5, 15751.9}};
+  for (const auto &v : rows) {
+    SCOPED_TRACE(testing::Message() << v.latitude << " " << v.longitude);
+    const auto h = magneticHorizontalIntensity(SiteLocation{v.latitude, v.longitude}, DateTime::fromCivil(2025, 1, 1));
+    ASSERT_TRUE(h);
+    EXPECT_NEAR(*h, std::hypot(v.x, v.y), 0.1);
+    EXPECT_EQ(compassZone(*h), CompassZone::Usable);
+  }
+  const auto polar = magneticField(89, -121, 28, 2025.0);
+  ASSERT_TRUE(polar);
+  EXPECT_NEAR(polar->horizontal, std::hypot(-255.388723, -1482.460628), 0.01);
+  EXPECT_EQ(compassZone(polar->horizontal), CompassZone::Blackout);
+
+  EXPECT_EQ(compassZone(1999.9), CompassZone::Blackout);
+  EXPECT_EQ(compassZone(2000), CompassZone::Caution);
+  EXPECT_EQ(compassZone(5999.9), CompassZone::Caution);
+  EXPECT_EQ(compassZone(6000), CompassZone::Usable);
+
+  // None where the field is none.
+  EXPECT_FALSE(magneticHorizontalIntensity(SiteLocation{90, 0}, DateTime::fromCivil(2026, 1, 1)));
+  EXPECT_FALSE(magneticHorizontalIntensity(SiteLocation{56.77, 37.13}, DateTime::fromCivil(2030, 1, 1)));
+}
+
 TEST(MagneticModel, NoValueOutsideTheModelYearsOrAtAPole) {
   EXPECT_FALSE(magneticField(56.77, 37.13, 0, 2024.9999));
   EXPECT_TRUE(magneticField(56.77, 37.13, 0, 2025.0));
