@@ -4,9 +4,16 @@
 
 #include "gui_support.h"
 
+#include "app/tabs/satellites_tab.h"
+#include "app/tabs/tuner_tab.h"
 #include "app/widgets/number_edit.h"
 
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QtTest>
+
+#include <cstdio>
+#include <fstream>
 
 using namespace korvane;
 
@@ -43,6 +50,41 @@ class KeystrokeBench : public QObject {
 private slots:
   void latitudeMinuteKeystrokeToRepaint() { keystrokes(false); }
   void latitudeMinuteKeystrokeWithEventLoop() { keystrokes(true); }
+
+  // A receiver's list of almost 16 MiB, the most a list may hold (an
+  // attribute of `&` without `;`, the reader's worst case) imported from the Tuner tab: the largest gap
+  // between two ticks of a 5 ms timer on the window's thread while it is
+  // read, and the import's whole time.
+  void eventLoopWhileA16MiBListImports() {
+    test::WindowFixture f;
+    f.show();
+    settle();
+    const std::filesystem::path list = f.program.path() / "hostile.xml";
+    {
+      std::ofstream out(list, std::ios::binary);
+      out << "<satellites>\n<sat name=\"x\" flags=\"0\" position=\"130\">\n<transponder frequency=\"";
+      out << std::string((16 << 20) - 200, '&') << "\"/>\n</sat>\n</satellites>\n";
+    }
+    f.listFiles.file = list.string();
+    f.window().satellitesTab()->selectRow(10);
+    TunerTab *tuner = f.window().tunerTab();
+    QTimer tick;
+    QElapsedTimer sinceTick, whole;
+    qint64 largestGapMs = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      largestGapMs = std::max(largestGapMs, sinceTick.restart());
+    });
+    tick.start(5);
+    sinceTick.start();
+    whole.start();
+    f.find<QPushButton>("ImportFromFile")->click();
+    QVERIFY2(tuner->importRunning(), f.messages.shown.empty() ? "no import" : f.messages.shown.back().text.c_str());
+    QVERIFY(QTest::qWaitFor([&] { return !tuner->importRunning(); }, 60000));
+    largestGapMs = std::max(largestGapMs, sinceTick.elapsed());
+    std::printf("16 MiB list imported in %lld ms; the window's largest gap between two ticks: %lld ms (%s)\n",
+                static_cast<long long>(whole.elapsed()), static_cast<long long>(largestGapMs),
+                f.messages.shown.empty() ? "no message" : f.messages.shown.back().text.substr(0, 80).c_str());
+  }
 };
 
 QTEST_MAIN(KeystrokeBench)

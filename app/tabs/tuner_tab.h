@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -258,8 +259,22 @@ private:
   // written into the satellite's transponder file. False when the file
   // could not be written (the message has been shown).
   bool storeImportedRows(const SatelliteEntry &satellite, const std::vector<Transponder> &rows, unsigned generation);
-  // Rows of another program's list: stored, and what was left out told.
-  void storeListRows(const Result<ImportedRows> &read, const QString &source);
+  // What reading another program's list on a thread of the pool gives back:
+  // the rows, or why the file is no list (in words made there).
+  struct ListImport {
+    std::optional<std::string> problem; // the file cannot be read, or is no list the program reads
+    std::optional<Result<ImportedRows>> read;
+  };
+  // Reads a list off the window's thread (`work` runs on the pool): the
+  // buttons wait, the status bar says what is read, Esc drops the result;
+  // then the rows are stored for `satellite` as storeListRows says.
+  void startListImport(std::function<ListImport()> work, const QString &source);
+  void finishListImport(const ListImport &done, const QString &source, const SatelliteEntry &satellite,
+                        unsigned generation);
+  // Rows of another program's list: stored for `satellite` (shown while the
+  // grid still shows `generation`), and what was left out told.
+  void storeListRows(const Result<ImportedRows> &read, const QString &source, const SatelliteEntry &satellite,
+                     unsigned generation);
 
   AppContext &context_;
   SettingsStore *store_ = nullptr; // where the settings are kept, once restored
@@ -290,6 +305,7 @@ private:
   std::optional<std::string> shownPosition_;
   std::optional<FileStamp> shownStamp_;
   bool importing_ = false;
+  bool listImportCancelled_ = false; // Esc while a list is read: its rows are dropped
   bool shutDown_ = false;
   bool tickPending_ = false;
   unsigned meterGeneration_ = 0; // counts the polling's stops

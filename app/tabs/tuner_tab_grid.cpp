@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -490,23 +493,24 @@ void TunerTab::importFromFileClicked() {
     return;
   lastListFolder_ = QFileInfo(QString::fromStdString(*file)).absolutePath().toStdString();
   const QString shown = QString::fromStdString(*file);
-  // The kind of list is told by what the file holds, whatever its name.
-  const FileRead head = readBoundedFile(*file, kMaxTransponderListBytes);
-  const auto format = head.ok() ? guessListFormat(head.bytes) : std::nullopt;
-  if (!head.ok()) {
-    context_.messages->error(cannotReadMessage(*file, head, kMaxTransponderListBytes), errorCaption());
-    return;
-  }
-  if (!format) {
-    context_.messages->error(tr("%1 is no transponder list the program reads: a DVB scan table (dvbv5), a "
-                                "receiver's satellites.xml or a VDR channels.conf.")
-                                 .arg(shown)
-                                 .toStdString(),
-                             errorCaption());
-    return;
-  }
   const auto position = positionOfCode(positionCode(*satellite_));
-  storeListRows(importTransponderLists(*format, {*file}, position.value_or(0)), shown);
+  const std::string notAList = tr("%1 is no transponder list the program reads: a DVB scan table (dvbv5), a "
+                                  "receiver's satellites.xml or a VDR channels.conf.")
+                                   .arg(shown)
+                                   .toStdString();
+  // The kind of list is told by what the file holds, whatever its name; a
+  // long list is read while the window goes on.
+  startListImport(
+      [path = *file, position, notAList]() -> ListImport {
+        const FileRead head = readBoundedFile(path, kMaxTransponderListBytes);
+        if (!head.ok())
+          return {cannotReadMessage(path, head, kMaxTransponderListBytes), std::nullopt};
+        const auto format = guessListFormat(head.bytes);
+        if (!format)
+          return {notAList, std::nullopt};
+        return {std::nullopt, importTransponderLists(*format, {path}, position.value_or(0))};
+      },
+      shown);
 }
 
 void TunerTab::importFromSystemTablesClicked() {
@@ -517,11 +521,64 @@ void TunerTab::importFromSystemTablesClicked() {
     return;
   }
   const auto position = positionOfCode(positionCode(*satellite_));
-  storeListRows(importScanTables(scanTableFolder_, position.value_or(0)), tr("the system's scan tables"));
+  startListImport(
+      [folder = scanTableFolder_, position]() -> ListImport {
+        return {std::nullopt, importScanTables(folder, position.value_or(0))};
+      },
+      tr("the system's scan tables"));
 }
 
-void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &source) {
+void TunerTab::startListImport(std::function<ListImport()> work, const QString &source) {
   const SatelliteEntry satellite = *satellite_;
+  const unsigned generation = model_->generation();
+  importing_ = true;
+  listImportCancelled_ = false;
+  // Neither another import nor a scan over the rows while the list is read.
+  for (QPushButton *button : {importFromFile_, importFromSystemTables_, siteTranspondersButton_, scanButton_})
+    button->setEnabled(false);
+  emit statusPanelText(2, tr("Reading %1").arg(source));
+  // Escape drops what is read; the grid and the file stay as they were.
+  importEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+  importEscape_->setContext(Qt::WindowShortcut);
+  connect(importEscape_, &QShortcut::activated, this, [this] {
+    listImportCancelled_ = true;
+    emit statusPanelText(2, tr("Cancelled"));
+  });
+  auto promise = std::make_shared<QPromise<ListImport>>();
+  auto *watcher = new QFutureWatcher<ListImport>(this);
+  connect(watcher, &QFutureWatcher<ListImport>::finished, this, [this, watcher, source, satellite, generation] {
+    watcher->deleteLater();
+    finishListImport(watcher->result(), source, satellite, generation);
+  });
+  promise->start();
+  watcher->setFuture(promise->future());
+  // The work holds only its own copies: the tab may be gone when it ends.
+  QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+    promise->addResult(work());
+    promise->finish();
+  });
+}
+
+void TunerTab::finishListImport(const ListImport &done, const QString &source, const SatelliteEntry &satellite,
+                                unsigned generation) {
+  importing_ = false;
+  delete importEscape_.data();
+  importFromFile_->setEnabled(true);
+  importFromSystemTables_->setEnabled(QDir(QString::fromStdString(scanTableFolder_)).exists());
+  siteTranspondersButton_->setEnabled(true);
+  scanButton_->setEnabled(true);
+  if (shutDown_ || std::exchange(listImportCancelled_, false))
+    return;
+  emit statusPanelText(2, tr("Done"));
+  if (done.problem) {
+    context_.messages->error(*done.problem, errorCaption());
+    return;
+  }
+  storeListRows(*done.read, source, satellite, generation);
+}
+
+void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &source, const SatelliteEntry &satellite,
+                             unsigned generation) {
   // What was left out is told with the rows or with the failure, the first
   // few by name.
   constexpr size_t kMostNamed = 8;
@@ -538,7 +595,7 @@ void TunerTab::storeListRows(const Result<ImportedRows> &read, const QString &so
     context_.messages->error(read.error, errorCaption()); // the grid and the file stay as they were
     return;
   }
-  if (!storeImportedRows(satellite, read->rows, model_->generation()))
+  if (!storeImportedRows(satellite, read->rows, generation))
     return;
   emit statusMessage(tr("Transponders of %1 taken from %2: %3")
                          .arg(QString::fromStdString(satellite.name), source)

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -642,6 +643,14 @@ private slots:
     const SatelliteEntry satellite = hotBird("http://127.0.0.1:9/hotbird.html");
     f.tab->setSatellite(&satellite);
     const fs::path file = f.program.path() / "0130.ini";
+    // A list is read off the window's thread: the click returns while it is
+    // read, and the buttons wait for it.
+    const auto importAndWait = [&](const char *button) {
+      f.find<QPushButton>(button)->click();
+      QVERIFY(f.tab->importRunning());
+      QVERIFY(!f.find<QPushButton>("Button16")->isEnabled());
+      QTRY_VERIFY(!f.tab->importRunning());
+    };
 
     // A cancelled dialog changes nothing.
     f.find<QPushButton>("ImportFromFile")->click();
@@ -656,7 +665,7 @@ private slots:
                           "Far;T:11000:HC56M2O35S0:S19.2E:27500:5:6:0:0:3:1:1:0\n"
                           "Odd;T:12015000:HC23M5O35S1:S13.0E:29900:7:8:0:0:4:1:1:0\n");
     picks.file = conf.string();
-    f.find<QPushButton>("ImportFromFile")->click();
+    importAndWait("ImportFromFile");
     QCOMPARE(f.rows(), std::vector<Transponder>{row(11727, "V", 27500, "34")});
     QCOMPARE(*loadTransponderFile(file.string()), f.rows());
     QCOMPARE(f.messages.shown.size(), size_t(1));
@@ -667,7 +676,7 @@ private slots:
     const std::string kept = test::readFile(file);
     test::writeFile(conf, "just some words\n");
     f.messages.shown.clear();
-    f.find<QPushButton>("ImportFromFile")->click();
+    importAndWait("ImportFromFile");
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].kind, std::string("error"));
     QCOMPARE(test::readFile(file), kept);
@@ -678,7 +687,7 @@ private slots:
     // the message box as they are; the file stays.
     test::writeFile(conf, "<satellites>\n<sat name=\"x\" position=\"130\">\n<transponder frequency=\"1");
     f.messages.shown.clear();
-    f.find<QPushButton>("ImportFromFile")->click();
+    importAndWait("ImportFromFile");
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, std::string("Cannot read my list.txt: the markup breaks off at line 3"));
     QCOMPARE(test::readFile(file), kept);
@@ -697,8 +706,18 @@ private slots:
                                            "\tPOLARIZATION = VERTICAL\n\tSYMBOL_RATE = 27500000\n");
     f.tab->setScanTableFolder(tables.string());
     QVERIFY(f.find<QPushButton>("ImportFromSystemTables")->isEnabled());
+    // Esc while they are read drops what was read: the grid and the file stay.
     f.messages.shown.clear();
     f.find<QPushButton>("ImportFromSystemTables")->click();
+    QVERIFY(f.tab->importRunning());
+    const QList<QShortcut *> escapes = f.tab->window()->findChildren<QShortcut *>();
+    QVERIFY(!escapes.isEmpty());
+    emit escapes.back()->activated();
+    QTRY_VERIFY(!f.tab->importRunning());
+    QCOMPARE(f.rows().size(), size_t(1));
+    QCOMPARE(test::readFile(file), kept);
+    QVERIFY(f.messages.shown.empty());
+    importAndWait("ImportFromSystemTables");
     QVERIFY(f.messages.shown.empty());
     const std::vector<Transponder> merged{row(10971, "H", 29700, "23"), row(12015, "H", 29900, "34,S2")};
     QCOMPARE(f.rows(), merged);
