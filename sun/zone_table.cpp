@@ -1,5 +1,7 @@
 #include "sun/zone_table.h"
 
+#include "common/bounded_file.h"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -52,10 +54,15 @@ std::optional<double> angle(std::string_view s, std::size_t degreeDigits) {
   return s[0] == '-' ? -a : a;
 }
 
+// The tz database's lists are a few hundred kilobytes; one far larger, or
+// anything that is not a plain file (a named pipe would wait for ever), is
+// not read.
+constexpr std::size_t kMaxZoneListBytes = 8 * 1024 * 1024;
+
 std::string readText(const std::string &path, bool &ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return ok ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+  FileRead read = readBoundedFile(path, kMaxZoneListBytes);
+  ok = read.ok();
+  return ok ? std::move(read.bytes) : std::string();
 }
 
 // The city table's names of the countries the tz database names otherwise.

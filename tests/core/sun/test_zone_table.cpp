@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace korvane;
 
@@ -112,4 +116,16 @@ TEST(ZoneTable, TheSystemListsKnowEveryCountryOfTheCityTable) {
     const double lonWest = parseCityCoordinate(row->longitude)->value();
     EXPECT_EQ(zoneOfPlace(*t, row->country, lat, -lonWest), std::optional<std::string>(r.zone)) << r.city;
   }
+}
+
+// A list that is no plain file (a named pipe in the tz folder) is not read,
+// and reading does not wait for a writer that never comes.
+TEST(ZoneTable, AListThatIsNoFileIsRefusedWithoutWaiting) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("korvane-zones-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char *name : {"zone1970.tab", "iso3166.tab"})
+    ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+  EXPECT_EQ(readZoneTables(folder.string() + "/"), std::nullopt);
+  std::filesystem::remove_all(folder);
 }
