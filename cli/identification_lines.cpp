@@ -31,6 +31,12 @@ std::vector<std::string> identificationLines(const ts::Identification &r, const 
   add("position_source", positionSourceText(r.source));
   if (r.entriesDisagree)
     add("nit_entries_disagree", "yes");
+  if (r.tablesDisagree()) {
+    std::string positions;
+    for (const int p : r.disagreeingPositions)
+      positions += (positions.empty() ? "" : ",") + ts::positionText(p);
+    add("nit_tables_disagree", positions);
+  }
   add("network_id", orNone(r.networkId));
   add("network_name", r.networkName.empty() ? "none" : terminalLine(r.networkName));
   add("original_network_id", orNone(r.originalNetworkId));

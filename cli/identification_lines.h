@@ -1,7 +1,8 @@
 #pragma once
 // What `korvane identify` prints of an identification: one `key: value` line
 // each, `none` for what the tables did not say; the texts of the stream are
-// made safe for a terminal.
+// made safe for a terminal. Network tables that disagree add
+// `nit_tables_disagree:` with the positions they name.
 
 #include "geometry/orbital_position.h"
 #include "geometry/satellite_catalogue.h"

@@ -48,9 +48,11 @@ void describeSatellite(const IdentifySession &identify, phone::MeterReading &rea
     reading.satellite = QStringLiteral("Identifying...");
     reading.satelliteState = phone::SatelliteState::Identifying;
   } else if (identify.state() == IdentifySession::State::Finished) {
-    reading.satellite = identify.noNetworkInformation()
-                            ? QStringLiteral("No network information on this transponder")
-                            : QStringLiteral("The transponder's tables name no orbital position");
+    // Why no satellite was named, in the identification's own words.
+    QString why = QString::fromStdString(identify.reason());
+    if (why.isEmpty())
+      why = QStringLiteral("the transponder's tables name no orbital position");
+    reading.satellite = why.left(1).toUpper() + why.mid(1);
     reading.satelliteState = phone::SatelliteState::Found;
   }
 }

@@ -6,11 +6,18 @@
 // and the providers of its services. Without such a descriptor, the
 // original_network_id may give a probable position (original_network_ids.h).
 // The tables of other networks (NIT other) never set the position.
+//
+// A stream may carry more than one NIT actual: tables of two network ids,
+// two tables that take turns with their versions, or sections with the same
+// numbers and other contents. Each is held as a table of its own, and when
+// they name different satellites for this stream there is no position but
+// a disagreement, whatever came first.
 
 #include "ts/psi_tables.h"
 
 #include <bitset>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <span>
@@ -40,15 +47,23 @@ struct Identification {
   std::optional<uint16_t> transportStreamId;
   std::optional<SatelliteDelivery> delivery; // this stream's entry in the NIT actual
   std::vector<std::string> providers;        // distinct, in the SDT's order, at most 5
+  // Empty, or the positions of different satellites that the NIT actual
+  // tables of this stream name for it, in the order the tables came: the
+  // tables disagree, and no position is given.
+  std::vector<int> disagreeingPositions;
 
   bool patSeen = false;
   bool nitSeen = false;     // a section of the NIT actual
   bool sdtSeen = false;     // a section of the SDT actual
-  bool nitComplete = false; // every section of the NIT actual's current version
+  bool nitComplete = false; // every section of each NIT actual's current version
   bool sdtComplete = false;
+  // Every section of each NIT actual came a second time: the PID has come
+  // round once, so another table on it would have shown by now.
+  bool nitRepeated = false;
 
-  // Both tables whole: nothing more will come.
-  bool complete() const { return nitComplete && sdtComplete; }
+  // Both tables whole and the NIT come round: nothing more will come.
+  bool complete() const { return nitComplete && nitRepeated && sdtComplete; }
+  bool tablesDisagree() const { return !disagreeingPositions.empty(); }
   bool operator==(const Identification &) const = default;
 };
 
@@ -67,7 +82,47 @@ public:
   const std::string &lastError() const { return lastError_; }
   uint64_t unreadableSections() const { return unreadable_; }
 
+  // At most this many NIT actual tables are held at once; sections that
+  // would start another are passed over.
+  static constexpr size_t kMostNitTables = 4;
+
 private:
+  // One NIT actual as held: the sections of one version, by number, each
+  // with its CRC (which tells a repetition from another section with the
+  // same numbers), and what its entries say, worked out when it changes.
+  struct NitTable {
+    struct Held {
+      uint32_t crc = 0;
+      bool repeated = false;
+      NitSection content;
+    };
+    NitTable() = default;
+    NitTable(const NitTable &) = delete; // `own` points into sections
+    NitTable &operator=(const NitTable &) = delete;
+
+    uint16_t networkId = 0;
+    uint8_t version = 0;
+    uint8_t lastSection = 0;
+    // The version this network's table had before this one replaced it.
+    std::optional<uint8_t> previousVersion;
+    std::map<uint8_t, Held> sections;
+    std::optional<std::string> networkName;
+    std::optional<int> mostNamed; // the position most entries name, the first of equals
+    bool entriesDisagree = false;
+
+    bool complete() const { return sections.size() == size_t(lastSection) + 1; }
+    bool repeated() const;
+    void derive();
+    // The first entry of the stream `streamId`, or null; looked up again
+    // only when the table or the id has changed since.
+    const NitTransport *ownEntry(std::optional<uint16_t> streamId);
+
+  private:
+    bool ownLookedUp = false;
+    std::optional<uint16_t> ownFor;
+    const NitTransport *own = nullptr;
+  };
+
   // The sections of one table's current version, by section number.
   template <class T> struct Table {
     std::optional<uint16_t> extension;
@@ -79,10 +134,12 @@ private:
     bool take(const SectionHeader &h, T content);
   };
 
+  // Places a NIT actual section; true when a table changed.
+  bool takeNit(const SectionHeader &h, uint32_t crc, NitSection content);
   void recompute();
 
   std::optional<uint16_t> patStreamId_;
-  Table<NitSection> nit_;
+  std::list<NitTable> nits_; // in the order the tables came; a list, so none moves
   Table<SdtSection> sdt_;
   Identification result_;
   uint64_t revision_ = 0;

@@ -68,7 +68,7 @@ std::span<const uint8_t> SectionAssembler::continueSection(std::span<const uint8
   if (expected == 0)
     return bytes;
   if (expected - kSectionHeader > kMostSectionLength) {
-    ++counts_.malformed;
+    ++counts_.tooLong;
     drop("a section_length of " + std::to_string(expected - kSectionHeader) + ", more than 1021");
     return {}; // where the next section starts cannot be known
   }

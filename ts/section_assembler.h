@@ -26,7 +26,8 @@ struct SectionCounts {
   uint64_t sections = 0;     // whole sections with a good CRC handed on
   uint64_t crcErrors = 0;    // whole sections dropped for their CRC
   uint64_t gaps = 0;         // continuity jumps (a packet lost)
-  uint64_t malformed = 0;    // pointer or length that cannot be, section dropped
+  uint64_t tooLong = 0;      // a section_length over 1021, section dropped
+  uint64_t malformed = 0;    // a pointer or an end that cannot be, section dropped
   uint64_t errorPackets = 0; // packets flagged by the demodulator, dropped
 };
 

@@ -1,9 +1,24 @@
 #include "ts/stream_reader.h"
 
+#include <vector>
+
 namespace korvane::ts {
 namespace {
 
 bool readPid(uint16_t pid) { return pid == kPatPid || pid == kNitPid || pid == kSdtPid; }
+
+// "1 section", "12 sections".
+std::string counted(uint64_t n, const std::string &noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// "what: a, b": the parts that are there; empty when none is.
+std::string listed(const std::string &what, const std::vector<std::string> &parts) {
+  std::string out;
+  for (const std::string &part : parts)
+    out += (out.empty() ? what + ": " : ", ") + part;
+  return out;
+}
 
 } // namespace
 
@@ -26,8 +41,10 @@ void StreamReader::takeSection(uint16_t pid, std::span<const uint8_t> section) {
 
 void StreamReader::noteProblems(const SectionAssembler &a, const SectionCounts &before) {
   const SectionCounts &now = a.counts();
-  if (now.crcErrors != before.crcErrors || now.gaps != before.gaps || now.malformed != before.malformed ||
-      now.errorPackets != before.errorPackets)
+  if (now.malformed != before.malformed)
+    lastMalformed_ = a.lastError();
+  if (now.crcErrors != before.crcErrors || now.gaps != before.gaps || now.tooLong != before.tooLong ||
+      now.malformed != before.malformed || now.errorPackets != before.errorPackets)
     lastProblem_ = a.lastError();
 }
 
@@ -43,8 +60,10 @@ void StreamReader::feedPackets(int source, std::span<const uint8_t> bytes) {
     a.addPacket(packet, [&](std::span<const uint8_t> section) { takeSection(packet.pid, section); });
     noteProblems(a, before);
   });
-  if (splitter.counts().badPackets != bad)
+  if (splitter.counts().badPackets != bad) {
     lastProblem_ = splitter.lastError();
+    lastBadPacket_ = splitter.lastError();
+  }
 }
 
 void StreamReader::feedPayload(int source, uint16_t pid, std::span<const uint8_t> payload) {
@@ -63,6 +82,8 @@ void StreamReader::reset() {
   identifier_.reset();
   bytes_ = 0;
   lastProblem_.clear();
+  lastMalformed_.clear();
+  lastBadPacket_.clear();
 }
 
 ReaderCounts StreamReader::counts() const {
@@ -77,10 +98,39 @@ ReaderCounts StreamReader::counts() const {
     c.sections += a.counts().sections;
     c.crcErrors += a.counts().crcErrors;
     c.gaps += a.counts().gaps;
+    c.tooLong += a.counts().tooLong;
     c.malformed += a.counts().malformed;
+    c.errorPackets += a.counts().errorPackets;
   }
   c.unreadableSections = identifier_.unreadableSections();
   return c;
+}
+
+std::string StreamReader::damage() const {
+  const ReaderCounts c = counts();
+  std::vector<std::string> tables;
+  if (c.crcErrors > 0)
+    tables.push_back("CRC failures on " + counted(c.crcErrors, "section"));
+  if (c.tooLong > 0)
+    tables.push_back(counted(c.tooLong, "section") + " with a section_length over 1021");
+  if (c.malformed > 0)
+    tables.push_back(counted(c.malformed, "malformed section") + " (" + lastMalformed_ + ")");
+  if (c.unreadableSections > 0)
+    tables.push_back(counted(c.unreadableSections, "unreadable section") + " (" + identifier_.lastError() + ")");
+  std::vector<std::string> lost;
+  if (c.gaps > 0)
+    lost.push_back(counted(c.gaps, "jump") + " of the continuity counter");
+  std::vector<std::string> damaged;
+  if (c.errorPackets > 0)
+    damaged.push_back(std::to_string(c.errorPackets) + " flagged by the demodulator");
+  if (c.badPackets > 0)
+    damaged.push_back(std::to_string(c.badPackets) + " unreadable (" + lastBadPacket_ + ")");
+  std::string out;
+  for (const std::string &part :
+       {listed("tables damaged", tables), listed("packets lost", lost), listed("packets damaged", damaged)})
+    if (!part.empty())
+      out += (out.empty() ? "" : "; ") + part;
+  return out;
 }
 
 } // namespace korvane::ts

@@ -25,9 +25,11 @@ struct ReaderCounts {
   uint64_t packets = 0;
   uint64_t skippedBytes = 0; // passed over to find packet boundaries
   uint64_t badPackets = 0;
-  uint64_t sections = 0; // good sections of the three PIDs
+  uint64_t errorPackets = 0; // flagged by the demodulator
+  uint64_t sections = 0;     // good sections of the three PIDs
   uint64_t crcErrors = 0;
-  uint64_t gaps = 0;
+  uint64_t gaps = 0; // continuity jumps: packets lost
+  uint64_t tooLong = 0;
   uint64_t malformed = 0;
   uint64_t unreadableSections = 0; // good CRC, but not a table that can be read
 };
@@ -46,6 +48,10 @@ public:
   ReaderCounts counts() const;
   // The latest thing that was wrong, in words; empty when nothing was.
   const std::string &lastProblem() const { return lastProblem_; }
+  // Every kind of damage met, with how often, in words: "tables damaged:
+  // CRC failures on 12 sections; packets lost: 3 jumps of the continuity
+  // counter". Empty when the stream came whole.
+  std::string damage() const;
 
 private:
   SectionAssembler &assembler(int source, uint16_t pid);
@@ -57,6 +63,9 @@ private:
   SatelliteIdentifier identifier_;
   uint64_t bytes_ = 0;
   std::string lastProblem_;
+  // The last reason of the kinds that have more than one.
+  std::string lastMalformed_;
+  std::string lastBadPacket_;
 };
 
 } // namespace korvane::ts

@@ -1,5 +1,6 @@
 #include "tuner/identify_session.h"
 
+#include <charconv>
 #include <mutex>
 #include <utility>
 
@@ -83,6 +84,22 @@ void unbindRoute(int route) {
   gRoutes[route] = Route{};
 }
 
+// "12", "0.8": seconds in as few digits as show them.
+std::string secondsText(double seconds) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+  return std::string(text, end);
+}
+
+// "0x0010".
+std::string pidText(uint16_t pid) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    text += kDigits[(pid >> shift) & 0xF];
+  return text;
+}
+
 // A delivery of at most one packet's payload (and less than a packet) is
 // taken for a card that hands over payloads without their headers.
 constexpr size_t kMostPayloadBytes = 184;
@@ -107,18 +124,18 @@ void IdentifySession::start(TunerDevice &device, double nowSeconds, double waitS
   reader_.reset();
   forms_.assign(kRoutes, Form::Unknown);
   identifiedAt_.reset();
-  refused_ = false;
+  refusedPids_.clear();
   device_ = &device;
   startedAt_ = nowSeconds;
   waitSeconds_ = waitSeconds;
   state_ = State::Identifying;
   for (const uint16_t pid : kPids) {
     const int route = bindRoute(inbox_.get(), pid);
-    if (route < 0)
-      break;
-    const int32_t handle = device.addFilter(pid, kCallbacks[route]);
+    const int32_t handle = route < 0 ? 0 : device.addFilter(pid, kCallbacks[route]);
     if (handle == 0) {
-      unbindRoute(route);
+      if (route >= 0)
+        unbindRoute(route);
+      refusedPids_.push_back(pid);
       continue;
     }
     {
@@ -127,10 +144,8 @@ void IdentifySession::start(TunerDevice &device, double nowSeconds, double waitS
     }
     filters_.push_back({route, handle});
   }
-  if (filters_.empty()) {
-    refused_ = true;
+  if (filters_.empty())
     finish();
-  }
 }
 
 void IdentifySession::stop() {
@@ -179,16 +194,40 @@ bool IdentifySession::poll(double nowSeconds) {
 }
 
 std::string IdentifySession::reason() const {
-  if (state_ != State::Finished || positionKnown())
+  const ts::Identification &r = result();
+  if (r.positionTenthsEast)
     return {};
-  if (refused_)
-    return "the device gave no filter for the PIDs of the network tables (0x0000, 0x0010, 0x0011)";
-  if (noNetworkInformation())
-    return "no network information on this transponder";
-  if (result().nitSeen)
-    return "the network information names no orbital position for this transponder";
-  return "no network information table came, and the original network id " +
-         std::to_string(result().originalNetworkId.value_or(0)) + " has no registered position";
+  if (r.tablesDisagree()) {
+    std::string named;
+    const size_t n = r.disagreeingPositions.size();
+    for (size_t i = 0; i < n; ++i)
+      named += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + ts::positionText(r.disagreeingPositions[i]);
+    return "the network tables disagree: " + named;
+  }
+  if (state_ != State::Finished)
+    return {};
+  if (refusedPids_.size() == kPids.size())
+    return "the device gives no filters for the network tables (PIDs 0x0000, 0x0010, 0x0011)";
+  std::string why;
+  const std::string damage = reader_.damage();
+  if (r.nitSeen && (r.nitComplete || damage.empty())) {
+    why = "the network information names no orbital position for this transponder";
+  } else if (!damage.empty()) {
+    why = damage;
+  } else {
+    why = "no network table within " + secondsText(waitSeconds_) + " s";
+    if (r.originalNetworkId)
+      why += ", and the original network id " + std::to_string(*r.originalNetworkId) + " has no registered position";
+    else if (reader_.counts().bytes == 0)
+      why += "; nothing came through the filters";
+  }
+  if (!refusedPids_.empty()) {
+    why +=
+        refusedPids_.size() == 1 ? "; the device gives no filter for PID " : "; the device gives no filters for PIDs ";
+    for (size_t i = 0; i < refusedPids_.size(); ++i)
+      why += (i == 0 ? "" : ", ") + pidText(refusedPids_[i]);
+  }
+  return why;
 }
 
 } // namespace korvane

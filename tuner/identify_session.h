@@ -2,9 +2,9 @@
 // The identification of the satellite after a tune: filters on the PIDs of
 // the program association (0x0000), network information (0x0010) and
 // service description (0x0011) tables, their deliveries read into the table
-// reader, and the end of the run once both tables are whole or 12 s have
-// passed. The filters are deleted at that end, at the next start and by
-// stop().
+// reader, and the end of the run once both tables are whole (and the NIT has
+// come round once more) or 12 s have passed. The filters are deleted at that
+// end, at the next start and by stop().
 //
 // Threads: the filter callbacks run on the plug-in's threads. They only copy
 // the bytes into the session's inbox under a lock (and may wake the reading
@@ -66,7 +66,10 @@ public:
   bool positionKnown() const { return result().positionTenthsEast.has_value(); }
   // When the position became known, on the clock of start() and poll().
   std::optional<double> identifiedAt() const { return identifiedAt_; }
-  // Why the run found no position, once it is finished without one.
+  // Why the run found no position, in words: once it is finished without
+  // one (the device's refusal, the damage the reader met, no network table
+  // in the wait, ...), and as soon as the network tables disagree. Empty
+  // while there is no reason yet, and once the position is known.
   std::string reason() const;
   // Whether neither a NIT nor an SDT of this transport stream came.
   bool noNetworkInformation() const { return !result().nitSeen && !result().sdtSeen; }
@@ -95,7 +98,7 @@ private:
   double startedAt_ = 0;
   double waitSeconds_ = kWaitSeconds;
   std::optional<double> identifiedAt_;
-  bool refused_ = false;
+  std::vector<uint16_t> refusedPids_; // the PIDs the device gave no filter for
 };
 
 } // namespace korvane

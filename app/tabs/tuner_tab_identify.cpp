@@ -1,8 +1,10 @@
 // The Tuner tab's identification line: after each tune the transport
 // stream's tables are read through the device's filters, and the line under
 // the gauges says which satellite the dish sees, in green when it is the one
-// chosen in the window and in amber when it is another. A match plays a short
-// chime once (with the sound on) and marks the moment on the signal history.
+// chosen in the window and in amber when it is another; without a position,
+// why (the tables damaged, none in the wait, tables that disagree, a device
+// that gives no filters). A match plays a short chime once (with the sound
+// on) and marks the moment on the signal history.
 
 #include "app/tabs/tuner_tab.h"
 
@@ -132,12 +134,12 @@ void TunerTab::showIdentification() {
       details << tr("The network's transport streams name several positions");
     for (const int id : rows)
       details << tr("Catalogue: %1").arg(QString::fromStdString(displayLabel(shippedCatalogue().row(id))));
+  } else if (const QString why = QString::fromStdString(session.reason()); !why.isEmpty()) {
+    // The session's own words (damage met, no table in the wait, tables
+    // that disagree, ...), as a sentence.
+    text = why.left(1).toUpper() + why.mid(1);
   } else if (session.state() == IdentifySession::State::Identifying) {
     text = tr("Identifying...");
-  } else if (session.noNetworkInformation()) {
-    text = tr("No network information on this transponder");
-  } else {
-    text = tr("The transponder's tables name no orbital position");
   }
   if (!r.networkName.empty() || r.networkId)
     details << tr("Network: %1 (id %2)")
@@ -166,7 +168,7 @@ void TunerTab::showIdentification() {
   phone::SatelliteState kind = phone::SatelliteState::Found;
   if (text.isEmpty())
     kind = phone::SatelliteState::None;
-  else if (session.state() == IdentifySession::State::Identifying && !r.positionTenthsEast)
+  else if (session.state() == IdentifySession::State::Identifying && !r.positionTenthsEast && session.reason().empty())
     kind = phone::SatelliteState::Identifying;
   else if (style == banner(kMatchColour))
     kind = phone::SatelliteState::Selected;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 using namespace korvane;
@@ -81,9 +82,64 @@ TEST(KorvaneIdentify, WithoutStreamsItEndsWithTheReason) {
   const std::vector<std::string> got = lines(r.out);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front(), "orbital_position: none");
-  EXPECT_EQ(got.back(), "reason: the device gave no filter for the PIDs of the network tables (0x0000, 0x0010, "
-                        "0x0011)");
+  EXPECT_EQ(got.back(), "reason: the device gives no filters for the network tables (PIDs 0x0000, 0x0010, 0x0011)");
   EXPECT_NE(r.err.find("korvane: no orbital position found"), std::string::npos) << r.err;
+}
+
+// Without a position, the reason names what was seen, on standard output and
+// in the error line, and the exit status is 1. The counts depend on how many
+// repetitions came in the wait.
+TEST(KorvaneIdentify, WithoutAPositionItSaysWhatItSaw) {
+  using ts_streams::Damage;
+  std::map<uint16_t, ts_streams::Bytes> stuffing;
+  for (const uint16_t pid : {0x00, 0x10, 0x11})
+    stuffing[pid] = ts_streams::stuffingPackets(pid);
+  const struct {
+    const char *name;
+    std::map<uint16_t, ts_streams::Bytes> streams;
+    const char *reason; // a regular expression
+  } cases[] = {
+      {"CRC failures", ts_streams::damagedStreams(Damage::CrcFailures),
+       R"(tables damaged: CRC failures on \d+ sections)"},
+      {"section_length", ts_streams::damagedStreams(Damage::SectionTooLong),
+       R"(tables damaged: \d+ sections with a section_length over 1021)"},
+      {"packets lost", ts_streams::damagedStreams(Damage::PacketsLost),
+       R"(packets lost: \d+ jumps of the continuity counter)"},
+      {"no table", stuffing, R"(no network table within 1 s)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramCopy copy;
+    writeStreams(copy, c.streams);
+    const KorvaneRun r = runKorvane(copy, {"identify", "--device", "Test", "--seconds", "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::vector<std::string> got = lines(r.out);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.front(), "orbital_position: none");
+    const std::string reason = got.back().substr(std::min(got.back().size(), std::string("reason: ").size()));
+    EXPECT_TRUE(got.back().starts_with("reason: ") && std::regex_match(reason, std::regex(c.reason))) << got.back();
+    EXPECT_NE(r.err.find("korvane: no orbital position found: " + reason + "\n"), std::string::npos) << r.err;
+  }
+}
+
+// Two network tables, one naming 19.2E and the other 13.0E for this stream,
+// taking turns: the answer is their disagreement (exit 1), whichever came
+// first, and not the original network id's registered position.
+TEST(KorvaneIdentify, NetworkTablesThatDisagreeAreListed) {
+  ProgramCopy copy;
+  writeStreams(copy, ts_streams::disagreeingStreams());
+  const KorvaneRun r = runKorvane(copy, {"identify", "--device", "Test", "--seconds", "5"});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> got = lines(r.out);
+  ASSERT_EQ(got.size(), 16u) << r.out;
+  EXPECT_EQ(got[0], "orbital_position: none");
+  EXPECT_EQ(got[1], "position_source: none");
+  EXPECT_EQ(got[2], "nit_tables_disagree: 19.2E,13.0E");
+  EXPECT_EQ(got[7], "frequency_mhz: none") << "no transponder of either table";
+  EXPECT_EQ(got[15], "reason: the network tables disagree: 19.2E and 13.0E");
+  EXPECT_NE(r.err.find("korvane: no orbital position found: the network tables disagree: 19.2E and 13.0E"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(KorvaneIdentify, MeterPrintsThePositionOnceItIsKnown) {

@@ -2,7 +2,8 @@
 // whose filters replay generated streams (tests/support/ts_streams.h) from the
 // program folder copy's Device/Filter_<PID>.dat: the line's states and colours
 // after "Set Tuner", the chime asked for once when the dish sees the
-// satellite chosen, and the moment marked on the signal history.
+// satellite chosen, the moment marked on the signal history, and why there
+// is no position when there is none.
 
 #include "app/tabs/tuner_tab.h"
 #include "app/views/signal_history_chart.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -109,18 +111,6 @@ Drawn drawn(QLabel *line) {
   return d;
 }
 
-// A stream whose tables name 13.0E and no network name.
-ts_streams::Transponder at13East() {
-  ts_streams::Transponder t;
-  t.networkId = 318;
-  t.networkName.reset();
-  t.originalNetworkId = 318;
-  t.delivery.positionTenthsEast = 130;
-  for (auto &other : t.others)
-    other.delivery->positionTenthsEast = 130;
-  return t;
-}
-
 } // namespace
 
 class IdentificationTest : public QObject {
@@ -156,7 +146,7 @@ private slots:
   }
 
   void anotherSatelliteShowsAmberWithoutAChime() {
-    Fixture f(ts_streams::filterStreams(at13East()));
+    Fixture f(ts_streams::filterStreams(ts_streams::at13East())); // 13.0E, no network name
     f.choose(7);
     f.soundOn();
     f.tune();
@@ -179,12 +169,7 @@ private slots:
     // Packets of the three PIDs holding no table.
     std::map<uint16_t, ts_streams::Bytes> stuffing;
     for (const uint16_t pid : IdentifySession::kPids)
-      for (uint8_t cc = 0; cc < 2; ++cc) {
-        ts_streams::Bytes packet{0x47, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid),
-                                 static_cast<uint8_t>(0x10 | cc)};
-        packet.resize(188, 0xFF);
-        stuffing[pid].insert(stuffing[pid].end(), packet.begin(), packet.end());
-      }
+      stuffing[pid] = ts_streams::stuffingPackets(pid);
     Fixture f(stuffing);
     f.choose(7);
     f.soundOn();
@@ -193,7 +178,7 @@ private slots:
     QCOMPARE(f.line->text(), QString("Identifying..."));
     const QColor window = f.line->palette().color(QPalette::Window);
     QCOMPARE(drawn(f.line).ground, window);
-    QTRY_COMPARE(f.line->text(), QString("No network information on this transponder"));
+    QTRY_COMPARE(f.line->text(), QString("No network table within 0.8 s"));
     QCOMPARE(drawn(f.line).ground, window);
     QCOMPARE(f.tab->identification().filtersRunning(), 0);
     QCOMPARE(f.tab->chimeRequests(), 0);
@@ -215,7 +200,41 @@ private slots:
     Fixture f({});
     f.choose(7);
     f.tune();
-    QCOMPARE(f.line->text(), QString("No network information on this transponder"));
+    QCOMPARE(f.line->text(),
+             QString("The device gives no filters for the network tables (PIDs 0x0000, 0x0010, 0x0011)"));
+  }
+
+  // Damaged tables and network tables that disagree: the line names what was
+  // seen (the counts depend on how many repetitions came in the wait), on
+  // the window's own ground, with no chime and no mark.
+  void aRunWithoutAPositionSaysWhy_data() {
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<QString>("line"); // a regular expression
+    QTest::newRow("CRC failures") << 0 << R"(Tables damaged: CRC failures on \d+ sections)";
+    QTest::newRow("descriptor loop") << 1
+                                     << R"(Tables damaged: \d+ unreadable sections \(network descriptors: a )"
+                                        R"(descriptor \(tag 64\) of 64 bytes runs past its loop\))";
+    QTest::newRow("packets lost") << 2 << R"(Packets lost: \d+ jumps of the continuity counter)";
+    QTest::newRow("tables that disagree") << 3 << R"(The network tables disagree: 19\.2E and 13\.0E)";
+  }
+  void aRunWithoutAPositionSaysWhy() {
+    QFETCH(int, stream);
+    QFETCH(QString, line);
+    using ts_streams::Damage;
+    const std::map<uint16_t, ts_streams::Bytes> streams[] = {
+        ts_streams::damagedStreams(Damage::CrcFailures), ts_streams::damagedStreams(Damage::DescriptorOverrun),
+        ts_streams::damagedStreams(Damage::PacketsLost), ts_streams::disagreeingStreams()};
+    Fixture f(streams[stream]);
+    f.choose(7);
+    f.soundOn();
+    f.tab->setIdentificationWaitSeconds(0.8);
+    f.tune();
+    QTRY_VERIFY(f.tab->identification().state() == IdentifySession::State::Finished);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(line)).match(f.line->text()).hasMatch(),
+             qPrintable(f.line->text()));
+    QCOMPARE(drawn(f.line).ground, f.line->palette().color(QPalette::Window));
+    QCOMPARE(f.tab->chimeRequests(), 0);
+    QVERIFY(f.tab->signalHistory().marks().empty());
   }
 };
 

@@ -101,13 +101,13 @@ TEST(LinuxDvbMeter, IdentifiesTheSatelliteFromTheDemuxsPackets) {
   EXPECT_EQ(r.lines[1], "position_source: nit");
   EXPECT_EQ(r.lines[3], "network_name: ASTRA");
 
-  // Without streams the demux stays silent, and after the wait there is no
-  // network information.
+  // Without streams the demux stays silent, and after the wait the reason
+  // says that nothing came through the filters.
   const Output silent =
       korvaneWithFakeDvb(copy, "0x1f,-48000,10500", {"identify", "--device", "LinuxDVB", "--seconds", "1"});
   EXPECT_EQ(silent.status, 1);
   ASSERT_FALSE(silent.lines.empty());
-  EXPECT_EQ(silent.lines.back(), "reason: no network information on this transponder");
+  EXPECT_EQ(silent.lines.back(), "reason: no network table within 1 s; nothing came through the filters");
 }
 
 // A card that does not open ends the meter in one line saying why and what

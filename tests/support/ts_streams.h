@@ -75,6 +75,16 @@ struct SectionNumbers {
   bool current = true;
 };
 
+// Writes a section's CRC-32 again after a change, so that the parser and
+// not the CRC sees the change.
+inline Bytes withCrc(Bytes section) {
+  section.resize(section.size() - 4);
+  const uint32_t crc = korvane::ts::crc32Mpeg2(section);
+  for (int shift = 24; shift >= 0; shift -= 8)
+    section.push_back(static_cast<uint8_t>(crc >> shift));
+  return section;
+}
+
 // A long section: header, body, CRC-32.
 inline Bytes longSection(uint8_t tableId, uint16_t extension, const SectionNumbers &n, const Bytes &body) {
   Bytes s{tableId};
@@ -247,6 +257,109 @@ inline std::map<uint16_t, Bytes> filterStreams(const Transponder &t, int repeat 
       out[pid].insert(out[pid].end(), p.begin(), p.end());
     }
   }
+  return out;
+}
+
+// The same transponder's tables on 13.0E, of another network, with no
+// network name.
+inline Transponder at13East() {
+  Transponder t;
+  t.networkId = 318;
+  t.networkName.reset();
+  t.originalNetworkId = 318;
+  t.delivery.positionTenthsEast = 130;
+  for (NitEntry &other : t.others)
+    other.delivery->positionTenthsEast = 130;
+  return t;
+}
+
+// `count` packets of `pid` that hold no table, only stuffing.
+inline Bytes stuffingPackets(uint16_t pid, int count = 16) {
+  Bytes out;
+  for (int cc = 0; cc < count; ++cc) {
+    Bytes packet{0x47, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid),
+                 static_cast<uint8_t>(0x10 | (cc & 0x0F))};
+    packet.resize(188, 0xFF);
+    out.insert(out.end(), packet.begin(), packet.end());
+  }
+  return out;
+}
+
+// What can be wrong with the network table as it arrives.
+enum class Damage {
+  CrcFailures,       // a byte changed after the CRC was written
+  SectionTooLong,    // a section_length of 4095, over the 1021 a section may have
+  DescriptorOverrun, // the network name's descriptor says 64 bytes where 5 follow
+  PacketsLost,       // a packet of each repetition missing: the continuity counter jumps
+};
+
+// The three filters' streams of a transponder whose NIT arrives damaged in
+// every repetition: the PAT whole, and the SDT of an original_network_id
+// with no registered position, so that nothing else names one. Each stream
+// is 16 packets long, so that a replay from its start again keeps the
+// continuity counter running on (except where packets are lost).
+inline std::map<uint16_t, Bytes> damagedStreams(Damage damage) {
+  Transponder t;
+  t.originalNetworkId = 0x2FFF;
+  std::map<uint16_t, Bytes> out;
+  uint8_t cc = 0;
+  for (int i = 0; i < 16; ++i) {
+    const Bytes p = packets(0x00, {t.pat()}, cc);
+    out[0x00].insert(out[0x00].end(), p.begin(), p.end());
+  }
+  cc = 0;
+  while (out[0x11].size() < 16 * 188) {
+    const Bytes p = packets(0x11, {t.sdt()}, cc);
+    out[0x11].insert(out[0x11].end(), p.begin(), p.end());
+  }
+  Bytes nit = t.nit();
+  std::vector<Bytes> repetitions;
+  switch (damage) {
+  case Damage::CrcFailures:
+    nit[20] ^= 0x10; // in the first entry's transport_stream_id
+    repetitions.assign(16, nit);
+    break;
+  case Damage::SectionTooLong:
+    nit[1] |= 0x0F;
+    nit[2] = 0xFF;
+    repetitions.assign(16, nit);
+    break;
+  case Damage::DescriptorOverrun:
+    nit[11] = 0x40; // the name descriptor's length (8 header bytes, 2 of loop length, its tag)
+    repetitions.assign(16, withCrc(nit));
+    break;
+  case Damage::PacketsLost: {
+    // A table of five packets, its third lost each time: four repetitions.
+    std::vector<NitEntry> many(40, NitEntry{7, 1, t.delivery});
+    many.push_back({t.transportStreamId, t.originalNetworkId, t.delivery});
+    const Bytes big = nitSection(0x40, t.networkId, t.networkName, many);
+    cc = 0;
+    for (int i = 0; i < 4; ++i) {
+      Bytes p = packets(0x10, {big}, cc);
+      p.erase(p.begin() + 2 * 188, p.begin() + 3 * 188);
+      out[0x10].insert(out[0x10].end(), p.begin(), p.end());
+    }
+    return out;
+  }
+  }
+  cc = 0;
+  out[0x10] = packets(0x10, repetitions, cc);
+  return out;
+}
+
+// The three filters' streams of a transponder whose network table comes in
+// two versions that disagree: the NIT actual of network 1 names 19.2E for
+// this transport stream, the one of network 318 names 13.0E, taking turns.
+inline std::map<uint16_t, Bytes> disagreeingStreams() {
+  const Transponder astra;
+  std::map<uint16_t, Bytes> out = filterStreams(astra, 16);
+  uint8_t cc = 0;
+  std::vector<Bytes> turns;
+  for (int i = 0; i < 8; ++i) {
+    turns.push_back(astra.nit());
+    turns.push_back(at13East().nit());
+  }
+  out[0x10] = packets(0x10, turns, cc);
   return out;
 }
 

@@ -241,6 +241,126 @@ TEST(StreamReader, ANewVersionReplacesTheTable) {
   EXPECT_EQ(reader.result().networkName, "MOVED") << "a version not yet current is passed over";
 }
 
+// NIT actual tables that name different satellites for this stream give no
+// position but the disagreement, with the positions in the order the tables
+// came, whichever comes first; the original network id's registered
+// position is not taken then. Tables that agree, or a new version that
+// replaces the old, are no disagreement.
+TEST(StreamReader, NetworkTablesThatDisagreeGiveNoPositionButTheirPositions) {
+  const Transponder astra;
+  Transponder sameNumbers = at13East();
+  sameNumbers.networkId = astra.networkId; // the same network, version and section numbers
+  Transponder near = astra;                // another network's table, 0.1 degree off
+  near.networkId = 2;
+  near.delivery.positionTenthsEast = 193;
+  const Bytes v1At13 = nitSection(0x40, 1, "ASTRA", {{1019, 1, at13East().delivery}}, {1, 0, 0});
+  const struct {
+    const char *name;
+    std::vector<Bytes> nits;
+    std::vector<int> disagreeing;
+    std::optional<int> position;
+  } cases[] = {
+      {"two networks", {astra.nit(), at13East().nit()}, {192, 130}, std::nullopt},
+      {"two networks, the other first", {at13East().nit(), astra.nit(), at13East().nit()}, {130, 192}, std::nullopt},
+      {"other contents under the same numbers", {astra.nit(), sameNumbers.nit()}, {192, 130}, std::nullopt},
+      {"versions taking turns", {astra.nit(), v1At13, astra.nit()}, {130, 192}, std::nullopt},
+      {"a new version", {astra.nit(), v1At13, v1At13}, {}, 130},
+      {"tables that agree", {astra.nit(), near.nit()}, {}, 192},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamReader reader;
+    uint8_t cc = 0;
+    reader.feedPackets(0, packets(0x00, {astra.pat()}, cc));
+    cc = 0;
+    reader.feedPackets(2, packets(0x11, {astra.sdt()}, cc));
+    cc = 0;
+    for (const Bytes &nit : c.nits)
+      reader.feedPackets(1, packets(0x10, {nit}, cc));
+    const Identification &r = reader.result();
+    EXPECT_EQ(r.disagreeingPositions, c.disagreeing);
+    EXPECT_EQ(r.positionTenthsEast, c.position);
+    EXPECT_EQ(r.source, c.position ? PositionSource::Nit : PositionSource::None);
+    EXPECT_EQ(r.delivery.has_value(), c.position.has_value());
+  }
+}
+
+// The tables are complete once both are whole and the NIT has come round
+// again: a second table on its PID would have shown by then.
+TEST(StreamReader, CompleteOnlyOnceTheNitHasComeRound) {
+  const Transponder t;
+  uint8_t cc = 0;
+  StreamReader reader;
+  reader.feedPackets(0, packets(0x00, {t.pat()}, cc));
+  cc = 0;
+  reader.feedPackets(2, packets(0x11, {t.sdt()}, cc));
+  cc = 0;
+  reader.feedPackets(1, packets(0x10, {t.nit()}, cc));
+  EXPECT_TRUE(reader.result().nitComplete && reader.result().sdtComplete);
+  EXPECT_EQ(reader.result().positionTenthsEast, 192) << "known at once";
+  EXPECT_FALSE(reader.result().complete());
+  reader.feedPackets(1, packets(0x10, {t.nit()}, cc));
+  EXPECT_TRUE(reader.result().complete());
+}
+
+// Each kind of damage the reader meets is named with how often, so that a
+// run without a position can say why; a whole stream has none.
+TEST(StreamReader, NamesTheDamageItMetWithHowOften) {
+  const Transponder t;
+  const auto stream = [](const std::vector<Bytes> &sections) {
+    uint8_t cc = 0;
+    return packets(0x10, sections, cc);
+  };
+  Bytes badCrc = t.nit();
+  badCrc[20] ^= 0x10;
+  Bytes tooLong = t.nit();
+  tooLong[1] |= 0x0F;
+  tooLong[2] = 0xFF;
+  Bytes overrun = t.nit();
+  overrun[11] = 0x40; // the network name's descriptor length
+  overrun = withCrc(overrun);
+  // A table of five packets whose third is lost.
+  std::vector<NitEntry> many(40, NitEntry{7, 1, t.delivery});
+  const Bytes big = nitSection(0x40, 1, "ASTRA", many);
+  uint8_t cc = 0;
+  Bytes crcThenLost = packets(0x10, {badCrc}, cc);
+  Bytes lost = packets(0x10, {big}, cc);
+  lost.erase(lost.begin() + 2 * 188, lost.begin() + 3 * 188);
+  crcThenLost.insert(crcThenLost.end(), lost.begin(), lost.end());
+  Bytes flagged = stream({t.nit()});
+  flagged[1] |= 0x80; // transport_error_indicator
+  Bytes pointer = stream({t.nit()});
+  pointer[4] = 200;
+  Bytes adaptation = stream({t.nit()});
+  adaptation[3] |= 0x20;
+  adaptation[4] = 200;
+
+  const struct {
+    const char *name;
+    Bytes stream;
+    const char *damage;
+  } cases[] = {
+      {"whole", stream({t.nit(), t.nit()}), ""},
+      {"CRC", stream({badCrc, t.nit(), badCrc}), "tables damaged: CRC failures on 2 sections"},
+      {"section_length", stream({tooLong}), "tables damaged: 1 section with a section_length over 1021"},
+      {"descriptor loop", stream({overrun, overrun}),
+       "tables damaged: 2 unreadable sections (network descriptors: a descriptor (tag 64) of 64 bytes runs past its "
+       "loop)"},
+      {"pointer", pointer, "tables damaged: 1 malformed section (a pointer_field of 200 points past the packet)"},
+      {"flagged", flagged, "packets damaged: 1 flagged by the demodulator"},
+      {"adaptation field", adaptation,
+       "packets damaged: 1 unreadable (an adaptation field of 200 bytes runs past the packet)"},
+      {"CRC and a lost packet", crcThenLost,
+       "tables damaged: CRC failures on 1 section; packets lost: 1 jump of the continuity counter"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamReader reader;
+    reader.feedPackets(1, c.stream);
+    EXPECT_EQ(reader.damage(), c.damage);
+  }
+}
+
 // A card that hands over one packet's payload at a time, without its header:
 // the unit-start flag and the counter are unknown, and the CRC tells where
 // sections start.

@@ -12,15 +12,6 @@ using namespace korvane::test::ts_streams;
 
 namespace {
 
-// Rewrites the CRC after a change, so the parser and not the CRC sees it.
-Bytes withCrc(Bytes section) {
-  section.resize(section.size() - 4);
-  const uint32_t crc = crc32Mpeg2(section);
-  for (int shift = 24; shift >= 0; shift -= 8)
-    section.push_back(static_cast<uint8_t>(crc >> shift));
-  return section;
-}
-
 TEST(TableParsers, LengthsThatRunPastTheSectionAreRefusedWithTheReason) {
   Transponder t;
   const Bytes nit = t.nit();

@@ -1,7 +1,8 @@
 // The identification after a tune, through the simulated device: filters on
 // the three table PIDs replaying generated streams from Device/Filter_<PID>.dat
 // on the device's own threads, the end of the run when the tables are whole,
-// the filters deleted then, and the end after 12 s without tables.
+// the filters deleted then, the end after 12 s without tables, and why a run
+// found no position.
 
 #include "common/program_folder.h"
 #include "program_copy.h"
@@ -13,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <regex>
 #include <thread>
 
 using namespace korvane;
@@ -37,6 +40,9 @@ protected:
   }
 
   void writeStreams(const std::map<uint16_t, ts_streams::Bytes> &streams) {
+    for (const auto &entry : std::filesystem::directory_iterator(program_.device()))
+      if (entry.path().filename().string().starts_with("Filter_"))
+        std::filesystem::remove(entry.path());
     for (const auto &[pid, bytes] : streams)
       writeFile(program_.device() / ("Filter_" + std::to_string(pid) + ".dat"),
                 std::string(bytes.begin(), bytes.end()));
@@ -95,20 +101,15 @@ TEST_F(IdentifySessionTest, ADeviceWithoutTheTablesFilesEndsAtOnceWithTheReason)
   session.start(open(), secondsNow());
   EXPECT_EQ(session.state(), IdentifySession::State::Finished);
   EXPECT_FALSE(session.positionKnown());
-  EXPECT_NE(session.reason().find("no filter"), std::string::npos) << session.reason();
+  EXPECT_EQ(session.reason(), "the device gives no filters for the network tables (PIDs 0x0000, 0x0010, 0x0011)");
 }
 
 // Packets of the three PIDs that hold no table (only stuffing): the run waits
-// 12 s on its clock, then says there is no network information.
+// 12 s on its clock, then says no network table came.
 TEST_F(IdentifySessionTest, WithoutTablesTheRunEndsAfterTwelveSeconds) {
   std::map<uint16_t, ts_streams::Bytes> streams;
   for (const uint16_t pid : IdentifySession::kPids)
-    for (uint8_t cc = 0; cc < 4; ++cc) {
-      ts_streams::Bytes packet = {0x47, static_cast<uint8_t>(pid >> 8), static_cast<uint8_t>(pid),
-                                  static_cast<uint8_t>(0x10 | cc)};
-      packet.resize(188, 0xFF);
-      streams[pid].insert(streams[pid].end(), packet.begin(), packet.end());
-    }
+    streams[pid] = ts_streams::stuffingPackets(pid);
   writeStreams(streams);
   IdentifySession session;
   const double t0 = 1000.0;
@@ -120,8 +121,50 @@ TEST_F(IdentifySessionTest, WithoutTablesTheRunEndsAfterTwelveSeconds) {
   EXPECT_TRUE(session.poll(t0 + 12.0));
   EXPECT_EQ(session.state(), IdentifySession::State::Finished);
   EXPECT_TRUE(session.noNetworkInformation());
-  EXPECT_EQ(session.reason(), "no network information on this transponder");
+  EXPECT_EQ(session.reason(), "no network table within 12 s");
   EXPECT_EQ(session.filtersRunning(), 0);
+}
+
+// A run that ends without a position names what it saw: each kind of damage
+// with how often (the counts depend on how many repetitions came in the
+// wait), network tables that disagree, a device that delivered nothing, or
+// filters it did not give.
+TEST_F(IdentifySessionTest, ARunWithoutAPositionSaysWhy) {
+  using ts_streams::Damage;
+  std::map<uint16_t, ts_streams::Bytes> nitStuffing = {{0x10, ts_streams::stuffingPackets(0x10)}};
+  const struct {
+    const char *name;
+    std::map<uint16_t, ts_streams::Bytes> streams;
+    const char *reason; // a regular expression
+  } cases[] = {
+      {"CRC failures", ts_streams::damagedStreams(Damage::CrcFailures),
+       R"(tables damaged: CRC failures on \d+ sections)"},
+      {"section_length", ts_streams::damagedStreams(Damage::SectionTooLong),
+       R"(tables damaged: \d+ sections with a section_length over 1021)"},
+      {"descriptor loop", ts_streams::damagedStreams(Damage::DescriptorOverrun),
+       R"(tables damaged: \d+ unreadable sections \(network descriptors: a descriptor \(tag 64\) of 64 bytes runs )"
+       R"(past its loop\))"},
+      {"packets lost", ts_streams::damagedStreams(Damage::PacketsLost),
+       R"(packets lost: \d+ jumps of the continuity counter)"},
+      {"tables that disagree", ts_streams::disagreeingStreams(), R"(the network tables disagree: 19\.2E and 13\.0E)"},
+      {"nothing delivered",
+       {{0x00, {}}, {0x10, {}}, {0x11, {}}},
+       R"(no network table within 1 s; nothing came through the filters)"},
+      {"filters not given", nitStuffing,
+       R"(no network table within 1 s; the device gives no filters for PIDs 0x0000, 0x0011)"},
+  };
+  PluginTunerDevice &device = open();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    writeStreams(c.streams);
+    IdentifySession session;
+    session.start(device, secondsNow(), 1.0);
+    runToEnd(session);
+    EXPECT_EQ(session.state(), IdentifySession::State::Finished);
+    EXPECT_FALSE(session.positionKnown());
+    EXPECT_EQ(session.filtersRunning(), 0);
+    EXPECT_TRUE(std::regex_match(session.reason(), std::regex(c.reason))) << session.reason();
+  }
 }
 
 TEST_F(IdentifySessionTest, ANewStartDropsTheFormerRunsFilters) {
