@@ -338,8 +338,8 @@ TEST(TuneRequest, NumbersPlanWhatTheirTextsPlan) {
   const Result<TunePlan> fromNumbers = planTune(numbers), fromTexts = planTune(texts);
   ASSERT_TRUE(fromNumbers && fromTexts) << fromNumbers.error << fromTexts.error;
   EXPECT_EQ(fromNumbers->diseqc, fromTexts->diseqc);
-  EXPECT_EQ(fromNumbers->params.LOF, fromTexts->params.LOF);
-  EXPECT_EQ(fromNumbers->params.Frequency, fromTexts->params.Frequency);
+  EXPECT_EQ(+fromNumbers->params.LOF, +fromTexts->params.LOF); // the record is packed: copies, not references
+  EXPECT_EQ(+fromNumbers->params.Frequency, +fromTexts->params.Frequency);
 
   TuneRequest circular;
   circular.frequencyKhz = 12000000;
@@ -347,7 +347,7 @@ TEST(TuneRequest, NumbersPlanWhatTheirTextsPlan) {
   circular.lof1Khz = circular.lof2Khz = 10750000;
   circular.band = {11700, 12750};
   ASSERT_TRUE(planTune(circular));
-  EXPECT_EQ(planTune(circular)->params.LOF, 10750000u);
+  EXPECT_EQ(+planTune(circular)->params.LOF, 10750000u);
   circular.frequencyKhz = 11000000;
   EXPECT_NE(planTune(circular).error.find("outside"), std::string::npos);
 }
