@@ -421,7 +421,7 @@ ReportInputs MainWindow::reportInputs() const {
   ReportChoice choice;
   choice.title = titleWords().toStdString();
   choice.version = fileVersionString();
-  choice.dateText = siteTab_->dateText().toStdString();
+  choice.dateText = dateFieldText(session_.clock().date);
   choice.zoneText = session_.zoneText();
   choice.satellite = session_.selectedRow();
   if (choice.satellite != nullptr) {
@@ -501,7 +501,7 @@ void MainWindow::selectSatellite(int id) {
   statusPanel(0)->setText(QString::fromStdString(row->name));
   statusPanel(0)->setToolTip(QString::fromStdString(displayLabel(*row))); // where the panel cuts a long name
   satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, session_.sun());
-  sunShadow_ = drawSunShadow(context_.programFolder, satSun_, sunShadowLegend(*row, siteTab_->localTimeText()));
+  sunShadow_ = drawSunShadow(context_.programFolder, satSun_, sunShadowLegend(*row, QString::fromStdString(timeFieldText(session_.clock().localTimeOfDay))));
   sunTab_->setSunShadow(sunShadow_);
   sunTab_->setShadowLine(static_cast<double>(satSun_));
   // The sun behind the satellite takes a while to work out: it follows once

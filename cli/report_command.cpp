@@ -9,6 +9,7 @@
 #include "geometry/dish_panel.h"
 #include "jobs/report_inputs.h"
 #include "jobs/satellite_transits.h"
+#include "sun/clock_fields.h"
 #include "sun/date_time.h"
 #include "sun/report_file.h"
 #include "sun/sun_report.h"
@@ -22,17 +23,6 @@
 #endif
 
 namespace korvane::cli {
-namespace {
-
-// The date field's text: dd.MM.yyyy.
-std::string dateFieldText(DateTime date) {
-  const CivilDate d = date.civilDate();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
-  return buf;
-}
-
-} // namespace
 
 CommandOutcome runReport(const ParsedCommand &cmd, CommandContext &ctx) {
   const auto session = commandSession(cmd, ctx.clock);

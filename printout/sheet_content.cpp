@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "geometry/skew_sense.h"
+#include "sun/clock_fields.h"
 #include "sun/date_time.h"
 #include "sun/magnetic_model.h"
 #include "sun/sun_report.h"
@@ -18,13 +19,6 @@ std::string degrees(long double value, char separator) {
   return numberText(roundHundredths(value), separator) + kDegree;
 }
 
-// A time of day to the second: "06:41:49".
-std::string clockText(double timeOfDayValue) {
-  const CivilDateTime t = civilDateTime(timeOfDay(timeOfDayValue));
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.time.hour, t.time.minute, t.time.second);
-  return text;
-}
 
 std::string declinationText(double declination, char separator) {
   const long double rounded = roundHundredths(declination);
@@ -63,7 +57,7 @@ std::string compassBearingText(const SheetInputs &in, double azimuth) {
 std::string sunEventText(const std::optional<double> &time, const std::optional<double> &azimuth,
                          SunVisibility visibility, char separator) {
   if (time && azimuth)
-    return clockText(*time) + ", azimuth " + degrees(*azimuth, separator);
+    return timeFieldText(*time) + ", azimuth " + degrees(*azimuth, separator);
   if (visibility == SunVisibility::PolarDay)
     return "polar day: the sun stays up all day";
   if (visibility == SunVisibility::PolarNight)
@@ -161,7 +155,7 @@ InstallationSheet installationSheet(const SheetInputs &in) {
                                           : std::string("not on this day")});
   numbers.push_back({"Sunrise", sunEventText(in.sunrise, in.sunriseAzimuth, in.visibility, sep)});
   numbers.push_back({"Sunset", sunEventText(in.sunset, in.sunsetAzimuth, in.visibility, sep)});
-  numbers.push_back({"Sun at " + clockText(in.localTimeOfDay), "azimuth " + degrees(in.sunAzimuth, sep) +
+  numbers.push_back({"Sun at " + timeFieldText(in.localTimeOfDay), "azimuth " + degrees(in.sunAzimuth, sep) +
                                                                    "; the sun's azimuth less the satellite's " +
                                                                    degrees(sheet.satSunDifference, sep)});
 

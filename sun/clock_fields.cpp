@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace korvane {
 
@@ -38,5 +39,19 @@ double zoneHoursOnDay(DateTime date, const std::function<long(DateTime utc)> &of
 }
 
 DateTime observationMoment(DateTime date, double localTimeOfDay) { return date.day().plusDays(localTimeOfDay); }
+
+std::string dateFieldText(DateTime date) {
+  const CivilDate d = date.civilDate();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+  return text;
+}
+
+std::string timeFieldText(double timeOfDayValue) {
+  const CivilDateTime t = civilDateTime(timeOfDay(timeOfDayValue));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.time.hour, t.time.minute, t.time.second);
+  return text;
+}
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "sun/date_time.h"
 
 #include <functional>
+#include <string>
 
 namespace korvane {
 
@@ -51,6 +52,12 @@ double zoneFromOffsetSeconds(long offsetSeconds);
 // Noon is far from the night-time changes of the clocks, so the day's one
 // answer is the one a person at the site would give.
 double zoneHoursOnDay(DateTime date, const std::function<long(DateTime utc)> &offsetSecondsAt);
+
+// The date field's text, "17.03.2009", and a time field's text to the
+// second, "06:41:49": how the window shows them and the report and the
+// pictures write them.
+std::string dateFieldText(DateTime date);
+std::string timeFieldText(double timeOfDayValue);
 
 // The moment of observation: the date field's day plus the local time of day.
 DateTime observationMoment(DateTime date, double localTimeOfDay);

@@ -305,10 +305,11 @@ void SiteTab::siteFieldEdited(NumberEdit *field) {
   const double v = field->value();
   if (v == lastGood)
     return; // the last good value shown again, or the same number written otherwise
-  NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
-  NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
-  const double magnitude = degrees ? std::fabs(v) : degreeField->value();
-  const double minutes = degrees ? minuteField->value() : v;
+  // The other field of the pair counts as the session holds it.
+  const NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
+  const NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
+  const double magnitude = degrees ? std::fabs(v) : sessionValue(degreeField);
+  const double minutes = degrees ? sessionValue(minuteField) : v;
   const double limit = latitude ? kLatitudeLimit : kLongitudeLimit;
   switch (coordinateProblem(magnitude, minutes, limit)) {
   case CoordinateProblem::None:
@@ -344,8 +345,8 @@ bool SiteTab::siteValueAcceptable(NumberEdit *field, double v) const {
   const bool degrees = field == latitudeDegreesEdit_ || field == longitudeDegreesEdit_;
   const NumberEdit *degreeField = latitude ? latitudeDegreesEdit_ : longitudeDegreesEdit_;
   const NumberEdit *minuteField = latitude ? latitudeMinutesEdit_ : longitudeMinutesEdit_;
-  const double magnitude = degrees ? std::fabs(v) : degreeField->value();
-  const double minutes = degrees ? minuteField->value() : v;
+  const double magnitude = degrees ? std::fabs(v) : sessionValue(degreeField);
+  const double minutes = degrees ? sessionValue(minuteField) : v;
   return coordinateProblem(magnitude, minutes, latitude ? kLatitudeLimit : kLongitudeLimit) ==
          CoordinateProblem::None;
 }
@@ -367,8 +368,6 @@ void SiteTab::zoneFieldEdited() {
   session_.setZoneByHand(zoneEdit_->value());
 }
 
-QString SiteTab::dateText() const { return dateEdit_->text(); }
-QString SiteTab::localTimeText() const { return localTimeEdit_->text(); }
 
 void SiteTab::setClockFromComputer() {
   session_.showInstant(context_.now().nowUtc, MomentSource::Clock);

@@ -58,15 +58,11 @@ public:
   DateTime date() const { return session_.clock().date; }
   double localTimeOfDay() const { return session_.clock().localTimeOfDay; }
   long double zoneField() const { return session_.clock().zoneField; }
-  // The date field's text, as the report writes it.
-  QString dateText() const;
   // The zone the clock fields are in, kept with the site, and how it is named
   // beside clock times: "Asia/Kolkata UTC+05:30", "UTC+05:30" for one set by
   // hand.
   const SiteZone &siteZone() const { return session_.zone(); }
   QString zoneText() const { return QString::fromStdString(session_.zoneText()); }
-  // The local-time field's text, as the pictures write it.
-  QString localTimeText() const;
 
   // Creation: reads the city table from the program folder and sorts it.
   void readCityTable();
