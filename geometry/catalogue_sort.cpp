@@ -78,13 +78,17 @@ std::vector<int> sortedOrder(std::span<const SatelliteEntry> rowsById, std::vect
       return 0;
     }
   };
+  // A text column's cells are written once for the whole sort.
+  std::vector<std::string> texts;
+  if (how != CellComparison::Numeric)
+    for (const SatelliteEntry &row : rowsById)
+      texts.push_back(row.cell(cell, separator));
   const auto compare = [&](int a, int b) {
     if (how == CellComparison::Numeric) {
       const long double x = numberOf(a), y = numberOf(b);
       return (x > y) - (x < y);
     }
-    return compareCells(how, rowsById[static_cast<std::size_t>(a)].cell(cell, separator),
-                        rowsById[static_cast<std::size_t>(b)].cell(cell, separator), separator);
+    return compareCells(how, texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)], separator);
   };
   // Insertion sort: stable, and well defined for the numeric comparison, which
   // is not a strict ordering when a column mixes numbers and other texts.
