@@ -21,7 +21,8 @@ constexpr int kRows = kMaxTransponderRows;
 std::vector<Transponder> rows() {
   std::vector<Transponder> out;
   for (int i = 0; i < kRows; ++i)
-    out.push_back({10700 + i % 2050, 27500, i % 2 ? "V" : "H", 0, 0, i % 3 ? "34" : "23,S2"});
+    out.push_back(transponderFromLine(std::to_string(10700 + i % 2050) + (i % 2 ? ",V" : ",H") + ",27500," +
+                                      (i % 3 ? "34" : "23,S2")));
   return out;
 }
 

@@ -32,7 +32,8 @@ std::string csvLine(std::initializer_list<std::string> fields) {
 }
 
 std::string transponderCsv(const Transponder &row) {
-  return csvLine({std::to_string(row.frequencyMhz), row.Polarization, std::to_string(row.symbolRateKsps), row.FecText});
+  return csvLine({std::to_string(row.frequencyMhz), std::string(polarizationLetter(row.polarization)),
+                  std::to_string(row.symbolRateKsps), fecFileText(row)});
 }
 
 } // namespace korvane::cli

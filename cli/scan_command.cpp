@@ -34,8 +34,8 @@ public:
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
     const Transponder &t = rows_[row];
-    ctx_.out << csvLine({std::to_string(t.frequencyMhz), t.Polarization, std::to_string(t.symbolRateKsps),
-                         std::to_string(levelGauge), std::to_string(qualityGauge)})
+    ctx_.out << csvLine({std::to_string(t.frequencyMhz), std::string(polarizationLetter(t.polarization)),
+                         std::to_string(t.symbolRateKsps), std::to_string(levelGauge), std::to_string(qualityGauge)})
              << std::endl;
   }
 

@@ -8,8 +8,8 @@
 KORVANE_FUZZ_TARGET(chart_page) {
   using namespace korvane;
   for (const Transponder &row : importTransponderPage(fuzz::asText(data, size))) {
-    FUZZ_CHECK(row.Level == 0);
-    FUZZ_CHECK(row.Quality == 0);
+    FUZZ_CHECK(row.level == 0);
+    FUZZ_CHECK(row.quality == 0);
   }
   return 0;
 }

@@ -33,14 +33,14 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
     readVdrChannels(text, "list", kPosition, set);
   const ImportedRows read = set.take();
 
-  std::set<std::pair<int32_t, std::string>> seen;
+  std::set<std::pair<int32_t, Polarization>> seen;
   for (size_t i = 0; i < read.rows.size(); ++i) {
     const Transponder &row = read.rows[i];
     FUZZ_CHECK(row.frequencyMhz >= 2000 && row.frequencyMhz <= 23000);
     FUZZ_CHECK(row.symbolRateKsps >= 100 && row.symbolRateKsps <= 70000);
-    FUZZ_CHECK(row.Polarization == "V" || row.Polarization == "H" || row.Polarization == "L" ||
-               row.Polarization == "R");
-    FUZZ_CHECK(seen.insert({row.frequencyMhz, row.Polarization}).second);
+    FUZZ_CHECK(row.polarization != Polarization::Unknown);
+    FUZZ_CHECK(row.system == DeliverySystem::DvbS2 || row.modulation == Modulation::Qpsk);
+    FUZZ_CHECK(seen.insert({row.frequencyMhz, row.polarization}).second);
     FUZZ_CHECK(i == 0 || read.rows[i - 1].frequencyMhz <= row.frequencyMhz);
   }
 
@@ -51,9 +51,8 @@ KORVANE_FUZZ_TARGET(transponder_lists) {
   std::vector<Transponder> fromXmlExpected = read.rows;
   size_t withoutXmlCode = 0;
   for (Transponder &row : fromXmlExpected) {
-    const FecParts fec = fecParts(row.FecText);
-    if (fec.codeRate == "1/4" || fec.codeRate == "1/3" || fec.codeRate == "2/5") {
-      row.FecText = *fecTextOfCodeRate("AUTO", fec.dvbS2);
+    if (row.codeRate == CodeRate::R1_4 || row.codeRate == CodeRate::R1_3 || row.codeRate == CodeRate::R2_5) {
+      row.codeRate = CodeRate::Auto;
       ++withoutXmlCode;
     }
   }

@@ -32,8 +32,9 @@ ReportInputs reportInputs(const SiteMoment &moment, const ReportChoice &choice) 
   in.sunset = moment.sunTime().sunset();
   in.visibility = moment.sunTime().visibility();
   for (const Transponder &t : choice.transponders)
-    in.transponders.push_back({std::to_string(t.frequencyMhz), std::to_string(t.symbolRateKsps), t.Polarization,
-                               std::to_string(t.Level), std::to_string(t.Quality)});
+    in.transponders.push_back({std::to_string(t.frequencyMhz), std::to_string(t.symbolRateKsps),
+                               std::string(polarizationLetter(t.polarization)), std::to_string(t.level),
+                               std::to_string(t.quality)});
   in.decimalSeparator = moment.input().separator;
   return in;
 }

@@ -14,7 +14,7 @@ namespace {
 struct Entry {
   size_t line = 0; // of its [section] line
   std::string delivery;
-  std::optional<std::string> frequency, polarization, symbolRate, fec;
+  std::optional<std::string> frequency, polarization, symbolRate, fec, modulation;
 };
 
 std::string upper(std::string_view text) {
@@ -47,28 +47,47 @@ void finish(const Entry &e, const std::string &name, TransponderSet &into) {
     return leftOut(*problem);
   if (!e.polarization)
     return leftOut("no POLARIZATION");
-  const auto pol = polarizationLetter(*e.polarization);
+  const auto pol = polarizationOfWord(*e.polarization);
   if (!pol)
     return leftOut("POLARIZATION " + *e.polarization + " is none of HORIZONTAL, VERTICAL, LEFT, RIGHT");
-  const auto fec = fecTextOfCodeRate(e.fec.value_or(""), delivery == "DVBS2");
+  const auto fec = codeRateOfText(e.fec.value_or(""));
   if (!fec)
     return leftOut("INNER_FEC " + *e.fec + " is no code rate");
   Transponder row;
   row.frequencyMhz = megahertzOf(*khz);
   row.symbolRateKsps = kilosymbolsOf(*sps);
-  row.Polarization = *pol;
-  row.FecText = *fec;
+  row.polarization = *pol;
+  row.codeRate = *fec;
+  row.system = delivery == "DVBS2" ? DeliverySystem::DvbS2 : DeliverySystem::DvbS;
+  row.modulation = carrierModulation(row.system, modulationOfText(e.modulation.value_or("")));
   into.add(row, where);
 }
 
-const char *polarizationWord(const std::string &letter) {
-  if (letter == "V")
+const char *polarizationWord(Polarization polarization) {
+  switch (polarization) {
+  case Polarization::Vertical:
     return "VERTICAL";
-  if (letter == "H")
+  case Polarization::Horizontal:
     return "HORIZONTAL";
-  if (letter == "L")
+  case Polarization::Left:
     return "LEFT";
-  return "RIGHT";
+  default:
+    return "RIGHT";
+  }
+}
+
+// The scan tables' names of the modulations.
+const char *modulationWord(Modulation modulation) {
+  switch (modulation) {
+  case Modulation::Psk8:
+    return "PSK/8";
+  case Modulation::Apsk16:
+    return "APSK/16";
+  case Modulation::Apsk32:
+    return "APSK/32";
+  default:
+    return "QPSK";
+  }
 }
 
 } // namespace
@@ -109,6 +128,8 @@ void readDvbv5Table(std::string_view text, const std::string &name, TransponderS
       entry->symbolRate = value;
     else if (key == "INNER_FEC")
       entry->fec = value;
+    else if (key == "MODULATION")
+      entry->modulation = value;
   });
   if (entry)
     finish(*entry, name, into);
@@ -141,15 +162,17 @@ ExportedList dvbv5TableText(const std::vector<Transponder> &rows, const std::str
       out.warnings.push_back(*problem + "; left out");
       continue;
     }
-    const FecParts fec = fecParts(row.FecText);
+    const bool s2 = row.system == DeliverySystem::DvbS2;
     out.text += "\n[CHANNEL]\n";
-    out.text += std::string("\tDELIVERY_SYSTEM = ") + (fec.dvbS2 ? "DVBS2" : "DVBS") + "\n";
+    out.text += std::string("\tDELIVERY_SYSTEM = ") + (s2 ? "DVBS2" : "DVBS") + "\n";
     out.text += "\tFREQUENCY = " + std::to_string(static_cast<long long>(row.frequencyMhz) * 1000) + "\n";
-    out.text += std::string("\tPOLARIZATION = ") + polarizationWord(row.Polarization) + "\n";
+    out.text += std::string("\tPOLARIZATION = ") + polarizationWord(row.polarization) + "\n";
     out.text += "\tSYMBOL_RATE = " + std::to_string(static_cast<long long>(row.symbolRateKsps) * 1000) + "\n";
-    out.text += "\tINNER_FEC = " + (fec.codeRate.empty() ? std::string("AUTO") : fec.codeRate) + "\n";
-    if (!fec.dvbS2)
-      out.text += "\tMODULATION = QPSK\n";
+    out.text += "\tINNER_FEC = " +
+                (row.codeRate == CodeRate::Auto ? std::string("AUTO") : std::string(codeRateText(row.codeRate))) + "\n";
+    // A DVB-S2 carrier's modulation is named only when known.
+    if (row.modulation != Modulation::Auto)
+      out.text += std::string("\tMODULATION = ") + modulationWord(row.modulation) + "\n";
     out.text += "\tINVERSION = AUTO\n";
   }
   return out;

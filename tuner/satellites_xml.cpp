@@ -11,7 +11,7 @@ namespace {
 // is passed over as it is read, so that a tag of a million attributes holds
 // no more than these.
 constexpr std::string_view kReadAttributes[] = {"name",         "position",  "frequency", "symbol_rate",
-                                                "polarization", "fec_inner", "system"};
+                                                "polarization", "fec_inner", "system",    "modulation"};
 
 struct Tag {
   std::string name;
@@ -221,7 +221,12 @@ std::optional<long long> signedNumber(const std::string *text) {
 
 constexpr std::string_view kFecOfIndex[] = {"AUTO", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"};
 constexpr int kFecNone = 15;
-constexpr const char *kPolarizationOfIndex[] = {"H", "V", "L", "R"};
+constexpr Polarization kPolarizationOfIndex[] = {Polarization::Horizontal, Polarization::Vertical, Polarization::Left,
+                                                 Polarization::Right};
+// modulation="": 0 automatic, 1 QPSK, 2 8PSK, 3 QAM16 (no satellite carrier),
+// 4 16APSK, 5 32APSK.
+constexpr Modulation kModulationOfIndex[] = {Modulation::Auto, Modulation::Qpsk,   Modulation::Psk8,
+                                             Modulation::Auto, Modulation::Apsk16, Modulation::Apsk32};
 
 // A transponder element as a row, or why it is left out.
 void readTransponder(const Tag &tag, const std::string &where, TransponderSet &into) {
@@ -256,8 +261,13 @@ void readTransponder(const Tag &tag, const std::string &where, TransponderSet &i
   Transponder row;
   row.frequencyMhz = megahertzOf(*khz);
   row.symbolRateKsps = kilosymbolsOf(*sps);
-  row.Polarization = kPolarizationOfIndex[*pol];
-  row.FecText = *fecTextOfCodeRate(codeRate, system.value_or(0) == 1);
+  row.polarization = kPolarizationOfIndex[*pol];
+  row.codeRate = *codeRateOfText(codeRate);
+  row.system = system.value_or(0) == 1 ? DeliverySystem::DvbS2 : DeliverySystem::DvbS;
+  const auto modulation = number("modulation");
+  const bool namedModulation =
+      modulation && *modulation >= 0 && *modulation < static_cast<long long>(std::size(kModulationOfIndex));
+  row.modulation = carrierModulation(row.system, namedModulation ? kModulationOfIndex[*modulation] : Modulation::Auto);
   into.add(row, where);
 }
 
@@ -330,25 +340,31 @@ ExportedList satellitesXmlText(const std::vector<Transponder> &rows, const std::
       out.warnings.push_back(*problem + "; left out");
       continue;
     }
-    const FecParts fec = fecParts(row.FecText);
+    const std::string_view codeRate = codeRateText(row.codeRate);
+    const bool s2 = row.system == DeliverySystem::DvbS2;
     int fecIndex = 0;
     for (size_t i = 1; i < std::size(kFecOfIndex); ++i)
-      if (fec.codeRate == kFecOfIndex[i])
+      if (codeRate == kFecOfIndex[i])
         fecIndex = static_cast<int>(i);
     // The list has no number for the code rates 1/4, 1/3 and 2/5: such a row
     // is written with an automatic FEC, and the user is told.
-    if (!fec.codeRate.empty() && fecIndex == 0)
-      out.warnings.push_back(std::to_string(row.frequencyMhz) + " MHz " + row.Polarization +
-                             ": a satellites.xml has no code for the code rate " + fec.codeRate +
-                             "; written as automatic");
+    if (row.codeRate != CodeRate::Auto && fecIndex == 0)
+      out.warnings.push_back(
+          std::to_string(row.frequencyMhz) + " MHz " + std::string(polarizationLetter(row.polarization)) +
+          ": a satellites.xml has no code for the code rate " + std::string(codeRate) + "; written as automatic");
     int polarization = 0;
     for (int i = 0; i < 4; ++i)
-      if (row.Polarization == kPolarizationOfIndex[i])
+      if (row.polarization == kPolarizationOfIndex[i])
         polarization = i;
+    const Modulation carried = carrierModulation(row.system, row.modulation);
+    int modulation = 0;
+    for (int i = 1; i < static_cast<int>(std::size(kModulationOfIndex)); ++i)
+      if (carried != Modulation::Auto && carried == kModulationOfIndex[i])
+        modulation = i;
     out.text += "\t\t<transponder frequency=\"" + std::to_string(static_cast<long long>(row.frequencyMhz) * 1000) +
                 "\" symbol_rate=\"" + std::to_string(static_cast<long long>(row.symbolRateKsps) * 1000) +
                 "\" polarization=\"" + std::to_string(polarization) + "\" fec_inner=\"" + std::to_string(fecIndex) +
-                "\" system=\"" + (fec.dvbS2 ? "1" : "0") + "\" modulation=\"" + (fec.dvbS2 ? "0" : "1") + "\"/>\n";
+                "\" system=\"" + (s2 ? "1" : "0") + "\" modulation=\"" + std::to_string(modulation) + "\"/>\n";
   }
   out.text += "\t</sat>\n</satellites>\n";
   return out;

@@ -53,14 +53,14 @@ Transponder transponderFromLine(const std::string &line) {
   Transponder row;
   row.frequencyMhz = parseInteger(f1).value_or(0);
   row.symbolRateKsps = parseInteger(f3).value_or(0);
-  row.Polarization = f2;
-  row.FecText = f4;
+  row.polarization = polarizationOfLetter(f2);
+  readFecFileText(f4, row);
   return row;
 }
 
 std::string transponderLine(const Transponder &row) {
-  return std::to_string(row.frequencyMhz) + "," + row.Polarization + "," + std::to_string(row.symbolRateKsps) + "," +
-         row.FecText;
+  return std::to_string(row.frequencyMhz) + "," + std::string(polarizationLetter(row.polarization)) + "," +
+         std::to_string(row.symbolRateKsps) + "," + fecFileText(row);
 }
 
 TransponderRows readTransponderRows(const IniProfile &profile, const std::string &name, int32_t maxRows) {
@@ -128,8 +128,7 @@ int importDayNumber(DateTime localDateTime) {
   return static_cast<int>(roundHalfEven(localDateTime.modifiedJulianDate() - kDayNumberBase));
 }
 
-void storeTransponders(IniProfile &profile, const TransponderFileHeader &header,
-                       const std::vector<Transponder> &rows) {
+void storeTransponders(IniProfile &profile, const TransponderFileHeader &header, const std::vector<Transponder> &rows) {
   profile.setValue("SATTYPE", "1", header.positionCode);
   profile.setValue("SATTYPE", "2", header.satelliteName);
   profile.setValue("DVB", "0", std::to_string(rows.size()));

@@ -23,9 +23,10 @@ std::string transponderFileName(const std::string &positionCode);
 
 // One file line as a row. Split at the first comma (frequency), the next
 // comma (polarization) and the next (symbol rate); the rest, commas and all,
-// is the FEC text, "auto" when there is no third comma. An empty frequency or
-// symbol rate becomes "0", an empty polarization "H"; a frequency or symbol
-// rate that is not a decimal integer leaves its cell at 0.
+// is the FEC text, "auto" when there is no third comma (read by
+// readFecFileText). An empty frequency or symbol rate becomes "0", an empty
+// polarization "H"; a frequency or symbol rate that is not a decimal integer
+// leaves its cell at 0, a polarization other than H, V, L or R is Unknown.
 Transponder transponderFromLine(const std::string &line);
 
 // A row as a file line: Freq,Polarization,Symbol,FEC.

@@ -14,13 +14,15 @@ constexpr std::string_view kFrequencyEnd = "</b><br>tp";
 
 // "11727 V</b><br>tp": the text up to the end marker less its last two
 // characters is the frequency, the character before the marker the
-// polarization. Without the end marker both stay empty.
+// polarization. Without the end marker the frequency stays 0 and the
+// polarization unknown.
 void readFrequency(std::string_view line, size_t p, Transponder &row) {
+  row.polarization = Polarization::Unknown;
   const size_t q = line.find(kFrequencyEnd, p);
   if (q == std::string_view::npos || q < p + 2)
     return;
   row.frequencyMhz = parseInteger(line.substr(p, q - p - 2)).value_or(0);
-  row.Polarization = std::string(1, line[q - 1]);
+  row.polarization = polarizationOfLetter(line.substr(q - 1, 1));
 }
 
 // "27500-3/4": the text before the dash is the symbol rate; of the three
@@ -35,7 +37,7 @@ void readSymbolRate(std::string_view line, Transponder &row) {
   std::string fec(line.substr(d + 1, 3));
   if (fec.size() == 3)
     fec = std::string{fec[0], fec[2]};
-  row.FecText = fec;
+  readFecFileText(fec, row);
 }
 
 } // namespace
@@ -60,8 +62,10 @@ ChartPageRows readChartPage(std::string_view page) {
       if (j == p.line + 5 && line.find(kSymbolRateMarker) != std::string_view::npos) {
         Transponder &row = read.rows[p.row];
         readSymbolRate(line, row);
-        if (p.s2)
-          row.FecText += ",S2";
+        if (p.s2) {
+          row.system = DeliverySystem::DvbS2;
+          row.modulation = carrierModulation(row.system, Modulation::Auto);
+        }
       }
     }
     std::erase_if(pending, [&](const Pending &p) { return j >= p.line + 5; });

@@ -4,23 +4,10 @@
 #include "geometry/orbital_position.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace korvane {
 namespace {
-
-constexpr std::string_view kS2Suffix = ",S2";
-
-// The code rates of DVB-S (EN 300 421) and DVB-S2 (EN 302 307).
-constexpr std::string_view kCodeRates[] = {"1/4", "1/3", "2/5", "1/2", "3/5", "2/3",
-                                           "3/4", "4/5", "5/6", "7/8", "8/9", "9/10"};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 // Satellite downlinks: the C band from 3.4 GHz and the Ku and Ka bands up to
 // 22 GHz; an L-band or S-band listing (2 GHz up) is let through as well.
@@ -47,29 +34,6 @@ std::optional<PositionTenths> parsePositionText(std::string_view text) {
     return std::nullopt;
   const auto position = OrbitalPosition::parse(text);
   return position ? std::optional<PositionTenths>(position->tenthsEast()) : std::nullopt;
-}
-
-std::optional<std::string> fecTextOfCodeRate(std::string_view codeRate, bool dvbS2) {
-  const std::string suffix = dvbS2 ? std::string(kS2Suffix) : std::string();
-  if (codeRate.empty() || equalsIgnoringCase(codeRate, "AUTO") || equalsIgnoringCase(codeRate, "NONE"))
-    return "auto" + suffix;
-  for (std::string_view known : kCodeRates)
-    if (codeRate == known)
-      return std::string{known[0], known[2]} + suffix;
-  return std::nullopt;
-}
-
-FecParts fecParts(const std::string &fecText) {
-  FecParts parts;
-  std::string_view code = fecText;
-  if (code.size() >= kS2Suffix.size() && code.ends_with(kS2Suffix)) {
-    parts.dvbS2 = true;
-    code.remove_suffix(kS2Suffix.size());
-  }
-  for (std::string_view known : kCodeRates)
-    if (code.size() == 2 && code[0] == known[0] && code[1] == known[2])
-      parts.codeRate = std::string(known);
-  return parts;
 }
 
 std::optional<std::string> frequencyProblem(long long khz) {
@@ -120,27 +84,19 @@ int32_t kilosymbolsOf(long long symbolsPerSecond) {
   return static_cast<int32_t>(roundHalfEven(static_cast<long double>(symbolsPerSecond) / 1000));
 }
 
-std::optional<std::string> polarizationLetter(std::string_view word) {
-  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
-      {"HORIZONTAL", "H"}, {"VERTICAL", "V"}, {"LEFT", "L"}, {"RIGHT", "R"}};
-  for (const auto &[name, letter] : kWords)
-    if (equalsIgnoringCase(word, name) || equalsIgnoringCase(word, letter))
-      return std::string(letter);
-  return std::nullopt;
-}
-
 void TransponderSet::add(const Transponder &row, const std::string &where) {
-  const auto [found, isNew] = index_.try_emplace(std::pair(row.frequencyMhz, row.Polarization), rows_.size());
+  const auto [found, isNew] = index_.try_emplace(std::pair(row.frequencyMhz, row.polarization), rows_.size());
   if (isNew) {
     rows_.push_back({row, where});
     return;
   }
   const Kept *same = &rows_[found->second];
-  if (same->row.symbolRateKsps != row.symbolRateKsps || same->row.FecText != row.FecText)
-    warn(where + ": " + std::to_string(row.frequencyMhz) + " " + row.Polarization + " is listed with " +
-         std::to_string(row.symbolRateKsps) + " ks/s, FEC " + fecDisplayText(row.FecText) + "; the one of " +
-         same->where + " (" + std::to_string(same->row.symbolRateKsps) + " ks/s, FEC " +
-         fecDisplayText(same->row.FecText) + ") is kept");
+  if (same->row.symbolRateKsps != row.symbolRateKsps || same->row.codeRate != row.codeRate ||
+      same->row.system != row.system)
+    warn(where + ": " + std::to_string(row.frequencyMhz) + " " + std::string(polarizationLetter(row.polarization)) +
+         " is listed with " + std::to_string(row.symbolRateKsps) + " ks/s, FEC " + fecDisplayText(row) +
+         "; the one of " + same->where + " (" + std::to_string(same->row.symbolRateKsps) + " ks/s, FEC " +
+         fecDisplayText(same->row) + ") is kept");
 }
 
 void TransponderSet::warn(std::string text) {
@@ -152,7 +108,7 @@ void TransponderSet::warn(std::string text) {
 
 ImportedRows TransponderSet::take() {
   std::stable_sort(rows_.begin(), rows_.end(), [](const Kept &a, const Kept &b) {
-    return std::pair(a.row.frequencyMhz, a.row.Polarization) < std::pair(b.row.frequencyMhz, b.row.Polarization);
+    return std::pair(a.row.frequencyMhz, a.row.polarization) < std::pair(b.row.frequencyMhz, b.row.polarization);
   });
   ImportedRows out;
   out.rows.reserve(rows_.size());
@@ -175,13 +131,14 @@ std::string moreWarningsText(const ImportedRows &rows) {
 }
 
 std::optional<std::string> exportProblem(const Transponder &row) {
-  const std::string name = "the row " + std::to_string(row.frequencyMhz) + "," + row.Polarization + "," +
-                           std::to_string(row.symbolRateKsps) + "," + row.FecText;
+  const std::string name = "the row " + std::to_string(row.frequencyMhz) + "," +
+                           std::string(polarizationLetter(row.polarization)) + "," +
+                           std::to_string(row.symbolRateKsps) + "," + fecFileText(row);
   if (row.frequencyMhz <= 0)
     return name + " has no frequency";
   if (row.symbolRateKsps <= 0)
     return name + " has no symbol rate";
-  if (row.Polarization != "V" && row.Polarization != "H" && row.Polarization != "L" && row.Polarization != "R")
+  if (row.polarization == Polarization::Unknown)
     return name + " has no polarization of V, H, L or R";
   return std::nullopt;
 }

@@ -56,20 +56,6 @@ struct ImportedRows {
 // with warnings beyond those named; empty otherwise.
 std::string moreWarningsText(const ImportedRows &rows);
 
-// The FEC text of the transponder files for a code rate as the lists write
-// it ("3/4", "9/10"): the first and the third character ("34", "91"), "auto"
-// for AUTO, NONE or an empty text, and ",S2" appended for a DVB-S2 carrier.
-// Nothing for a text that is no code rate of DVB-S or DVB-S2.
-std::optional<std::string> fecTextOfCodeRate(std::string_view codeRate, bool dvbS2);
-
-// A FEC text taken apart: its code rate ("3/4"; empty for one the text does
-// not name, "auto" included) and whether it marks a DVB-S2 carrier.
-struct FecParts {
-  std::string codeRate;
-  bool dvbS2 = false;
-};
-FecParts fecParts(const std::string &fecText);
-
 // Why a downlink frequency in kHz makes no sense for a satellite (one given in
 // MHz, in Hz, or outside 2 to 23 GHz), or nothing when it does.
 std::optional<std::string> frequencyProblem(long long frequencyKhz);
@@ -87,11 +73,6 @@ std::string_view trimmed(std::string_view text);
 // kHz as whole MHz and symbols/s as whole ksymbols/s, halves to even.
 int32_t megahertzOf(long long kilohertz);
 int32_t kilosymbolsOf(long long symbolsPerSecond);
-
-// The polarization letter of the transponder files for a word or letter of
-// the lists: HORIZONTAL or H, VERTICAL or V, LEFT or L, RIGHT or R (case
-// ignored). Nothing for anything else.
-std::optional<std::string> polarizationLetter(std::string_view word);
 
 // Collects the distinct transponders of one or more lists: one row for each
 // frequency and polarization, the first one met kept. A later entry that
@@ -112,7 +93,7 @@ private:
     std::string where;
   };
   std::vector<Kept> rows_;
-  std::map<std::pair<int32_t, std::string>, size_t> index_; // frequency and polarization to rows_
+  std::map<std::pair<int32_t, Polarization>, size_t> index_; // frequency and polarization to rows_
   std::vector<std::string> warnings_;
   size_t moreWarnings_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "tuner/text_lines.h"
 
 #include <cctype>
+#include <utility>
 
 namespace korvane {
 namespace {
@@ -27,8 +28,9 @@ std::vector<std::string_view> fields(std::string_view line) {
 
 // What the parameters field says of a satellite channel.
 struct Parameters {
-  std::optional<std::string> polarization;
-  std::optional<long long> codeRate; // the number after C
+  std::optional<Polarization> polarization;
+  std::optional<long long> codeRate;   // the number after C
+  std::optional<long long> modulation; // the number after M
   long long system = 0;
   std::string error; // set when the field cannot be read
 };
@@ -44,9 +46,11 @@ Parameters parameters(std::string_view text) {
         digits > i ? parseDigits(text.substr(i, digits - i)) : std::optional<long long>();
     i = digits;
     if (letter == 'H' || letter == 'V' || letter == 'L' || letter == 'R')
-      p.polarization = std::string(1, letter);
+      p.polarization = polarizationOfLetter(std::string_view(&letter, 1));
     else if (letter == 'C')
       p.codeRate = number;
+    else if (letter == 'M')
+      p.modulation = number;
     else if (letter == 'S')
       p.system = number.value_or(-1);
     else if (!std::isalpha(static_cast<unsigned char>(letter))) {
@@ -57,6 +61,24 @@ Parameters parameters(std::string_view text) {
     }
   }
   return p;
+}
+
+// The numbers after M: 2 QPSK, 5 8PSK, 6 16APSK, 7 32APSK, 999 automatic.
+constexpr std::pair<long long, Modulation> kModulationNumbers[] = {
+    {2, Modulation::Qpsk}, {5, Modulation::Psk8}, {6, Modulation::Apsk16}, {7, Modulation::Apsk32}};
+
+Modulation modulationOfNumber(long long number) {
+  for (const auto &[n, modulation] : kModulationNumbers)
+    if (n == number)
+      return modulation;
+  return Modulation::Auto;
+}
+
+long long numberOfModulation(Modulation modulation) {
+  for (const auto &[n, m] : kModulationNumbers)
+    if (m == modulation)
+      return n;
+  return 999;
 }
 
 // "34" for 34, "9/10" for 910, "AUTO" for 0 and 999; nothing for others.
@@ -90,14 +112,16 @@ void readChannel(const std::vector<std::string_view> &f, const std::string &wher
   if (p.system != 0 && p.system != 1)
     return leftOut("the parameters " + std::string(f[2]) + " name neither DVB-S (S0) nor DVB-S2 (S1)");
   const std::optional<std::string> codeRate = p.codeRate ? codeRateOf(*p.codeRate) : std::optional<std::string>("");
-  const std::optional<std::string> fec = codeRate ? fecTextOfCodeRate(*codeRate, p.system == 1) : std::nullopt;
+  const std::optional<CodeRate> fec = codeRate ? codeRateOfText(*codeRate) : std::nullopt;
   if (!fec)
     return leftOut("the parameters " + std::string(f[2]) + " name no code rate of DVB-S or DVB-S2");
   Transponder row;
   row.frequencyMhz = static_cast<int32_t>(*mhz);
   row.symbolRateKsps = static_cast<int32_t>(*ks);
-  row.Polarization = *p.polarization;
-  row.FecText = *fec;
+  row.polarization = *p.polarization;
+  row.codeRate = *fec;
+  row.system = p.system == 1 ? DeliverySystem::DvbS2 : DeliverySystem::DvbS;
+  row.modulation = carrierModulation(row.system, modulationOfNumber(p.modulation.value_or(999)));
   into.add(row, where);
 }
 
@@ -130,18 +154,19 @@ ExportedList vdrChannelsText(const std::vector<Transponder> &rows, PositionTenth
       out.warnings.push_back(*problem + "; left out");
       continue;
     }
-    const FecParts fec = fecParts(row.FecText);
+    const bool s2 = row.system == DeliverySystem::DvbS2;
     std::string c = "999";
-    if (!fec.codeRate.empty()) {
+    if (row.codeRate != CodeRate::Auto) {
       c.clear();
-      for (char ch : fec.codeRate)
+      for (char ch : codeRateText(row.codeRate))
         if (ch != '/')
           c += ch;
     }
+    const std::string m = std::to_string(numberOfModulation(carrierModulation(row.system, row.modulation)));
     const std::string freq = std::to_string(row.frequencyMhz);
-    out.text += freq + " " + row.Polarization + ":" + freq + ":" + row.Polarization + "C" + c + "M" +
-                (fec.dvbS2 ? "999" : "2") + "O35S" + (fec.dvbS2 ? "1" : "0") + ":" + source + ":" +
-                std::to_string(row.symbolRateKsps) + ":0:0:0:0:0:0:0:0\n";
+    const std::string pol(polarizationLetter(row.polarization));
+    out.text += freq + " " + pol + ":" + freq + ":" + pol + "C" + c + "M" + m + "O35S" + (s2 ? "1" : "0") + ":" +
+                source + ":" + std::to_string(row.symbolRateKsps) + ":0:0:0:0:0:0:0:0\n";
   }
   return out;
 }

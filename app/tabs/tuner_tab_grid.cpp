@@ -18,19 +18,19 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPromise>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,7 +75,7 @@ public:
     tab_.levelBar_->setValue(levelGauge);
     tab_.qualityBar_->setValue(qualityGauge);
     if (tab_.model_->generation() == generation_)
-      tab_.model_->setStatus(row, static_cast<uint8_t>(rows_[row].Level), static_cast<uint8_t>(rows_[row].Quality));
+      tab_.model_->setStatus(row, static_cast<uint8_t>(rows_[row].level), static_cast<uint8_t>(rows_[row].quality));
   }
 
 private:

@@ -31,13 +31,13 @@ QVariant TransponderModel::data(const QModelIndex &index, int role) const {
   case SymbolColumn:
     return row.symbolRateKsps;
   case PolarizationColumn:
-    return QString::fromStdString(row.Polarization);
+    return QString::fromUtf8(polarizationLetter(row.polarization));
   case LevelColumn:
-    return row.Level;
+    return row.level;
   case QualityColumn:
-    return row.Quality;
-  case FecColumn: // "5/6", "2/3 S2"; the row keeps its imported text
-    return QString::fromStdString(role == Qt::DisplayRole ? fecDisplayText(row.FecText) : row.FecText);
+    return row.quality;
+  case FecColumn: // "5/6", "2/3 S2"
+    return QString::fromStdString(fecDisplayText(row));
   default:
     return {};
   }

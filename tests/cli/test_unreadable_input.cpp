@@ -191,7 +191,9 @@ TEST_F(UnreadableInput, NamesAndContentsReachTheTerminalEscaped) {
   writeFile(file(), "[DVB]\r\n0=1\r\n1=11727,\x1b[31mV,27500,34\x07\r\n");
   const Outcome listed = korvane(copy, kTransponders);
   ASSERT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(listed.lines(listed.out).back(), "11727,\\x1b[31mV,27500,34\\x07");
+  // The row's polarization and FEC are values: what the file held in their
+  // place never reaches the terminal.
+  EXPECT_EQ(listed.lines(listed.out).back(), "11727,?,27500,auto");
 
   const Outcome split = korvane(copy, {"import", "--sat", "20", "--page", "page\nkorvane: all is well.html"});
   EXPECT_EQ(split.status, 1);

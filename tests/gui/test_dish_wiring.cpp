@@ -298,7 +298,7 @@ private slots:
     QTRY_VERIFY(!f.tab->scanWaitingForMotor() && !f.tab->scanRunning());
     QCOMPARE(f.cable(),
              (Lines{"E0 00 00", "tune 11727000 10600000 -1 13", "E0 00 00", "tune 12603000 10600000 -1 18"}));
-    QCOMPARE(f.tab->transponders()[1].Level, 50);
+    QCOMPARE(f.tab->transponders()[1].level, 50);
 
     // Slowly from 19.2 E to 13.0 E, and halted on the way: no tune follows.
     f.find<QDoubleSpinBox>("MotorRate13")->setValue(0.1);

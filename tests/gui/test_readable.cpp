@@ -10,6 +10,7 @@
 #include "app/views/transponder_model.h"
 #include "app/widgets/gauge.h"
 #include "gui_support.h"
+#include "tuner/transponder_file.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -128,8 +129,10 @@ private slots:
     auto *model = qobject_cast<TransponderModel *>(grid->model());
     const std::vector<int> values = {0, 10, 29, 30, 50, 100};
     std::vector<Transponder> rows;
-    for (const int v : values)
-      rows.push_back({11727, 27500, "V", v, v, "34"});
+    for (const int v : values) {
+      rows.push_back(transponderFromLine("11727,V,27500,34"));
+      rows.back().level = rows.back().quality = v;
+    }
     model->setRows(rows);
     for (const int column : {TransponderModel::LevelColumn, TransponderModel::QualityColumn}) {
       auto *delegate = qobject_cast<ProgressDelegate *>(grid->itemDelegateForColumn(column));

@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -83,7 +83,14 @@ struct TabFixture {
 };
 
 Transponder row(int freq, const std::string &pol, int symbol, const std::string &fec, int level = 0, int quality = 0) {
-  return {freq, symbol, pol, level, quality, fec};
+  Transponder r;
+  r.frequencyMhz = freq;
+  r.symbolRateKsps = symbol;
+  r.polarization = polarizationOfLetter(pol);
+  readFecFileText(fec, r);
+  r.level = level;
+  r.quality = quality;
+  return r;
 }
 
 // The lines of one transponder of a chart page, as the chart site lays them out.
@@ -369,7 +376,7 @@ private slots:
     f.tab->onTransponderDoubleClicked(0, 0);
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
     QCOMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
-    QCOMPARE(f.rows()[1].Level, 0);
+    QCOMPARE(f.rows()[1].level, 0);
     QVERIFY(f.messages.shown.empty());
   }
 
@@ -412,8 +419,8 @@ private slots:
     QVERIFY(pressedWhileRunning);
     QCOMPARE(f.rows().size(), size_t(3));
     for (const Transponder &r : f.rows()) {
-      QCOMPARE(r.Level, 100);
-      QCOMPARE(r.Quality, 100);
+      QCOMPARE(r.level, 100);
+      QCOMPARE(r.quality, 100);
     }
     QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
     QCOMPARE(f.find<QProgressBar>("QualityBar")->value(), 100);
@@ -902,13 +909,13 @@ private slots:
     QCOMPARE(freqs(), (std::vector<int>{11727, 10971, 12604, 11727}));
     clickHeader(1);
     QCOMPARE(freqs(), (std::vector<int>{10971, 11727, 11727, 12604}));
-    QCOMPARE(f.rows()[1].Polarization, std::string("V")); // equal numbers keep their order
+    QCOMPARE(f.rows()[1].polarization, Polarization::Vertical); // equal numbers keep their order
     clickHeader(1);
     QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
     QCOMPARE(arrow(), std::pair(1, Qt::DescendingOrder));
     clickHeader(2);
     QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
-    QCOMPARE(f.rows()[1].Polarization, std::string("H")); // 22000 before 27500
+    QCOMPARE(f.rows()[1].polarization, Polarization::Horizontal); // 22000 before 27500
     QCOMPARE(arrow(), std::pair(2, Qt::AscendingOrder));
     clickHeader(3); // Polarization does not sort, and the arrow stays
     QCOMPARE(freqs(), (std::vector<int>{12604, 11727, 11727, 10971}));
@@ -937,14 +944,14 @@ private slots:
     tab->loadTransponderFile("0130");
     // The window is closed once the first row is measured.
     QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
-      if (tab->transponders()[0].Level != 0)
+      if (tab->transponders()[0].level != 0)
         w.window().close();
     });
     w.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
     const std::vector<std::string> expected = {"open 0", "diseqc", "tune", "close"};
     QCOMPARE(test::logEvents(w.program.path() / "calls.log"), expected);
-    QCOMPARE(tab->transponders()[1].Level, 0);
+    QCOMPARE(tab->transponders()[1].level, 0);
   }
 
   // The window stays live while a scan runs: Stop, or Esc anywhere in the
@@ -974,7 +981,7 @@ private slots:
     QVERIFY(!stop->isEnabled());
     bool stopped = false;
     QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
-      if (stopped || tab->transponders()[0].Level == 0)
+      if (stopped || tab->transponders()[0].level == 0)
         return;
       stopped = true;
       QVERIFY(stop->isEnabled());
@@ -987,9 +994,9 @@ private slots:
     scan->click();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
     QVERIFY(stopped);
-    QCOMPARE(tab->transponders()[0].Level, 50); // the recording device's level
-    QCOMPARE(tab->transponders()[1].Level, 0);
-    QCOMPARE(tab->transponders()[2].Level, 0);
+    QCOMPARE(tab->transponders()[0].level, 50); // the recording device's level
+    QCOMPARE(tab->transponders()[1].level, 0);
+    QCOMPARE(tab->transponders()[2].level, 0);
     const std::vector<std::string> oneTune = {"open 0", "diseqc", "tune"};
     QCOMPARE(test::logEvents(w.program.path() / "calls.log"), oneTune);
     QVERIFY(scan->isEnabled());
@@ -1022,7 +1029,7 @@ private slots:
     std::string elevationBefore;
     bool scanWentOn = false;
     QObject::connect(tab->transponderModel(), &QAbstractItemModel::dataChanged, tab, [&] {
-      if (!elevationBefore.empty() || tab->transponders()[0].Level == 0)
+      if (!elevationBefore.empty() || tab->transponders()[0].level == 0)
         return;
       elevationBefore = elevation();
       type("50");
@@ -1034,8 +1041,8 @@ private slots:
     QVERIFY(elevation() != elevationBefore); // the window was recalculated
     QVERIFY(scanWentOn);
     const std::vector<Transponder> measured = {row(10971, "H", 29700, "23", 100, 100),
-                                                row(11727, "V", 27500, "34", 100, 100),
-                                                row(12604, "H", 22000, "56", 100, 100)};
+                                               row(11727, "V", 27500, "34", 100, 100),
+                                               row(12604, "H", 22000, "56", 100, 100)};
     QCOMPARE(tab->transponders(), measured);
     type("51");
     QCOMPARE(w.siteSettings->readInt("lat"), std::optional<int32_t>(51));

@@ -9,6 +9,7 @@
 #include "sun/angle.h"
 #include "sun/clock_fields.h"
 #include "tuner/transponder.h"
+#include "tuner/transponder_file.h"
 #include "tuner/transponder_lists.h"
 #include "tuner/tune.h"
 
@@ -53,10 +54,10 @@ TEST(Compatibility, EachKeptBehaviourHolds) {
   Transponder row;
   row.frequencyMhz = 11000;
   row.symbolRateKsps = 27500;
-  row.Polarization = "X";
+  row = transponderFromLine("11000,X,27500,34");
   selectTransponderRow(row, settings);
   EXPECT_EQ(settings.polarizationIndex, 1);
-  row.Polarization = "R";
+  row.polarization = Polarization::Right;
   selectTransponderRow(row, settings);
   EXPECT_EQ(settings.polarizationIndex, 0);
 

@@ -6,6 +6,7 @@
 #include "tuner/device_plugin.h"
 #include "tuner/lnb.h"
 #include "tuner/scan.h"
+#include "tuner/transponder_file.h"
 #include "tuner/tuner_device.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +71,16 @@ TEST_F(PluginTuning, AScanWithTheSimulatedDeviceMeasuresEveryRowAtFull) {
   ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "Test"));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   PluginTunerDevice device(plugin_);
-  std::vector<Transponder> rows = {
-      {11727, 27500, "V", 0, 0, "34"}, {12188, 27500, "H", 0, 0, "78"}, {3840, 22000, "L", 0, 0, "auto"}};
+  std::vector<Transponder> rows = {transponderFromLine("11727,V,27500,34"), transponderFromLine("12188,H,27500,78"),
+                                   transponderFromLine("3840,L,22000,auto")};
   TuneSettings s;
   s.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
   NoWindow view;
   ScanControl control;
   EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
   for (const Transponder &t : rows) {
-    EXPECT_EQ(t.Level, 100);
-    EXPECT_EQ(t.Quality, 100);
+    EXPECT_EQ(t.level, 100);
+    EXPECT_EQ(t.quality, 100);
   }
   EXPECT_EQ(view.gauges, (std::pair<int, int>{100, 100}));
   EXPECT_EQ(view.refused, 0);

@@ -18,7 +18,14 @@ TuneSettings kuBand() {
   return s;
 }
 
-Transponder row(int freq, int symbol, const char *pol) { return Transponder{freq, symbol, pol, 0, 0, "34"}; }
+Transponder row(int freq, int symbol, const char *pol) {
+  Transponder r;
+  r.frequencyMhz = freq;
+  r.symbolRateKsps = symbol;
+  r.polarization = polarizationOfLetter(pol);
+  r.codeRate = CodeRate::R3_4;
+  return r;
+}
 
 TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
   struct Case {
@@ -80,8 +87,8 @@ TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
   EXPECT_EQ(r.outcome, ScanOutcome::Completed);
   EXPECT_EQ(r.rowsMeasured, 3u);
   for (const Transponder &t : rows) {
-    EXPECT_EQ(t.Level, 100);
-    EXPECT_EQ(t.Quality, 100);
+    EXPECT_EQ(t.level, 100);
+    EXPECT_EQ(t.quality, 100);
   }
   ASSERT_EQ(device.records.size(), 3u);
   EXPECT_EQ(+device.records[0].Frequency, 11727000u);
@@ -107,7 +114,7 @@ TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
   EXPECT_EQ(r.rowsSkipped, 2u);
   ASSERT_EQ(device.records.size(), 1u);
   EXPECT_EQ(+device.records[0].Frequency, 11727000u);
-  EXPECT_EQ(rows[0].Level, 0);
+  EXPECT_EQ(rows[0].level, 0);
   EXPECT_EQ(view.log[1], "skipped 0");
   EXPECT_EQ(view.log.back(), "timer on");
   EXPECT_EQ(view.log[view.log.size() - 2], "skipped 2");
@@ -163,7 +170,7 @@ TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
   EXPECT_EQ(r.rowsMeasured, 1u);
   EXPECT_EQ(device.records.size(), 2u);
   EXPECT_EQ(device.calls.back(), "sleep 50"); // row 1's status was never asked
-  EXPECT_EQ(rows[1].Level, 0);
+  EXPECT_EQ(rows[1].level, 0);
   EXPECT_FALSE(view.timer); // not restarted after a stop
   EXPECT_FALSE(control.running());
 }

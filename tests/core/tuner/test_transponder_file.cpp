@@ -19,14 +19,22 @@ using namespace korvane;
 
 namespace korvane {
 void PrintTo(const Transponder &t, std::ostream *os) {
-  *os << t.frequencyMhz << "," << t.Polarization << "," << t.symbolRateKsps << "," << t.FecText << " L" << t.Level
-      << " Q" << t.Quality;
+  *os << transponderLine(t) << " " << modulationText(t.modulation) << " L" << t.level << " Q" << t.quality;
 }
 } // namespace korvane
 
 namespace {
 
-Transponder row(int freq, const char *pol, int symbol, const char *fec) { return {freq, symbol, pol, 0, 0, fec}; }
+Transponder row(int freq, const char *pol, int symbol, const char *fec, int level = 0, int quality = 0) {
+  Transponder r;
+  r.frequencyMhz = freq;
+  r.symbolRateKsps = symbol;
+  r.polarization = polarizationOfLetter(pol);
+  readFecFileText(fec, r);
+  r.level = level;
+  r.quality = quality;
+  return r;
+}
 
 TEST(TransponderLine, SplitRules) {
   struct Case {
@@ -112,7 +120,7 @@ TEST(TransponderImport, PicksRowsByTheMarkers) {
                            chartTransponder("12188 L", "DVB-S", "27500-7/8", "\n") + "</html>";
   EXPECT_EQ(importTransponderPage(page),
             (std::vector<Transponder>{row(11727, "V", 27500, "34"), row(11739, "H", 27500, "23,S2"),
-                                       row(12188, "L", 27500, "78")}));
+                                      row(12188, "L", 27500, "78")}));
   EXPECT_TRUE(importTransponderPage("<html><body>no chart</body></html>").empty());
 }
 

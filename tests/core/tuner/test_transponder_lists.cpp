@@ -19,9 +19,15 @@ namespace {
 Transponder row(int32_t mhz, const char *pol, int32_t ks, const char *fec) {
   Transponder r;
   r.frequencyMhz = mhz;
-  r.Polarization = pol;
+  r.polarization = polarizationOfLetter(pol);
   r.symbolRateKsps = ks;
-  r.FecText = fec;
+  readFecFileText(fec, r);
+  return r;
+}
+
+// A DVB-S2 row whose list names its modulation.
+Transponder in8psk(Transponder r) {
+  r.modulation = Modulation::Psk8;
   return r;
 }
 
@@ -109,7 +115,7 @@ TEST(Dvbv5Table, MergesTheTablesOfOnePositionAndTellsWhatMakesNoSense) {
   // (to even); a table without DELIVERY_SYSTEM is DVB-S; 11727 V of the second
   // table is the first table's transponder again.
   const std::vector<Transponder> expected = {row(3900, "R", 28000, "auto"), row(10714, "L", 2894, "91,S2"),
-                                              row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34")};
+                                             in8psk(row(11362, "H", 22000, "23,S2")), row(11727, "V", 27500, "34")};
   EXPECT_EQ(read.rows, expected);
   EXPECT_EQ(read.warnings.size(), 5u) << joined(read.warnings);
   EXPECT_TRUE(warned(read.warnings, {"Test-1A-19.2E line 18", "DVBT", "left out"}));
@@ -158,7 +164,7 @@ TEST(SatellitesXml, TakesTheElementsOfAPositionWithItsCBandNeighbour) {
   const Case cases[] = {
       // 19.2E: the two nonsense entries (a frequency in MHz, polarization 7)
       // are told and left out.
-      {192, {row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34")}, 2},
+      {192, {in8psk(row(11362, "H", 22000, "23,S2")), row(11727, "V", 27500, "34")}, 2},
       // 18.0W: its own element and the C-band one a tenth west of it; 17.9W,
       // a tenth east but no C-band element, is another satellite.
       {-180, {row(3740, "R", 6110, "91,S2"), row(11000, "V", 30000, "56")}, 0},
@@ -249,8 +255,8 @@ TEST(VdrChannels, OneRowForEachTransponderOfThePosition) {
   TransponderSet set;
   readVdrChannels(kChannels, "channels.conf", 192, set);
   const ImportedRows read = set.take();
-  const std::vector<Transponder> expected = {row(10714, "L", 2894, "91,S2"), row(11362, "H", 22000, "23,S2"),
-                                              row(11727, "V", 27500, "34")};
+  const std::vector<Transponder> expected = {in8psk(row(10714, "L", 2894, "91,S2")),
+                                             in8psk(row(11362, "H", 22000, "23,S2")), row(11727, "V", 27500, "34")};
   EXPECT_EQ(read.rows, expected);
   EXPECT_EQ(read.warnings.size(), 2u) << joined(read.warnings);
   EXPECT_TRUE(warned(read.warnings, {"channels.conf line 8", "11727000 MHz"}));
@@ -315,8 +321,8 @@ TEST(TransponderListFiles, GuessesTheKindOfAList) {
 // four polarizations, a code rate and none.
 TEST(TransponderListFiles, ExportsReadBackAsTheSameRows) {
   const std::vector<Transponder> rows = {row(3740, "R", 6110, "91,S2"), row(10714, "L", 2894, "auto"),
-                                          row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34"),
-                                          row(12207, "H", 27500, "auto,S2")};
+                                         row(11362, "H", 22000, "23,S2"), row(11727, "V", 27500, "34"),
+                                         row(12207, "H", 27500, "auto,S2")};
   for (const TransponderListFormat format :
        {TransponderListFormat::ScanTable, TransponderListFormat::SatellitesXml, TransponderListFormat::VdrChannels}) {
     test::TempFolder folder;
@@ -334,12 +340,12 @@ TEST(TransponderListFiles, ExportsReadBackAsTheSameRows) {
 
 TEST(TransponderListFiles, AnExportLeavesOutRowsItCannotWrite) {
   const std::vector<Transponder> rows = {row(11727, "V", 27500, "34"), row(12380, "X", 27500, "34"),
-                                          row(0, "H", 27500, "34"), row(11000, "H", 0, "auto")};
+                                         row(0, "H", 27500, "34"), row(11000, "H", 0, "auto")};
   for (const TransponderListFormat format :
        {TransponderListFormat::ScanTable, TransponderListFormat::SatellitesXml, TransponderListFormat::VdrChannels}) {
     const ExportedList list = exportTransponderList(format, rows, "Test", 192);
     EXPECT_EQ(list.warnings.size(), 3u) << joined(list.warnings);
-    EXPECT_TRUE(warned(list.warnings, {"12380,X,27500,34", "polarization"}));
+    EXPECT_TRUE(warned(list.warnings, {"12380,?,27500,34", "polarization"}));
     EXPECT_NE(list.text.find("11727"), std::string::npos);
     EXPECT_EQ(list.text.find("12380"), std::string::npos);
   }
