@@ -1,13 +1,26 @@
 // The signal meter on a phone: readings pushed over a WebSocket every 200 ms,
 // a chart of the last minute, and the alignment tone played by the phone.
+// A reading more than a second old is shown greyed, with the phone's clock
+// time of the last live one: on a roof one reads the big number, not the
+// banner above it.
 'use strict';
 (function () {
   const HISTORY_SECONDS = 60;
+  const STALE_MS = 1000;
+  const AGE_CHECK_MS = 250;
   const $ = (id) => document.getElementById(id);
   const state = {
     socket: null,
     history: [], // [seconds, level, quality]
     last: null,
+    // The age of the readings, on the phone's own clocks only: a reading's
+    // "t" is on the meter's clock and is compared with other readings', never
+    // with the phone's.
+    lastT: null,
+    liveAt: null, // performance.now() at the last live reading
+    liveClock: null, // and the phone's clock time then, for the words
+    cut: false, // no connection: stale at once, not a second later
+    stale: null,
     peakLevel: 0,
     peakQuality: 0,
     refused: false,
@@ -51,12 +64,14 @@
       } else if (m.type === 'full') {
         full = true;
         showConnection('refused', m.limit + ' phones are watching already: trying again');
+        loseReadings();
       }
     };
     socket.onclose = () => {
       if (state.socket !== socket) return;
       state.socket = null;
       if (!full) showConnection('lost', 'Connection lost - reconnecting...');
+      loseReadings();
       setTimeout(checkAndReconnect, full ? 5000 : state.retryMs);
       state.retryMs = Math.min(state.retryMs * 2, 3000);
       setTone(0);
@@ -87,6 +102,54 @@
       });
   }
 
+  function twoDigits(n) {
+    return String(n).padStart(2, '0');
+  }
+
+  function clockText(date) {
+    return twoDigits(date.getHours()) + ':' + twoDigits(date.getMinutes()) + ':' + twoDigits(date.getSeconds());
+  }
+
+  function agoText(ms) {
+    const s = Math.floor(ms / 1000);
+    if (s < 60) return '(' + s + ' s ago)';
+    if (s < 3600) return '(' + Math.floor(s / 60) + ' min ago)';
+    return '(' + Math.floor(s / 3600) + ' h ago)';
+  }
+
+  // Greys the readings once the last live one is over a second old, or at
+  // once without a connection; back to black with the next live reading.
+  // The words say it too, not the grey alone.
+  function showAge() {
+    const now = performance.now();
+    const stale = state.liveAt === null || state.cut || now - state.liveAt > STALE_MS;
+    if (stale !== state.stale) {
+      state.stale = stale;
+      document.body.classList.toggle('stale', stale);
+      if (stale) setTone(0);
+    }
+    let words;
+    let age = '';
+    if (state.liveAt === null) {
+      words = 'No data yet';
+    } else if (stale) {
+      words = 'No data since ' + clockText(state.liveClock);
+      age = agoText(now - state.liveAt);
+    } else {
+      words = 'Live reading';
+      age = 'at ' + clockText(new Date());
+    }
+    // The status line changes only when the state does, so that a screen
+    // reader says it once; the ticking part beside it is not announced.
+    if ($('freshness').textContent !== words) $('freshness').textContent = words;
+    if ($('ago').textContent !== age) $('ago').textContent = age;
+  }
+
+  function loseReadings() {
+    state.cut = true;
+    showAge();
+  }
+
   function showGauge(name, value, peak) {
     const shown = Math.max(0, Math.min(100, value));
     $(name).textContent = String(value);
@@ -98,6 +161,15 @@
 
   function showReading(m) {
     state.last = m;
+    // The reading a server sends on a new connection is its last one, old
+    // if its meter has stopped: live only once the meter's clock has moved.
+    if (m.t !== state.lastT) {
+      state.lastT = m.t;
+      state.liveAt = performance.now();
+      state.liveClock = new Date();
+      state.cut = false;
+    }
+    showAge();
     state.peakLevel = m.peakLevel;
     state.peakQuality = m.peakQuality;
     showGauge('level', m.level, m.peakLevel);
@@ -120,7 +192,7 @@
     state.history.push([m.t, m.level, m.quality]);
     while (state.history.length && state.history[0][0] < m.t - HISTORY_SECONDS) state.history.shift();
     drawChart();
-    setTone(10 * (state.follow === 'quality' ? m.quality : m.level));
+    setTone(toneFor(m));
   }
 
   function drawChart() {
@@ -163,7 +235,13 @@
   }
 
   // The tone: ten times the level or the quality in hertz, as on the
-  // computer; browsers start sound only after a tap.
+  // computer; browsers start sound only after a tap. Silent while the
+  // readings are stale.
+  function toneFor(m) {
+    if (!m || state.stale) return 0;
+    return 10 * (state.follow === 'quality' ? m.quality : m.level);
+  }
+
   function setTone(hz) {
     if (!state.audio || !state.toneOn) return;
     const t = state.audio.currentTime;
@@ -188,7 +266,7 @@
     button.textContent = state.toneOn ? 'Tone: on' : 'Tone: off';
     if (state.toneOn) {
       state.audio.resume();
-      if (state.last) setTone(10 * (state.follow === 'quality' ? state.last.quality : state.last.level));
+      setTone(toneFor(state.last));
     } else {
       state.gain.gain.setTargetAtTime(0, state.audio.currentTime, 0.01);
     }
@@ -215,6 +293,7 @@
   }
 
   document.addEventListener('visibilitychange', () => {
+    showAge(); // timers may have slept while the screen was off
     if (document.visibilityState === 'visible' && wakeLock === null && state.audio) keepScreenOn();
   });
 
@@ -226,7 +305,7 @@
   for (const radio of document.querySelectorAll('input[name="follow"]')) {
     radio.addEventListener('change', () => {
       state.follow = radio.value;
-      if (state.last) setTone(10 * (state.follow === 'quality' ? state.last.quality : state.last.level));
+      setTone(toneFor(state.last));
     });
   }
   window.addEventListener('resize', drawChart);
@@ -239,5 +318,7 @@
 
   if ('wakeLock' in navigator) $('screen').textContent = 'Tap "Tone" or "Reset peak" to keep the screen on.';
   else keepScreenOn();
+  showAge();
+  setInterval(showAge, AGE_CHECK_MS);
   connect();
 })();
