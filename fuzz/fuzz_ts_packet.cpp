@@ -12,6 +12,10 @@
 
 #include <cstring>
 
+// The filter table: the plug-in defines it beside its release-at-unload
+// object; here the harness holds it.
+korvane::tornel2::FilterSlot korvane::tornel2::gSlots[korvane::tornel2::kFilters + 1];
+
 namespace {
 
 struct Delivery {

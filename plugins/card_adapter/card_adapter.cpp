@@ -39,13 +39,21 @@ namespace {
 constexpr char kSettingsFile[] = "card_adapter.cfg";
 constexpr size_t kPacketSize = 188;
 
-CallLog gLog;
+// The record of calls, shared by the library and by every adapter it makes,
+// so that it lasts as long as any of them. An adapter records its own
+// release, and its holder may release it after this library's static objects
+// are gone: the COM runtime loads this library when the plug-in first asks
+// for an adapter, after the plug-in, and a process that ends with the plug-in
+// still loaded destroys static objects in the reverse order of their making,
+// this library's before the plug-in's (whose teardown releases the adapter).
+const std::shared_ptr<CallLog> gLog = std::make_shared<CallLog>();
 
 StandinSettings settings() { return StandinSettings::load(deviceFile(kSettingsFile)); }
 
-// Records `call`; E_FAIL when the settings make `operation` fail, else S_OK.
-HRESULT outcome(const std::string &operation, const std::string &call) {
-  gLog.record(call);
+// Records `call` in `log`; E_FAIL when the settings make `operation` fail,
+// else S_OK.
+HRESULT recordOutcome(CallLog &log, const std::string &operation, const std::string &call) {
+  log.record(call);
   return settings().fails(operation, call) ? E_FAIL : S_OK;
 }
 
@@ -87,7 +95,7 @@ protected:
 
 class CardAdapter final : public FilterInterface, public TunerInterface, public DataInterface {
 public:
-  CardAdapter() { gLog.record("CardAdapter()"); }
+  CardAdapter() { log_->record("CardAdapter()"); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(const IID &iid, void **object) override {
     if (object == nullptr)
@@ -244,7 +252,7 @@ public:
 
 private:
   uint32_t releaseThrough(const char *interfaceName) override {
-    gLog.record(std::string("Release(") + interfaceName + ")");
+    log_->record(std::string("Release(") + interfaceName + ")");
     return drop();
   }
 
@@ -253,9 +261,13 @@ private:
       std::lock_guard<std::mutex> lock(mutex_);
       streams_.clear();
     }
-    gLog.record("~CardAdapter()");
+    log_->record("~CardAdapter()");
   }
 
+  // Records `call` in the adapter's log; as recordOutcome.
+  HRESULT outcome(const std::string &operation, const std::string &call) {
+    return recordOutcome(*log_, operation, call);
+  }
   HRESULT set(const char *operation, long long value) {
     return outcome(operation, std::string(operation) + "(" + number(value) + ")");
   }
@@ -279,6 +291,7 @@ private:
     std::unique_ptr<ReplayThread> replay;
   };
 
+  const std::shared_ptr<CallLog> log_ = gLog;
   std::atomic<uint32_t> references_{1};
   std::atomic<TPacketHandler> handler_{nullptr};
   std::mutex mutex_;
@@ -305,7 +318,7 @@ public:
     *object = nullptr;
     if (outer != nullptr)
       return CLASS_E_NOAGGREGATION;
-    if (outcome("create", "Create()") != S_OK || settings().integer("cards", 1) < 1)
+    if (recordOutcome(*gLog, "create", "Create()") != S_OK || settings().integer("cards", 1) < 1)
       return E_FAIL; // no card: the vendor's driver offers no adapter
     try {
       auto *adapter = new CardAdapter;
@@ -321,7 +334,7 @@ public:
 
 } // namespace
 
-KV_STANDIN_LOG_EXPORTS(gLog)
+KV_STANDIN_LOG_EXPORTS(*gLog)
 
 extern "C" KV_COM_API HRESULT KV_CALL DllGetClassObject(const CLSID &clsid, const IID &iid, void **object) {
   if (object == nullptr)

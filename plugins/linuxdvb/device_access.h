@@ -2,8 +2,11 @@
  * The one road from the LinuxDVB plug-in to the kernel: every open, close,
  * ioctl, read and poll on /dev/dvb, the count of adapters, the pauses and the
  * clock go through a table of these functions. The plug-in uses the system's
- * own calls; a test installs a table of its own through the export
- * LinuxDVBSetDeviceAccessForTests and so drives the plug-in without a card.
+ * own calls. Its test build, LinuxDVBTest (the same plug-in built among the
+ * test fixtures and never installed), has one more export,
+ * LinuxDVBSetDeviceAccessForTests, through which a test installs a table of
+ * its own and so drives the plug-in without a card; the shipped plug-in
+ * exports the device interface only.
  *
  * C header, usable from C and C++.
  */
@@ -33,9 +36,9 @@ typedef struct TLinuxDVBDeviceAccess {
   int64_t (*NowMs)(void);
 } TLinuxDVBDeviceAccess;
 
-/* Test-only export: replaces the device access by *Access (copied; every
- * member must be set), or restores the system's calls when Access is null.
- * Call it only while the device is closed. */
+/* The test build's export: replaces the device access by *Access (copied;
+ * every member must be set), or restores the system's calls when Access is
+ * null. Call it only while the device is closed. */
 typedef void (*TLinuxDVBSetDeviceAccessForTests)(const TLinuxDVBDeviceAccess *Access);
 
 #ifdef __cplusplus

@@ -183,8 +183,9 @@ KV_EXPORT int32_t KV_CALL DVBGetSignalDetails(TSignalDetails *Details) {
   }
 }
 
-// Test-only: see device_access.h. Closes the device first, so no thread or
-// handle outlives the table it was opened with.
+#ifdef KV_LINUXDVB_TEST_EXPORTS
+// In the test build only: see device_access.h. Closes the device first, so no
+// thread or handle outlives the table it was opened with.
 KV_EXPORT void LinuxDVBSetDeviceAccessForTests(const TLinuxDVBDeviceAccess *Access) {
   try {
     closeAll();
@@ -192,5 +193,6 @@ KV_EXPORT void LinuxDVBSetDeviceAccessForTests(const TLinuxDVBDeviceAccess *Acce
   } catch (...) {
   }
 }
+#endif
 
 } // extern "C"

@@ -8,8 +8,6 @@ namespace {
 constexpr size_t kPacketSize = 188;
 } // namespace
 
-FilterSlot gSlots[kFilters + 1];
-
 void resetSlot(FilterSlot &slot) {
   slot.PID.store(kFreePid, std::memory_order_release);
   slot.Callback.store(nullptr, std::memory_order_release);

@@ -35,6 +35,7 @@ struct FilterSlot {
 };
 
 // Slots 1 to 39; slot 0 is never used, so a slot's number is its handle.
+// Defined in tornel2.cpp, beside what releases the card at unload.
 extern FilterSlot gSlots[kFilters + 1];
 
 // Empties a slot's PID and callback (its state and gate are the caller's

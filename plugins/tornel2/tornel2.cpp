@@ -15,6 +15,10 @@
 using korvane::plugins::DeliveryGate;
 using namespace korvane::tornel2;
 
+// The filter table, defined before the release at unload below so that it is
+// destroyed after it: the release stops the slots' deliveries.
+FilterSlot korvane::tornel2::gSlots[kFilters + 1];
+
 namespace {
 
 constexpr uint32_t kInProcess = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
@@ -147,17 +151,21 @@ void releaseRetired() {
   }
 }
 
-void close() {
-  if (!gInitialised)
-    return; // nothing held
-  // Every slot in turn: its deliveries end, then the card stops its PID (free
-  // slots too, with their PID of -1).
+// Every slot in turn: its deliveries end, then the card stops its PID (free
+// slots too, with their PID of -1). Called from outside any delivery only.
+void stopSlots() {
   for (int i = 1; i <= kFilters; ++i) {
     FilterSlot &slot = gSlots[i];
     slot.State.store(SlotState::Closing, std::memory_order_release);
     slot.Gate.close();
     releaseSlot(slot);
   }
+}
+
+void close() {
+  if (!gInitialised)
+    return; // nothing held
+  stopSlots();
   if (gFrontendType == 1) {
     gTuner->SetLnbSupply(kSupplyOff);
     gTuner->SetTone(0);
@@ -166,17 +174,20 @@ void close() {
   releaseAll();
 }
 
-// As the plug-in is unloaded after DVBClose: objects still held are released
-// (DVBGetInfo after DVBClose creates them again). No PID is passed then, so
-// nothing delivers into the filter table while they go.
+// As the plug-in is unloaded, or the process ends with it loaded: objects
+// still held are released (DVBGetInfo after DVBClose creates them again).
+// After DVBClose no PID is passed, so nothing delivers into the filter table
+// while they go. Without DVBClose the card's deliveries are stopped first,
+// slot by slot, so that no thread of the card layer runs on into a plug-in
+// that is gone; the LNB supply and tone are left as they are.
 struct ReleaseAtUnload {
   ReleaseAtUnload() = default;
   ReleaseAtUnload(const ReleaseAtUnload &) = delete;
   ReleaseAtUnload &operator=(const ReleaseAtUnload &) = delete;
   ~ReleaseAtUnload() {
-    if (gOpen)
-      return; // unloaded without DVBClose: left as it is
     try {
+      if (gOpen)
+        stopSlots();
       releaseAll();
     } catch (...) {
     }

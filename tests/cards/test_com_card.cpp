@@ -2,8 +2,11 @@
 // graph and the adapter, its filter slots, its DiSEqC subset, and the slot
 // layout of the adapter's two interfaces.
 
+#include "bounded_wait.h"
 #include "card_adapter_api.h"
 #include "com_card_fixture.h"
+
+#include <atomic>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -118,6 +121,31 @@ TEST_F(ComCard, CloseLeavesTheLnbOfACableCardAlone) {
   plugin_.DVBClose();
   const Calls calls = adapter_.calls();
   EXPECT_EQ(Calls(calls.begin() + 39, calls.end()), kReleaseAll);
+}
+
+std::atomic<int> gDelivered{0};
+
+int32_t KV_CALL countDelivery(const uint8_t *, int32_t, int32_t) {
+  ++gDelivered;
+  return 0;
+}
+
+// Unloaded while open, the plug-in stops every slot and releases what it
+// holds, so that no packet of the card (whose library outlives the plug-in
+// here) reaches a plug-in that is gone; the LNB supply and tone stay as they
+// are.
+TEST_F(ComCard, UnloadWhileOpenStopsTheSlotsAndReleasesButLeavesTheLnb) {
+  writeFile(program_.device() / "Filter_18.dat", std::string(4 * 188, '\x47'));
+  openComCard("interval = 1\n");
+  gDelivered = 0;
+  ASSERT_EQ(plugin_.DVBAddFilter(18, countDelivery, 0, nullptr, nullptr, 0), 1);
+  ASSERT_TRUE(waitUntil([] { return gDelivered.load() > 0; }, std::chrono::seconds(20)));
+  adapter_.clear();
+  unloadDevicePlugin(plugin_);
+  Calls expected{"DeletePid(1,18)"};
+  expected.insert(expected.end(), 38, "DeletePid(1,-1)");
+  EXPECT_EQ(adapter_.calls(), then(expected, kReleaseAll));
+  EXPECT_EQ(runtime_.calls(), (Calls{"FilterGraph.Release(last)", "CoUninitialize()"}));
 }
 
 TEST_F(ComCard, InfoCreatesTheObjectsAndALaterOpenCompletesTheOpening) {

@@ -238,6 +238,7 @@ private slots:
     TLinuxDVBSetDeviceAccessForTests setAccess = nullptr;
     int held = -1;
     if (device == 4) {
+      run.install("LinuxDVBTest", "LinuxDVB"); // the build that takes the fake adapter
       linuxDvb = dlopen((run.program.device() / "LinuxDVB.so").c_str(), RTLD_NOW | RTLD_LOCAL);
       QVERIFY2(linuxDvb != nullptr, dlerror());
       setAccess =

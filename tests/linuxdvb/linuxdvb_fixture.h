@@ -1,10 +1,11 @@
 #pragma once
-// The LinuxDVB plug-in, loaded with the real loader from a copy of the
-// program folder, with its device access turned to a FakeDvb.
+// The LinuxDVB plug-in's test build, loaded with the real loader from a copy
+// of the program folder, with its device access turned to a FakeDvb.
 
 #include "common/program_folder.h"
 #include "device_signal_details.h"
 #include "fake_dvb.h"
+#include "linuxdvb_test_build.h"
 #include "program_copy.h"
 #include "tuner/device_plugin.h"
 
@@ -18,6 +19,7 @@ class LinuxDvbTest : public ::testing::Test {
 protected:
   void SetUp() override {
     startDir_ = currentDirectory();
+    useLinuxDvbTestBuild(program_);
     ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), "LinuxDVB"));
     setAccess_ =
         reinterpret_cast<TLinuxDVBSetDeviceAccessForTests>(dlsym(plugin_.Module, "LinuxDVBSetDeviceAccessForTests"));

@@ -1,13 +1,14 @@
 #pragma once
 // The plug-in contract of device_api.h, proven on every plug-in: the same
 // tests over Test, Tornel1, Tornel2, Tornel3 (each over its stand-in card
-// layer) and LinuxDVB (over a fake kernel), each loaded with the real loader
-// from a copy of the program folder.
+// layer) and LinuxDVB (its test build, over a fake kernel), each loaded with
+// the real loader from a copy of the program folder.
 
 #include "bounded_wait.h"
 #include "common/program_folder.h"
 #include "device_access.h"
 #include "fake_dvb.h"
+#include "linuxdvb_test_build.h"
 #include "program_copy.h"
 #include "tuner/device_plugin.h"
 
@@ -28,6 +29,8 @@ struct ContractCase {
   const char *deviceName;
   uint8_t frontendType; // once open
   bool reportsLock;     // a tuned card on a good signal reports lock (the simulated device never does)
+  bool givesOpenError;  // exports DVBGetOpenError
+  bool givesDetails;    // exports DVBGetSignalDetails
 };
 
 inline void PrintTo(const ContractCase &c, std::ostream *out) { *out << c.plugin; }
@@ -36,11 +39,11 @@ inline void PrintTo(const ContractCase &c, std::ostream *out) { *out << c.plugin
 // the stand-in cards default to one locked satellite card, and the fake kernel
 // is set locked below.
 inline const ContractCase kContractCases[] = {
-    {"Test", 100, 5, "Test Device DLL", 0, false},
-    {"Tornel1", 1, 8, "SkyStar-1", 1, true},
-    {"Tornel2", 1, 39, "SkyStar-2", 1, true},
-    {"Tornel3", 1, 15, "SkyStar-3", 1, true},
-    {"LinuxDVB", 1, 16, "Fake DVB-S/S2 Frontend", 1, true},
+    {"Test", 100, 5, "Test Device DLL", 0, false, true, false},
+    {"Tornel1", 1, 8, "SkyStar-1", 1, true, false, false},
+    {"Tornel2", 1, 39, "SkyStar-2", 1, true, false, false},
+    {"Tornel3", 1, 15, "SkyStar-3", 1, true, false, false},
+    {"LinuxDVB", 1, 16, "Fake DVB-S/S2 Frontend", 1, true, true, true},
 };
 
 inline std::string contractCaseName(const ::testing::TestParamInfo<ContractCase> &info) { return info.param.plugin; }
@@ -77,8 +80,11 @@ protected:
     writeFile(program_.device() / "ttdvbacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "ttlcdacc.cfg", "block = 188\ninterval = 1\n");
     writeFile(program_.device() / "card_adapter.cfg", "interval = 1\n");
+    const bool linuxDvb = std::string(c.plugin) == "LinuxDVB";
+    if (linuxDvb)
+      useLinuxDvbTestBuild(program_);
     ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), c.plugin));
-    if (std::string(c.plugin) == "LinuxDVB") {
+    if (linuxDvb) {
       ASSERT_NO_FATAL_FAILURE(useFakeKernel());
     }
   }
