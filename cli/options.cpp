@@ -5,8 +5,10 @@
 #include "geometry/satellite_lookup.h"
 #include "sun/clock_fields.h"
 #include "tuner/dvbv5_table.h"
+#include "tuner/integer_text.h"
 #include "tuner/lnb.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -190,7 +192,7 @@ using RawValues = std::array<std::optional<std::string>, kOptCount>;
 // The switch beyond DiSEqC 1.0 and single cable: --uncommitted (alone a
 // DiSEqC 1.1 switch, with --diseqc 1.0 the two cascaded), --burst, and
 // --unicable with its user band, frequency, position and PIN.
-std::optional<std::string> applyWiring(const RawValues &raw, TuneSettings &t) {
+std::optional<std::string> applyWiring(const RawValues &raw, TuneRequest &t) {
   const auto has = [&](Opt o) { return raw[o].has_value(); };
   const auto text = [&](Opt o) -> std::string_view { return *raw[o]; };
   if (has(kUncommitted)) {
@@ -268,6 +270,132 @@ std::optional<std::string> applyWiring(const RawValues &raw, TuneSettings &t) {
 
 // The value checks and the tuning settings, in an order that does not depend
 // on the order of the options.
+// The tune: the window's stored settings read into numbers once, then the
+// options applied to those numbers. The LNB type first: it sets the
+// oscillators and the band that the other options are checked against.
+std::optional<std::string> applyTune(const RawValues &raw, const TuneSettings &stored, TuneRequest &t) {
+  const auto has = [&](Opt o) { return raw[o].has_value(); };
+  const auto text = [&](Opt o) -> std::string_view { return *raw[o]; };
+  TuneSettings readable = stored;
+  // The Switch field matters only in front of a DiSEqC 1.0 switch, which the
+  // options may add: it is read below, when it is known to be needed.
+  readable.diseqc = DiSEqCMode::None;
+  const auto read = tuneRequest(readable);
+  if (!read)
+    return "the stored tuning settings cannot be used: " + read.error;
+  t = *read;
+  t.diseqc = stored.diseqc;
+  std::optional<int64_t> switchField;
+  std::string switchError;
+  if (const auto typed = readInteger(stored.switchKhzText))
+    switchField = *typed;
+  else
+    switchError = typed.error;
+
+  if (has(kLnb)) {
+    std::optional<std::string> name;
+    for (const std::string &entry : lnbTypeEntries())
+      if (equalsIgnoringCase(entry, text(kLnb)))
+        name = entry;
+    if (!name)
+      return "--lnb wants Ku-Band, Circular, C-Band or Other, not " + shown(text(kLnb));
+    t.lnbType = *name;
+    // A type of the table fills the fields with its row; "Other" starts
+    // from the Ku-band universal LNB's values.
+    const Lnb &row = findLNBType(*name) ? *findLNBType(*name) : LNBTypes[0];
+    t.lof1Khz = row.lof1Khz;
+    t.lof2Khz = row.lof2Khz;
+    t.lnbSwitchKhz = row.switchKhz;
+    switchField = row.switchKhz;
+    t.band = findLNBType(*name) ? SpinRange{row.minFrequencyKhz / 1000, row.maxFrequencyKhz / 1000}
+                                : oscillatorBand(t.lof1Khz, t.lof2Khz);
+  }
+  const bool other = t.lnbType == kOtherLNBType;
+  const std::pair<Opt, int64_t *> oscillators[] = {
+      {kLof1, &t.lof1Khz}, {kLof2, &t.lof2Khz}, {kSwitch, &t.lnbSwitchKhz}};
+  for (const auto &[opt, field] : oscillators) {
+    if (!has(opt))
+      continue;
+    const std::string_view name = kOptions[opt].name;
+    if (!other)
+      return std::string(name) + " applies only with --lnb Other";
+    const auto khz = parseWhole(text(opt), 0, INT32_MAX);
+    if (!khz)
+      return std::string(name) + " wants a frequency in kHz (digits only), not " + shown(text(opt));
+    *field = *khz;
+    if (opt == kSwitch)
+      switchField = *khz;
+    else
+      t.band = oscillatorBand(t.lof1Khz, t.lof2Khz);
+  }
+  // Another LNB type puts the stored frequency into its band, as a pick of
+  // the type does in the window.
+  if (has(kLnb) && !has(kFreq))
+    t.frequencyKhz = int64_t{clampSpinField(t.frequencyKhz / 1000, t.band)} * 1000;
+
+  if (has(kFreq)) {
+    // The record holds the frequency in kHz as a signed 32-bit number.
+    const auto mhz = parseWhole(text(kFreq), 0, INT32_MAX / 1000);
+    if (!mhz)
+      return "--freq wants a frequency in MHz from 0 to " + std::to_string(INT32_MAX / 1000) + ", not " +
+             shown(text(kFreq));
+    if (*mhz < t.band.min || *mhz > t.band.max)
+      return "--freq " + std::to_string(*mhz) + " lies outside " + lnbBandText(t.lnbType, t.band);
+    t.frequencyKhz = *mhz * 1000;
+  }
+  if (has(kSymbolRate)) {
+    const auto ks = parseWhole(text(kSymbolRate), kSymbolRateRange.min, kSymbolRateRange.max);
+    if (!ks)
+      return "--symbol-rate wants ksymbols/s from 0 to " + std::to_string(kSymbolRateRange.max) + ", not " +
+             shown(text(kSymbolRate));
+    t.symbolRateSps = *ks * 1000;
+  }
+  if (has(kPol)) {
+    const std::string_view p = text(kPol);
+    if (equalsIgnoringCase(p, "V") || polarizationIndexForText(std::string(p)) == 0)
+      t.horizontal = false;
+    else if (equalsIgnoringCase(p, "H") || polarizationIndexForText(std::string(p)) == 1)
+      t.horizontal = true;
+    else
+      return "--pol wants V or H, not " + shown(p);
+  }
+  if (has(kPower)) {
+    if (equalsIgnoringCase(text(kPower), "on"))
+      t.lnbPower = true;
+    else if (equalsIgnoringCase(text(kPower), "off"))
+      t.lnbPower = false;
+    else
+      return "--power wants on or off, not " + shown(text(kPower));
+  }
+  if (has(kDiseqc)) {
+    if (equalsIgnoringCase(text(kDiseqc), "none"))
+      t.diseqc = DiSEqCMode::None;
+    else if (text(kDiseqc) == "1.0")
+      t.diseqc = DiSEqCMode::Version10;
+    else
+      return "--diseqc wants none or 1.0, not " + shown(text(kDiseqc));
+  }
+  if (has(kPort)) {
+    const auto port = parseWhole(text(kPort), 1, 4);
+    if (!port)
+      return "--port wants a switch port from 1 to 4, not " + shown(text(kPort));
+    if (t.diseqc != DiSEqCMode::Version10 && t.diseqc != DiSEqCMode::Cascaded)
+      return "--port needs --diseqc 1.0";
+    t.lnbPort = static_cast<int>(*port);
+  }
+  if (auto error = applyWiring(raw, t))
+    return error;
+  // The band bit of a DiSEqC 1.0 switch compares the Switch field.
+  t.committedSwitchKhz.reset();
+  if (t.singleCable.standard == SingleCable::Off &&
+      (t.diseqc == DiSEqCMode::Version10 || t.diseqc == DiSEqCMode::Cascaded)) {
+    if (!switchField)
+      return "the stored tuning settings cannot be used: " + switchError;
+    t.committedSwitchKhz = *switchField;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd) {
   const auto has = [&](Opt o) { return raw[o].has_value(); };
   const auto text = [&](Opt o) -> std::string_view { return *raw[o]; };
@@ -314,106 +442,6 @@ std::optional<std::string> applyValues(const RawValues &raw, ParsedCommand &cmd)
       return "--tz wants a zone of the tz database such as Europe/Berlin or Asia/Kolkata, not " + shown(text(kTz));
     cmd.tz = *raw[kTz];
   }
-
-  // The LNB type first: it sets the oscillators and the frequency range that
-  // the other tuning options are checked against.
-  TuneSettings &t = cmd.tune;
-  LNBFields lnb;
-  lnb.lof1KhzText = t.lof1KhzText;
-  lnb.lof2KhzText = t.lof2KhzText;
-  lnb.switchKhzText = t.switchKhzText;
-  lnb.freqRange = t.freqRange;
-  if (has(kLnb)) {
-    std::optional<std::string> name;
-    for (const std::string &entry : lnbTypeEntries())
-      if (equalsIgnoringCase(entry, text(kLnb)))
-        name = entry;
-    if (!name)
-      return "--lnb wants Ku-Band, Circular, C-Band or Other, not " + shown(text(kLnb));
-    t.lnbType = *name;
-    lnb = fieldsForChosenLnbType(*name, lnb);
-  }
-  const bool other = t.lnbType == kOtherLNBType;
-  const std::pair<Opt, std::string *> oscillators[] = {
-      {kLof1, &lnb.lof1KhzText}, {kLof2, &lnb.lof2KhzText}, {kSwitch, &lnb.switchKhzText}};
-  for (const auto &[opt, field] : oscillators) {
-    if (!has(opt))
-      continue;
-    const std::string_view name = kOptions[opt].name;
-    if (!other)
-      return std::string(name) + " applies only with --lnb Other";
-    const auto khz = parseWhole(text(opt), 0, INT32_MAX);
-    if (!khz)
-      return std::string(name) + " wants a frequency in kHz (digits only), not " + shown(text(opt));
-    *field = std::to_string(*khz);
-  }
-  if (other) {
-    const auto range = frequencyRangeForOscillators(t.lnbType, lnb.lof1KhzText, lnb.lof2KhzText, lnb.freqRange);
-    if (range)
-      lnb.freqRange = *range;
-  }
-  t.lof1KhzText = lnb.lof1KhzText;
-  t.lof2KhzText = lnb.lof2KhzText;
-  t.switchKhzText = lnb.switchKhzText;
-  t.freqRange = lnb.freqRange;
-  // Another LNB type puts the stored frequency into its band, as a pick of
-  // the type does in the window.
-  if (has(kLnb) && !has(kFreq))
-    t.frequencyMhzText = leaveSpinField(t.frequencyMhzText, t.freqRange);
-
-  if (has(kFreq)) {
-    // The record holds the frequency in kHz as a signed 32-bit number.
-    const auto mhz = parseWhole(text(kFreq), 0, INT32_MAX / 1000);
-    if (!mhz)
-      return "--freq wants a frequency in MHz from 0 to " + std::to_string(INT32_MAX / 1000) + ", not " +
-             shown(text(kFreq));
-    if (*mhz < t.freqRange.min || *mhz > t.freqRange.max)
-      return "--freq " + std::to_string(*mhz) + " lies outside " + lnbBandText(t.lnbType, t.freqRange);
-    t.frequencyMhzText = std::to_string(*mhz);
-  }
-  if (has(kSymbolRate)) {
-    const auto ks = parseWhole(text(kSymbolRate), t.symbolRateRange.min, t.symbolRateRange.max);
-    if (!ks)
-      return "--symbol-rate wants ksymbols/s from 0 to " + std::to_string(t.symbolRateRange.max) + ", not " +
-             shown(text(kSymbolRate));
-    t.symbolRateKspsText = std::to_string(*ks);
-  }
-  if (has(kPol)) {
-    const std::string_view p = text(kPol);
-    if (equalsIgnoringCase(p, "V") || polarizationIndexForText(std::string(p)) == 0)
-      t.polarizationIndex = 0;
-    else if (equalsIgnoringCase(p, "H") || polarizationIndexForText(std::string(p)) == 1)
-      t.polarizationIndex = 1;
-    else
-      return "--pol wants V or H, not " + shown(p);
-  }
-  if (has(kPower)) {
-    if (equalsIgnoringCase(text(kPower), "on"))
-      t.lnbPower = true;
-    else if (equalsIgnoringCase(text(kPower), "off"))
-      t.lnbPower = false;
-    else
-      return "--power wants on or off, not " + shown(text(kPower));
-  }
-  if (has(kDiseqc)) {
-    if (equalsIgnoringCase(text(kDiseqc), "none"))
-      t.diseqc = DiSEqCMode::None;
-    else if (text(kDiseqc) == "1.0")
-      t.diseqc = DiSEqCMode::Version10;
-    else
-      return "--diseqc wants none or 1.0, not " + shown(text(kDiseqc));
-  }
-  if (has(kPort)) {
-    const auto port = parseWhole(text(kPort), 1, 4);
-    if (!port)
-      return "--port wants a switch port from 1 to 4, not " + shown(text(kPort));
-    if (t.diseqc != DiSEqCMode::Version10 && t.diseqc != DiSEqCMode::Cascaded)
-      return "--port needs --diseqc 1.0";
-    t.lnbPort = static_cast<int>(*port);
-  }
-
-  if (auto error = applyWiring(raw, t))
-    return error;
 
   cmd.dryRun = has(kDryRun);
   if (has(kDevice)) {
@@ -756,7 +784,6 @@ ParseResult parseOptions(const std::vector<std::string> &args, const TuneSetting
     return fail("unknown command " + shown(first) + "; 'korvane help' lists the commands");
   ParsedCommand cmd;
   cmd.command = *command;
-  cmd.tune = storedTune;
   if (*command == Command::Help)
     return ParseResult{cmd, {}, {}};
 
@@ -806,6 +833,8 @@ ParseResult parseOptions(const std::vector<std::string> &args, const TuneSetting
   }
 
   if (auto error = applyValues(raw, cmd))
+    return fail(*error);
+  if (auto error = applyTune(raw, storedTune, cmd.tune))
     return fail(*error);
   if (auto failed = applySatellites(raw, cmd))
     return *failed;

@@ -76,9 +76,9 @@ struct ParsedCommand {
   // stored site, else the zone in force at the site.
   SiteZone siteZone;
 
-  // Tuning: the Tuner tab's settings with the given options applied (the LNB
-  // type's oscillators and frequency range included).
-  TuneSettings tune;
+  // Tuning: the window's stored settings in numbers with the given options
+  // applied (the LNB type's oscillators and band included).
+  TuneRequest tune;
   bool dryRun = false;
 
   // Motor: the command to send. GotoAngle is "usals": the angle follows from

@@ -20,9 +20,10 @@ public:
   PrintingScanView(CommandContext &ctx, const std::vector<Transponder> &rows, ScanControl &control)
       : ctx_(ctx), rows_(rows), control_(control) {}
 
-  void checkpoint() override {
+  Status checkpoint() override {
     if (interrupted())
       control_.requestStop();
+    return Status::ok();
   }
   void setSignalTimer(bool) override {}
   void setTuneButtonEnabled(bool) override {}
@@ -71,10 +72,10 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
     return CommandOutcome::failed(opened.error);
 
   ctx.out << "freq,pol,symbol_rate,level,quality\n";
-  TuneSettings settings = cmd.tune;
+  TuneRequest request = cmd.tune;
   ScanControl control;
   PrintingScanView view(ctx, rows, control);
-  const ScanResult result = runScan(rows, settings, session.device(), view, control);
+  const ScanResult result = runScan(rows, request, session.device(), view, control);
   switch (result.outcome) {
   case ScanOutcome::InvalidInput:
     return CommandOutcome::usage(result.error);

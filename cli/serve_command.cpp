@@ -28,10 +28,11 @@ namespace {
 constexpr int kToneFollowsLevel = 0; // the pitch is the phone's: the level is only read here
 constexpr int kInterruptCheckMs = 50;
 
-QString transponderText(const TuneSettings &t) {
+QString transponderText(const TuneRequest &t) {
   return QStringLiteral("%1 MHz %2 %3 ks/s")
-      .arg(QString::fromStdString(t.frequencyMhzText), t.polarizationIndex == 0 ? "V" : "H",
-           QString::fromStdString(t.symbolRateKspsText));
+      .arg(t.frequencyKhz / 1000)
+      .arg(t.horizontal ? "H" : "V")
+      .arg(t.symbolRateSps / 1000);
 }
 
 void describeSatellite(const IdentifySession &identify, phone::MeterReading &reading) {
@@ -100,7 +101,8 @@ CommandOutcome runServe(const ParsedCommand &cmd, CommandContext &ctx) {
     ctx.out << "url: " << url.toStdString() << '\n';
   // Black on white on a terminal, whatever its own colours; plain into a file
   // or a pipe.
-  const phone::QrColours colours = ::isatty(STDOUT_FILENO) == 1 ? phone::QrColours::BlackOnWhite : phone::QrColours::Plain;
+  const phone::QrColours colours =
+      ::isatty(STDOUT_FILENO) == 1 ? phone::QrColours::BlackOnWhite : phone::QrColours::Plain;
   for (const std::string &line : phone::qrTerminalLines(phone::qrModules(urls.front().toStdString()), colours))
     ctx.out << line << '\n';
   ctx.out << std::flush;

@@ -65,17 +65,20 @@ Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const
   auto b = readInteger(lof2KhzText);
   if (!b)
     return Result<SpinRange>::fail(b.error);
+  return Result<SpinRange>::ok(oscillatorBand(*a, *b));
+}
+
+SpinRange oscillatorBand(int64_t lof1Khz, int64_t lof2Khz) {
   // 64-bit sums: an oscillator typed near the 32-bit limit must not wrap.
-  const int64_t lo = (*a > 0 ? int64_t{*a} : int64_t{*b}) + 950000;
-  const int64_t hi = (*b > 0 ? int64_t{*b} : int64_t{*a}) + 2150000;
-  return Result<SpinRange>::ok(SpinRange{static_cast<int32_t>(lo / 1000), static_cast<int32_t>(hi / 1000)});
+  const int64_t lo = (lof1Khz > 0 ? lof1Khz : lof2Khz) + 950000;
+  const int64_t hi = (lof2Khz > 0 ? lof2Khz : lof1Khz) + 2150000;
+  return SpinRange{static_cast<int32_t>(lo / 1000), static_cast<int32_t>(hi / 1000)};
 }
 
 bool lnbFieldAcceptsKey(char key) { return (key >= '0' && key <= '9') || key == 8 || key == 13; }
 
 std::string lnbBandText(const std::string &lnbType, SpinRange bandMhz) {
-  return "the " + lnbType + " LNB's band (" + std::to_string(bandMhz.min) + "-" + std::to_string(bandMhz.max) +
-         " MHz)";
+  return "the " + lnbType + " LNB's band (" + std::to_string(bandMhz.min) + "-" + std::to_string(bandMhz.max) + " MHz)";
 }
 
 } // namespace korvane

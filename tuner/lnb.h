@@ -91,6 +91,11 @@ LNBFields fieldsForChosenLnbType(const std::string &name, LNBFields fields);
 Result<SpinRange> frequencyRangeForOscillators(const std::string &lnbType, const std::string &lof1KhzText,
                                                const std::string &lof2KhzText, SpinRange current);
 
+// The band the receiver's 950 to 2150 MHz input covers above the
+// oscillators (Lof1 the low one; an oscillator of 0 takes the other's place),
+// in MHz.
+SpinRange oscillatorBand(int64_t lof1Khz, int64_t lof2Khz);
+
 // "the Circular LNB's band (11700-12750 MHz)": how a refusal names the band
 // of the chosen LNB.
 std::string lnbBandText(const std::string &lnbType, SpinRange bandMhz);

@@ -4,9 +4,9 @@
 
 namespace korvane {
 
-ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                      ScanControl &control)
-    : rows_(rows), settings_(settings), device_(device), view_(view), control_(control) {}
+    : rows_(rows), request_(request), device_(device), view_(view), control_(control) {}
 
 ScanSteps::~ScanSteps() {
   if (started_ && !finished_)
@@ -38,9 +38,16 @@ bool ScanSteps::finish(ScanOutcome outcome) {
 // The user may close the window or replace the rows meanwhile; after each
 // checkpoint, a requested stop (or rows gone) ends the scan before anything
 // else is touched.
-bool ScanSteps::checkpointThenCheck(size_t row) {
-  view_.checkpoint();
-  return !control_.stopRequested() && row < rows_.size();
+std::optional<ScanOutcome> ScanSteps::checkpointThenCheck(size_t row) {
+  if (const Status seen = view_.checkpoint(); !seen) {
+    view_.setTuneButtonEnabled(true);
+    view_.setSignalTimer(true);
+    result_.error = seen.error;
+    return ScanOutcome::InvalidInput;
+  }
+  if (control_.stopRequested() || row >= rows_.size())
+    return ScanOutcome::Stopped;
+  return std::nullopt;
 }
 
 bool ScanSteps::step() {
@@ -58,13 +65,13 @@ bool ScanSteps::step() {
     ++result_.rowsSkipped;
     return true;
   }
-  selectTransponderRow(rows_[i], settings_);
+  selectTransponderRow(rows_[i], request_);
   view_.setSignalTimer(false);
-  if (!checkpointThenCheck(i))
-    return finish(ScanOutcome::Stopped);
+  if (const auto end = checkpointThenCheck(i))
+    return finish(*end);
 
   view_.setTuneButtonEnabled(false);
-  const TuneResult tune = tuneDevice(settings_, device_);
+  const TuneResult tune = tuneDevice(request_, device_);
   if (tune.outcome == TuneOutcome::InvalidInput) {
     view_.setTuneButtonEnabled(true);
     view_.setSignalTimer(true);
@@ -74,22 +81,22 @@ bool ScanSteps::step() {
   if (tune.outcome == TuneOutcome::Refused)
     view_.showTuneRefused(i); // modal: the window processes events meanwhile
   view_.setTuneButtonEnabled(true);
-  if (!checkpointThenCheck(i))
-    return finish(ScanOutcome::Stopped);
+  if (const auto end = checkpointThenCheck(i))
+    return finish(*end);
 
   uint8_t level = 0, quality = 0;
   device_.getTunerStatus(level, quality); // the result is not looked at
-  if (!checkpointThenCheck(i))
-    return finish(ScanOutcome::Stopped);
+  if (const auto end = checkpointThenCheck(i))
+    return finish(*end);
   readStatusIntoRow(rows_[i], level, quality);
   view_.showStatus(i, gaugeValue(level), gaugeValue(quality));
   ++result_.rowsMeasured;
   return true;
 }
 
-ScanResult runScan(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanResult runScan(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                    ScanControl &control) {
-  ScanSteps scan(rows, settings, device, view, control);
+  ScanSteps scan(rows, request, device, view, control);
   if (scan.start())
     while (scan.step()) {
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The scan: every grid row in turn is selected, tuned and measured.
 
+#include "common/result.h"
 #include "tuner/transponder.h"
 #include "tuner/tuner_device.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@ public:
   // A point within a row (after its selection, its tune and its status read)
   // where the front end shows the row's settings and takes what the user
   // changed and any request to stop: the window its controls, korvane
-  // Ctrl-C. A stop requested here ends the scan before the next device call.
-  virtual void checkpoint() = 0;
+  // Ctrl-C. A stop requested here ends the scan before the next device call;
+  // a failure (a field the user left that is no number) ends it as
+  // InvalidInput with the failure's message.
+  virtual Status checkpoint() = 0;
   virtual void setSignalTimer(bool enabled) = 0;
   // Enabling also gives the "Set Tuner" button the focus.
   virtual void setTuneButtonEnabled(bool enabled) = 0;
@@ -65,7 +69,7 @@ struct ScanResult {
 // settings, device, view and control must outlive it.
 class ScanSteps {
 public:
-  ScanSteps(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+  ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
             ScanControl &control);
   // A scan left unfinished ends as stopped, without another device call.
   ~ScanSteps();
@@ -83,11 +87,12 @@ public:
 
 private:
   bool finish(ScanOutcome outcome);
-  // The view's checkpoint, then whether the scan may go on with row `row`.
-  bool checkpointThenCheck(size_t row);
+  // The view's checkpoint, then whether the scan may go on with row `row`:
+  // nothing when it may, else the outcome it ends with.
+  std::optional<ScanOutcome> checkpointThenCheck(size_t row);
 
   std::vector<Transponder> &rows_;
-  TuneSettings &settings_;
+  TuneRequest &request_;
   TunerDevice &device_;
   ScanView &view_;
   ScanControl &control_;
@@ -102,13 +107,13 @@ private:
 // without a frequency is passed over (showSkipped): there is nothing to tune
 // at 0 MHz, and the converter range would turn it into the range's end. Each
 // other row:
-// select it into `settings`, timer off, checkpoint, button off, tune (a
+// select it into `request`, timer off, checkpoint, button off, tune (a
 // refused tune shows its message and the scan goes on), button on,
 // checkpoint, status read, checkpoint, the status into the row and the
 // gauges. The signal timer is off for the whole scan and on again at its
 // end. Stop requests are honoured at every checkpoint, so the device is not
 // called after the window closed.
-ScanResult runScan(std::vector<Transponder> &rows, TuneSettings &settings, TunerDevice &device, ScanView &view,
+ScanResult runScan(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                    ScanControl &control);
 
 } // namespace korvane

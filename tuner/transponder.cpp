@@ -111,6 +111,15 @@ void selectTransponderRow(const Transponder &row, TuneSettings &settings) {
     settings.polarizationIndex = 1;
 }
 
+void selectTransponderRow(const Transponder &row, TuneRequest &request) {
+  request.frequencyKhz = int64_t{clampSpinField(row.frequencyMhz, request.band)} * 1000;
+  request.symbolRateSps = int64_t{clampSpinField(row.symbolRateKsps, kSymbolRateRange)} * 1000;
+  if (row.polarization == Polarization::Vertical || row.polarization == Polarization::Right)
+    request.horizontal = false;
+  else if (row.polarization == Polarization::Horizontal || row.polarization == Polarization::Left)
+    request.horizontal = true;
+}
+
 void readStatusIntoRow(Transponder &row, uint8_t level, uint8_t quality) {
   // As the gauges show it: a card reporting a byte above 100 would otherwise
   // put it into the grid's cells and the report.

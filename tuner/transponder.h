@@ -84,6 +84,11 @@ std::string fecDisplayText(const Transponder &row);
 // an unknown polarization leaves the choice as it is.
 void selectTransponderRow(const Transponder &row, TuneSettings &settings);
 
+// The same for a scan's tune: the frequency put into the LNB's band and the
+// symbol rate into the field's range, V or R vertical, H or L horizontal,
+// an unknown polarization leaving the request's as it is.
+void selectTransponderRow(const Transponder &row, TuneRequest &request);
+
 // The measured status stored in the row as the gauges show it: 0 to 100, a
 // byte above 100 as 100.
 void readStatusIntoRow(Transponder &row, uint8_t level, uint8_t quality);

@@ -17,7 +17,14 @@ std::string hexBytes(const std::vector<uint8_t> &bytes) {
 }
 
 Result<std::vector<std::string>> tuneDryRunLines(const TuneSettings &settings) {
-  auto plan = planTune(settings);
+  const auto request = tuneRequest(settings);
+  if (!request)
+    return Result<std::vector<std::string>>::fail(request.error);
+  return tuneDryRunLines(*request);
+}
+
+Result<std::vector<std::string>> tuneDryRunLines(const TuneRequest &request) {
+  auto plan = planTune(request);
   if (!plan)
     return Result<std::vector<std::string>>::fail(plan.error);
   std::vector<std::string> lines;

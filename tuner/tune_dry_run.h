@@ -15,6 +15,7 @@ std::string hexBytes(const std::vector<uint8_t> &bytes);
 
 // The dry run of a tune: each DiSEqC message as hex bytes ("E0 00 00"), one
 // line per send (the tone burst as "00 (tone burst A)"), then the record's fields as Name=value lines in record order.
+Result<std::vector<std::string>> tuneDryRunLines(const TuneRequest &request);
 Result<std::vector<std::string>> tuneDryRunLines(const TuneSettings &settings);
 
 } // namespace korvane

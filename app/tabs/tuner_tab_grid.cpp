@@ -48,14 +48,22 @@ constexpr const char *kChartSiteName = "Charts";
 // the grid still holds the rows the scan started with.
 class TunerTab::GridScanView final : public ScanView {
 public:
-  GridScanView(TunerTab &tab, TuneSettings &settings, std::vector<Transponder> &rows)
-      : tab_(tab), settings_(settings), rows_(rows), generation_(tab.model_->generation()) {}
+  GridScanView(TunerTab &tab, TuneRequest &request, std::vector<Transponder> &rows)
+      : tab_(tab), request_(request), rows_(rows), generation_(tab.model_->generation()) {}
 
-  void checkpoint() override {
+  Status checkpoint() override {
     // The controls show the row being tuned; what the user changes between
-    // the steps takes part in the next tune.
-    tab_.writeSettings(settings_);
-    settings_ = tab_.settings();
+    // the steps takes part in the next tune, read from the fields here.
+    TuneSettings shown = tab_.settings();
+    shown.frequencyMhzText = std::to_string(request_.frequencyKhz / 1000);
+    shown.symbolRateKspsText = std::to_string(request_.symbolRateSps / 1000);
+    shown.polarizationIndex = request_.horizontal ? 1 : 0;
+    tab_.writeSettings(shown);
+    const Result<TuneRequest> read = tuneRequest(tab_.settings());
+    if (!read)
+      return Status::fail(read.error);
+    request_ = *read;
+    return Status::ok();
   }
   void setSignalTimer(bool enabled) override {
     if (enabled && !tab_.shutDown_)
@@ -81,7 +89,7 @@ public:
 private:
   static QString tr(const char *text) { return TunerTab::tr(text); }
   TunerTab &tab_;
-  TuneSettings &settings_;
+  TuneRequest &request_;
   std::vector<Transponder> &rows_;
   unsigned generation_;
 };
@@ -89,11 +97,11 @@ private:
 // A scan under way: its copy of the rows, the settings it tunes with, and
 // its steps, one row per step of the tab's scan timer.
 struct TunerTab::RunningScan {
-  RunningScan(TunerTab &tab, std::vector<Transponder> scanRows, TuneSettings scanSettings)
-      : rows(std::move(scanRows)), settings(std::move(scanSettings)), view(tab, settings, rows),
-        steps(rows, settings, tab.device_, view, tab.scan_) {}
+  RunningScan(TunerTab &tab, std::vector<Transponder> scanRows, TuneRequest scanRequest)
+      : rows(std::move(scanRows)), request(std::move(scanRequest)), view(tab, request, rows),
+        steps(rows, request, tab.device_, view, tab.scan_) {}
   std::vector<Transponder> rows;
-  TuneSettings settings;
+  TuneRequest request;
   GridScanView view;
   ScanSteps steps;
 };
@@ -336,7 +344,12 @@ void TunerTab::scanRows() {
                          .arg(import);
     context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
   }
-  runningScan_.reset(new RunningScan(*this, std::move(rows), settings()));
+  // The fields are read at each row's first checkpoint; one that is no
+  // number ends the scan there with its message.
+  TuneRequest first;
+  if (const Result<TuneRequest> read = tuneRequest(settings()))
+    first = *read;
+  runningScan_.reset(new RunningScan(*this, std::move(rows), first));
   if (!runningScan_->steps.start()) {
     runningScan_.reset();
     return;
@@ -355,8 +368,6 @@ void TunerTab::scanStep() {
   if (!runningScan_)
     return;
   RunningScan &run = *runningScan_;
-  // The controls as the user left them between the steps.
-  run.settings = settings();
   scanStepping_ = true;
   bool more = run.steps.step();
   scanStepping_ = false;
@@ -368,14 +379,11 @@ void TunerTab::scanStep() {
     return;
   }
   const ScanResult result = run.steps.result();
-  const TuneSettings s = run.settings;
   runningScan_.reset();
   delete scanEscape_.data();
   scanTimer_->stop();
   scanButton_->setEnabled(true);
   stopScanButton_->setEnabled(false);
-  if (result.outcome == ScanOutcome::Completed || result.outcome == ScanOutcome::InvalidInput)
-    writeSettings(s);
   if (result.outcome == ScanOutcome::InvalidInput)
     context_.messages->error(result.error, errorCaption());
   // Stopped for new rows or by the user: the polling goes on; stopped for

@@ -31,10 +31,10 @@ TEST(CliOptions, DefaultsAreTheProgramsDefaults) {
   EXPECT_FALSE(c.site.west);
   EXPECT_FALSE(c.date || c.time || c.zone);
 
-  const TuneSettings t = parsed({"tune", "--dry-run"}).tune;
-  EXPECT_EQ(t.frequencyMhzText, "11044");
-  EXPECT_EQ(t.symbolRateKspsText, "44948");
-  EXPECT_EQ(t.polarizationIndex, 0);
+  const TuneRequest t = parsed({"tune", "--dry-run"}).tune;
+  EXPECT_EQ(t.frequencyKhz, 11044000);
+  EXPECT_EQ(t.symbolRateSps, 44948000);
+  EXPECT_FALSE(t.horizontal);
   EXPECT_EQ(t.lnbType, "Ku-Band");
   EXPECT_TRUE(t.lnbPower);
   EXPECT_EQ(t.diseqc, DiSEqCMode::None);
@@ -100,21 +100,22 @@ TEST(CliOptions, SignedDecimalDegreesAndNegativeDegrees) {
 }
 
 TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
-  const TuneSettings c = parsed({"tune", "--dry-run", "--freq", "3800", "--lnb", "C-Band", "--pol", "H"}).tune;
+  const TuneRequest c = parsed({"tune", "--dry-run", "--freq", "3800", "--lnb", "C-Band", "--pol", "H"}).tune;
   EXPECT_EQ(c.lnbType, "C-Band");
-  EXPECT_EQ(c.freqRange, (SpinRange{3000, 4200}));
-  EXPECT_EQ(c.frequencyMhzText, "3800");
-  EXPECT_EQ(c.polarizationIndex, 1);
+  EXPECT_EQ(c.band, (SpinRange{3000, 4200}));
+  EXPECT_EQ(c.lof1Khz, 5150000);
+  EXPECT_EQ(c.frequencyKhz, 3800000);
+  EXPECT_TRUE(c.horizontal);
 
   // "Other": the typed oscillators, and the range 950 to 2150 MHz above
   // them: (5150000 + 950000) div 1000 up to (5150000 + 2150000) div 1000.
-  const TuneSettings o =
+  const TuneRequest o =
       parsed({"tune", "--dry-run", "--lnb", "other", "--lof1", "5150000", "--lof2", "0", "--switch", "0"}).tune;
   EXPECT_EQ(o.lnbType, "Other");
-  EXPECT_EQ(o.lof1KhzText, "5150000");
-  EXPECT_EQ(o.lof2KhzText, "0");
-  EXPECT_EQ(o.switchKhzText, "0");
-  EXPECT_EQ(o.freqRange, (SpinRange{6100, 7300}));
+  EXPECT_EQ(o.lof1Khz, 5150000);
+  EXPECT_EQ(o.lof2Khz, 0);
+  EXPECT_EQ(o.lnbSwitchKhz, 0);
+  EXPECT_EQ(o.band, (SpinRange{6100, 7300}));
 
   const ParsedCommand d = parsed({"tune", "--device", "Test", "--diseqc", "1.0", "--port", "3", "--power", "off",
                                   "--symbol-rate", "27500", "--pol", "Vertical"});
@@ -123,28 +124,28 @@ TEST(CliOptions, TuningTakesTheLnbTypesRangeAndOscillators) {
   EXPECT_EQ(d.tune.diseqc, DiSEqCMode::Version10);
   EXPECT_EQ(d.tune.lnbPort, 3);
   EXPECT_FALSE(d.tune.lnbPower);
-  EXPECT_EQ(d.tune.symbolRateKspsText, "27500");
-  EXPECT_EQ(d.tune.polarizationIndex, 0);
+  EXPECT_EQ(d.tune.symbolRateSps, 27500000);
+  EXPECT_FALSE(d.tune.horizontal);
 }
 
 // The wiring beyond DiSEqC 1.0: the uncommitted switch alone or behind the
 // committed one, the burst, and single cable with its user band.
 TEST(CliOptions, SwitchesAndSingleCable) {
-  const TuneSettings u = parsed({"tune", "--dry-run", "--uncommitted", "16", "--burst", "b"}).tune;
+  const TuneRequest u = parsed({"tune", "--dry-run", "--uncommitted", "16", "--burst", "b"}).tune;
   EXPECT_EQ(u.diseqc, DiSEqCMode::Version11);
   EXPECT_EQ(u.uncommittedPort, 16);
   EXPECT_EQ(u.burst, ToneBurst::B);
-  const TuneSettings c = parsed({"tune", "--dry-run", "--diseqc", "1.0", "--port", "2", "--uncommitted", "5"}).tune;
+  const TuneRequest c = parsed({"tune", "--dry-run", "--diseqc", "1.0", "--port", "2", "--uncommitted", "5"}).tune;
   EXPECT_EQ(c.diseqc, DiSEqCMode::Cascaded);
   EXPECT_EQ(c.lnbPort, 2);
   EXPECT_EQ(c.uncommittedPort, 5);
 
-  const TuneSettings first =
+  const TuneRequest first =
       parsed({"tune", "--dry-run", "--unicable", "1", "--ub", "8", "--ub-freq", "2096", "--position", "B"}).tune;
   EXPECT_EQ(first.singleCable, (SingleCableSettings{SingleCable::EN50494, 8, 2096, 2, std::nullopt}));
-  const TuneSettings second = parsed({"scan", "--device", "Test", "--sat", "20", "--unicable", "2", "--ub", "32",
-                                      "--ub-freq", "1210", "--position", "64", "--pin", "0"})
-                                  .tune;
+  const TuneRequest second = parsed({"scan", "--device", "Test", "--sat", "20", "--unicable", "2", "--ub", "32",
+                                     "--ub-freq", "1210", "--position", "64", "--pin", "0"})
+                                 .tune;
   EXPECT_EQ(second.singleCable, (SingleCableSettings{SingleCable::EN50607, 32, 1210, 64, 0}));
   EXPECT_EQ(second.diseqc, DiSEqCMode::None);
 }

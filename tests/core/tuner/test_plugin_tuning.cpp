@@ -32,7 +32,7 @@ protected:
 
 class NoWindow : public ScanView {
 public:
-  void checkpoint() override {}
+  Status checkpoint() override { return Status::ok(); }
   void setSignalTimer(bool) override {}
   void setTuneButtonEnabled(bool) override {}
   void showTuneRefused(size_t) override { ++refused; }
@@ -73,8 +73,9 @@ TEST_F(PluginTuning, AScanWithTheSimulatedDeviceMeasuresEveryRowAtFull) {
   PluginTunerDevice device(plugin_);
   std::vector<Transponder> rows = {transponderFromLine("11727,V,27500,34"), transponderFromLine("12188,H,27500,78"),
                                    transponderFromLine("3840,L,22000,auto")};
-  TuneSettings s;
-  s.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
+  TuneSettings ku;
+  ku.freqRange = fieldsForChosenLnbType("Ku-Band", LNBFields{}).freqRange;
+  TuneRequest s = *tuneRequest(ku);
   NoWindow view;
   ScanControl control;
   EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);

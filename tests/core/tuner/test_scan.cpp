@@ -18,6 +18,8 @@ TuneSettings kuBand() {
   return s;
 }
 
+TuneRequest kuRequest() { return *tuneRequest(kuBand()); }
+
 Transponder row(int freq, int symbol, const char *pol) {
   Transponder r;
   r.frequencyMhz = freq;
@@ -39,6 +41,13 @@ TEST(SelectTransponderRow, PolarizationAndClampedValuesGoIntoTheSettings) {
     EXPECT_EQ(s.polarizationIndex, c.after) << c.pol;
     EXPECT_EQ(s.frequencyMhzText, "11727");
     EXPECT_EQ(s.symbolRateKspsText, "27500");
+    // A scan selects the row into its request the same way.
+    TuneRequest r = kuRequest();
+    r.horizontal = c.before != 0;
+    selectTransponderRow(row(11727, 27500, c.pol), r);
+    EXPECT_EQ(r.horizontal, c.after != 0) << c.pol;
+    EXPECT_EQ(r.frequencyKhz, 11727000);
+    EXPECT_EQ(r.symbolRateSps, 27500000);
   }
 }
 
@@ -57,10 +66,11 @@ TEST(SelectTransponderRow, ARowOutsideTheKuRangeIsTunedAtItsNearestEnd) {
 // checkpoints ("events": the user's input taken there).
 class RecordingView : public ScanView {
 public:
-  void checkpoint() override {
+  Status checkpoint() override {
     log.push_back("events");
     if (onEvents)
       onEvents();
+    return failWith.empty() ? Status::ok() : Status::fail(failWith);
   }
   void setSignalTimer(bool on) override {
     timer = on;
@@ -74,12 +84,13 @@ public:
   void showSkipped(size_t r) override { log.push_back("skipped " + std::to_string(r)); }
   std::vector<std::string> log;
   std::function<void()> onEvents;
+  std::string failWith; // the checkpoint fails with it: a field that is no number
   bool timer = true;
 };
 
 TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
   std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12380, 27500, "H"), row(3840, 22000, "L")};
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
@@ -104,7 +115,7 @@ TEST(Scan, TunesAndMeasuresEveryRowThenRestartsTheTimer) {
 // would be tuned at the converter range's lower end: it is passed over.
 TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
   std::vector<Transponder> rows = {row(0, 0, "H"), row(11727, 27500, "V"), row(-5, 27500, "V")};
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
@@ -122,7 +133,7 @@ TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
 
 TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
   std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   device.tuneResult = 1;
   device.statusLevel = 0;
@@ -138,11 +149,10 @@ TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
 
 TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
   std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
-  TuneSettings s;
-  s.lnbType = "Other";
-  s.lof1KhzText = "";
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
+  view.failWith = "'' is not a valid integer value"; // Lof1 emptied by the user
   ScanControl control;
   const ScanResult r = runScan(rows, s, device, view, control);
   EXPECT_EQ(r.outcome, ScanOutcome::InvalidInput);
@@ -154,7 +164,7 @@ TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
 
 TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
   std::vector<Transponder> rows(5, row(11727, 27500, "V"));
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
@@ -177,7 +187,7 @@ TEST(Scan, ClosingTheWindowMidScanStopsBeforeTheNextDeviceCall) {
 
 TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
   std::vector<Transponder> rows(2, row(11727, 27500, "V"));
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
@@ -196,7 +206,7 @@ TEST(Scan, ASecondScanIsRefusedWhileOneRuns) {
 
 TEST(Scan, RowsReplacedDuringTheScanEndIt) {
   std::vector<Transponder> rows(3, row(11727, 27500, "V"));
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
@@ -207,7 +217,7 @@ TEST(Scan, RowsReplacedDuringTheScanEndIt) {
 
 TEST(Scan, AnEmptyGridOnlyTogglesTheTimer) {
   std::vector<Transponder> rows;
-  TuneSettings s = kuBand();
+  TuneRequest s = kuRequest();
   RecordingDevice device;
   RecordingView view;
   ScanControl control;
