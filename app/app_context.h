@@ -20,8 +20,13 @@
 namespace korvane {
 
 struct AppContext {
-  DevicePlugin *plugin = nullptr; // bound and opened for the window's whole life
-  std::string programFolder;       // with a trailing '/'
+  // The device's binding, for the window's whole life: opened at start-up,
+  // or empty (unloaded) when it could not be used for the reason
+  // `deviceProblem` gives. The Tuner tab closes, changes and reopens it.
+  DevicePlugin *plugin = nullptr;
+  std::string deviceName;    // its plug-in's name; empty when not known
+  std::string deviceProblem; // empty when it is open
+  std::string programFolder; // with a trailing '/'
   // Where the user's own files are kept (see UserFiles); empty for the
   // program folder.
   std::string userFolder;

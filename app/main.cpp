@@ -63,9 +63,11 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QString::fromStdString(title));
   };
   services.showRunningCopy = [&] { askRunningCopyToShow(lock.socketPath()); };
-  services.runMainWindow = [&](DevicePlugin &plugin, std::optional<int> storedDevice) {
+  services.runMainWindow = [&](DevicePlugin &plugin, std::optional<int> storedDevice, const DeviceStart &start) {
     AppContext context;
     context.plugin = &plugin;
+    context.deviceName = start.name;
+    context.deviceProblem = start.problem;
     context.programFolder = services.programFolder;
     context.userFolder = userFiles(services.programFolder).userFolder;
     for (const QString &language : QLocale::system().uiLanguages())

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "common/settings_table.h"
 #include "app/tabs/multifeed_tab.h"
 #include "app/tabs/satellites_tab.h"
 #include "app/tabs/site_tab.h"
@@ -16,6 +15,7 @@
 #include "common/bounded_file.h"
 #include "common/language_file.h"
 #include "common/numbers.h"
+#include "common/settings_table.h"
 #include "geometry/dish_panel.h"
 #include "geometry/recalculation.h"
 #include "jobs/report_inputs.h"
@@ -174,7 +174,6 @@ void MainWindow::connectTabs() {
           [this](const QString &text) { statusBar()->showMessage(text, kNoticeMs); });
   // A new device takes effect at the next start; an unusable sound library
   // ends the program, through the normal close so the device is closed too.
-  connect(tunerTab_, &TunerTab::restartRequested, this, &QWidget::close);
   connect(tunerTab_, &TunerTab::quitRequested, this, &QWidget::close);
   connect(satellitesTab_, &SatellitesTab::dishChanged, this, [this] {
     if (session_.selected() >= 0)
@@ -224,6 +223,10 @@ void MainWindow::reportStartProblems() {
   for (const SettingsStore *store : {context_.deviceSettings, context_.siteSettings})
     if (store != nullptr && !store->problem().empty() && !settings.contains(QString::fromStdString(store->problem())))
       settings << QString::fromStdString(store->problem());
+  // A device that could not be used is named where the installer looks
+  // first; the Tuner tab keeps the reason and offers Retry.
+  if (!context_.deviceProblem.empty())
+    settings << tr("%1. The meter is off; see the Tuner tab.").arg(QString::fromStdString(context_.deviceProblem));
   if (!settings.isEmpty())
     statusBar()->showMessage(settings.join(' '), kStartMessageMs);
   if (!languageProblem_.empty() && context_.messages != nullptr)
@@ -459,7 +462,8 @@ std::optional<SheetInputs> MainWindow::sheetInputs() {
   std::optional<std::vector<SunTransit>> transits;
   if (!sunTab_->satelliteBelowHorizon())
     transits = sunTab_->transits().value_or(std::vector<SunTransit>{});
-  return korvane::sheetInputs(session_.moment(), *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation), transits);
+  return korvane::sheetInputs(session_.moment(), *row, widthMm, heightMm, offsetDish(widthMm, heightMm, elevation),
+                              transits);
 }
 
 void MainWindow::onInstallationSheetTriggered() {
@@ -501,7 +505,9 @@ void MainWindow::selectSatellite(int id) {
   statusPanel(0)->setText(QString::fromStdString(row->name));
   statusPanel(0)->setToolTip(QString::fromStdString(displayLabel(*row))); // where the panel cuts a long name
   satSun_ = satellitesTab_->alignPanel()->showSatellite(*row, session_.sun());
-  sunShadow_ = drawSunShadow(context_.programFolder, satSun_, sunShadowLegend(*row, QString::fromStdString(timeFieldText(session_.clock().localTimeOfDay))));
+  sunShadow_ =
+      drawSunShadow(context_.programFolder, satSun_,
+                    sunShadowLegend(*row, QString::fromStdString(timeFieldText(session_.clock().localTimeOfDay))));
   sunTab_->setSunShadow(sunShadow_);
   sunTab_->setShadowLine(static_cast<double>(satSun_));
   // The sun behind the satellite takes a while to work out: it follows once
@@ -530,8 +536,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     // after it is closed.
     tunerTab_->shutDown();
     siteTab_->shutDown();
-    if (context_.plugin != nullptr)
-      closeDevice(*context_.plugin, context_.sleepMs);
+    tunerTab_->closeOpenDevice();
   }
   event->accept();
   emit closed();

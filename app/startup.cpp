@@ -8,22 +8,26 @@
 #include <cstring>
 
 namespace korvane {
-namespace {
-
-// What follows either device message: what happens now and next time.
-std::string fallBackNote() {
-  return "\n\nThe program ends now. Its next start uses the simulated device \"" + deviceListEntry("Test") +
-         "\"; choose the device again on the Tuner tab once it is ready.";
+std::string deviceProblem(const std::string &name, const DeviceOpening &opening) {
+  if (opening.ok())
+    return {};
+  if (opening.result == DeviceOpenResult::NotLoaded)
+    return std::string(kNotLoadedText) + ": " +
+           (name.empty() ? opening.reason : "Device/" + pluginFileName(name) + ": " + opening.reason);
+  return std::string(kNotOpenedText) + " \"" + deviceListEntry(name) + "\": " + opening.reason;
 }
 
-} // namespace
-
 StartupOutcome runStartup(StartupServices &s, DevicePlugin &plugin) {
-  // The device choice; a missing one is written as the simulated device.
+  // The device choice; a missing one, or a number that names no device, is
+  // written as the simulated device.
   std::optional<int> stored = s.deviceSettings->readInt(kDeviceKey);
   const bool existed = stored.has_value();
-  const int device = existed ? *stored : kDefaultDevice;
-  if (!existed)
+  int device = existed ? *stored : kDefaultDevice;
+  if (existed && pluginNameForDevice(device).empty()) {
+    std::fprintf(stderr, "satellite: %s; the simulated device is used\n", unknownDeviceReason(device).c_str());
+    device = kDefaultDevice;
+  }
+  if (!existed || device != *stored)
     s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
 
   // One copy at a time; a second one brings the first to the front and ends
@@ -42,40 +46,28 @@ StartupOutcome runStartup(StartupServices &s, DevicePlugin &plugin) {
 
   s.initApplication();
 
+  // A device that cannot be used does not keep the installer from the
+  // angles, the sun and the sheet: the window runs without it, the Tuner tab
+  // says why and offers to retry or to choose another. The choice stays, so
+  // the next start tries the same card again.
   const std::string name = pluginNameForDevice(device);
-  DeviceOpening opening;
-  if (name.empty())
-    opening.reason = unknownDeviceReason(device);
-  else
-    opening = openDevice(plugin, s.programFolder, name);
-  if (opening.result == DeviceOpenResult::NotLoaded) {
-    const std::string why = name.empty() ? opening.reason : "Device/" + pluginFileName(name) + ": " + opening.reason;
-    s.messages->error(std::string(kNotLoadedText) + ": " + why + fallBackNote(), "Error");
-    // Fall back to the simulated device next time, so a bad choice or a
-    // broken plug-in file never keeps the program from starting.
-    s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
-    s.deviceSettings->flush();
-    return StartupOutcome::NotLoaded;
-  }
+  const DeviceOpening opening = openDevice(plugin, s.programFolder, name);
+  const DeviceStart start{name, deviceProblem(name, opening)};
+  if (opening.result == DeviceOpenResult::NotOpened)
+    unloadDevice(plugin, s.sleepMs); // only DVBGetInfo may follow a failed open
+  if (!start.problem.empty())
+    std::fprintf(stderr, "satellite: %s\n", start.problem.c_str());
 
-  StartupOutcome outcome = StartupOutcome::Ran;
-  if (!opening.ok()) {
-    s.messages->error(std::string(kNotOpenedText) + " \"" + deviceListEntry(name) + "\": " + opening.reason +
-                          fallBackNote(),
-                      "Error");
-    if (s.deviceSettings->contains(kDeviceKey))
-      s.deviceSettings->writeInt(kDeviceKey, kDefaultDevice);
-    outcome = StartupOutcome::NotOpened;
-  } else {
-    s.setApplicationTitle(kApplicationTitle);
-    s.runMainWindow(plugin, existed ? std::optional<int>(device) : std::nullopt);
-  }
+  s.setApplicationTitle(kApplicationTitle);
+  s.runMainWindow(plugin, existed ? std::optional<int>(device) : std::nullopt, start);
 
   // The choice is on the disk before the plug-in is unloaded: a broken
-  // plug-in that dies while it is unloaded still leaves the fall-back behind.
+  // plug-in that dies while it is unloaded still leaves it behind.
   s.deviceSettings->flush();
   unloadDevice(plugin, s.sleepMs);
-  return outcome;
+  if (opening.ok())
+    return StartupOutcome::Ran;
+  return opening.result == DeviceOpenResult::NotLoaded ? StartupOutcome::NotLoaded : StartupOutcome::NotOpened;
 }
 
 } // namespace korvane

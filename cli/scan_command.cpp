@@ -30,6 +30,10 @@ public:
   void showTuneRefused(size_t row) override {
     ctx_.err << "korvane: the device refused row " << row + 1 << " (" << rows_[row].frequencyMhz << " MHz)\n";
   }
+  void showTuneFailed(size_t row, const std::string &reason) override {
+    ctx_.err << "korvane: row " << row + 1 << " (" << rows_[row].frequencyMhz
+             << " MHz) was not tuned: " << terminalLine(reason) << '\n';
+  }
   void showSkipped(size_t row) override {
     ctx_.err << "korvane: row " << row + 1 << " has no frequency and is passed over\n";
   }
@@ -76,6 +80,11 @@ CommandOutcome runScan(const ParsedCommand &cmd, CommandContext &ctx) {
   ScanControl control;
   PrintingScanView view(ctx, rows, control);
   const ScanResult result = runScan(rows, request, session.device(), view, control);
+  // The counts close the report on stderr; stdout holds the CSV alone.
+  if (result.outcome == ScanOutcome::Completed)
+    ctx.err << "korvane: scan finished: " << scanCounts(result) << '\n';
+  else if (result.outcome == ScanOutcome::Stopped)
+    ctx.err << "korvane: scan stopped: " << scanCounts(result) << '\n';
   switch (result.outcome) {
   case ScanOutcome::InvalidInput:
     return CommandOutcome::usage(result.error);

@@ -4,6 +4,15 @@
 
 namespace korvane {
 
+std::string refusalReason(const RefusedRow &refused) {
+  return refused.planError.empty() ? "refused by the device" : refused.planError;
+}
+
+std::string scanCounts(const ScanResult &result) {
+  return std::to_string(result.rowsMeasured) + " measured, " + std::to_string(result.rowsRefused()) + " refused, " +
+         std::to_string(result.rowsSkipped) + " skipped";
+}
+
 ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                      ScanControl &control)
     : rows_(rows), request_(request), device_(device), view_(view), control_(control) {}
@@ -71,18 +80,24 @@ bool ScanSteps::step() {
     return finish(*end);
 
   view_.setTuneButtonEnabled(false);
+  // The request's texts were read at the checkpoint: a tune without a plan
+  // fails for this row's numbers (a user band that cannot carry it, say),
+  // and the next row may well have one.
   const TuneResult tune = tuneDevice(request_, device_);
-  if (tune.outcome == TuneOutcome::InvalidInput) {
-    view_.setTuneButtonEnabled(true);
-    view_.setSignalTimer(true);
-    result_.error = tune.error;
-    return finish(ScanOutcome::InvalidInput);
+  if (!tune.ok()) {
+    RefusedRow refused{i, tune.outcome == TuneOutcome::Refused ? std::string() : tune.error};
+    if (refused.planError.empty())
+      view_.showTuneRefused(i);
+    else
+      view_.showTuneFailed(i, refused.planError);
+    result_.refused.push_back(std::move(refused));
   }
-  if (tune.outcome == TuneOutcome::Refused)
-    view_.showTuneRefused(i); // modal: the window processes events meanwhile
   view_.setTuneButtonEnabled(true);
   if (const auto end = checkpointThenCheck(i))
     return finish(*end);
+  // A refused row is not read: the tuner is still where the last tune left it.
+  if (!tune.ok())
+    return true;
 
   uint8_t level = 0, quality = 0;
   device_.getTunerStatus(level, quality); // the result is not looked at

@@ -25,9 +25,15 @@ public:
   virtual void setSignalTimer(bool enabled) = 0;
   // Enabling also gives the "Set Tuner" button the focus.
   virtual void setTuneButtonEnabled(bool enabled) = 0;
-  // The device refused row `row`'s tune: the modal "Please insert a valid
-  // parameters!" box, returning when the user has dismissed it.
+  // The device refused row `row`'s tune. The row is marked as refused and
+  // not measured (the tuner is not at its transponder); the scan goes on
+  // with the next row at once, so a front end must not wait for anybody
+  // here: an unattended scan would stop at every such row.
   virtual void showTuneRefused(size_t row) = 0;
+  // No tune could be made of row `row` with the scan's settings (a
+  // single-cable user band that cannot carry it, say): `reason` is the
+  // plan's message. Nothing was sent; the row is marked as a refused one.
+  virtual void showTuneFailed(size_t /*row*/, const std::string & /*reason*/) {}
   // Row `row` was measured: show it on the gauges and in the grid.
   virtual void showStatus(size_t row, int levelGauge, int qualityGauge) = 0;
   // Row `row` has no frequency (0 or less, as a row missing from its file
@@ -51,18 +57,33 @@ private:
 };
 
 enum class ScanOutcome {
-  Completed,     // every row tuned and measured; the signal timer is on again
+  Completed,     // every row taken in turn (measured, refused or skipped); the signal timer is on again
   Stopped,       // a stop was requested; the timer is left as the window set it
   InvalidInput,  // a field text is not a number: `error`; timer and button on again
   AlreadyRunning // refused: a scan is running already, nothing done
 };
 
+// A row whose tune was refused, by the device or for want of a plan.
+struct RefusedRow {
+  size_t row = 0;
+  std::string planError; // why there was no plan; empty when the device refused
+  bool operator==(const RefusedRow &) const = default;
+};
+
+// "refused by the device", or the plan's message.
+std::string refusalReason(const RefusedRow &refused);
+
 struct ScanResult {
   ScanOutcome outcome = ScanOutcome::Completed;
   std::string error;
   size_t rowsMeasured = 0;
-  size_t rowsSkipped = 0; // rows without a frequency, passed over
+  size_t rowsSkipped = 0;          // rows without a frequency, passed over
+  std::vector<RefusedRow> refused; // in scan order; neither measured nor counted above
+  size_t rowsRefused() const { return refused.size(); }
 };
+
+// The counts of a scan as one line: "42 measured, 3 refused, 1 skipped".
+std::string scanCounts(const ScanResult &result);
 
 // A scan taken one row at a time, so that a window can run its events
 // between the rows: start(), then step() until it returns false. The rows,
@@ -107,12 +128,13 @@ private:
 // without a frequency is passed over (showSkipped): there is nothing to tune
 // at 0 MHz, and the converter range would turn it into the range's end. Each
 // other row:
-// select it into `request`, timer off, checkpoint, button off, tune (a
-// refused tune shows its message and the scan goes on), button on,
-// checkpoint, status read, checkpoint, the status into the row and the
-// gauges. The signal timer is off for the whole scan and on again at its
-// end. Stop requests are honoured at every checkpoint, so the device is not
-// called after the window closed.
+// select it into `request`, timer off, checkpoint, button off, tune, button
+// on, checkpoint, status read, checkpoint, the status into the row and the
+// gauges. A row whose tune is refused (by the device, or for want of a plan)
+// is reported and counted after its tune and is not read: button on,
+// checkpoint, and the scan goes on with the next row. The signal timer is
+// off for the whole scan and on again at its end. Stop requests are honoured
+// at every checkpoint, so the device is not called after the window closed.
 ScanResult runScan(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                    ScanControl &control);
 

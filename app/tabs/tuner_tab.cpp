@@ -1,4 +1,5 @@
 #include "app/tabs/tuner_tab.h"
+#include "app/startup.h"
 #include "app/widgets/number_edit.h"
 
 #include "app/views/signal_history_chart.h"
@@ -7,12 +8,14 @@
 #include "tuner/device_choice.h"
 #include "tuner/device_identity.h"
 #include "tuner/device_names.h"
+#include "tuner/device_session.h"
 #include "tuner/signal_meter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,12 +46,14 @@ QLineEdit *numberField(QWidget *parent, const char *name, const QString &text) {
 std::string TunerTab::errorCaption() { return tr("Error").toStdString(); }
 
 TunerTab::TunerTab(AppContext &context, QWidget *parent)
-    : QWidget(parent), context_(context), device_(*context.plugin) {
+    : QWidget(parent), context_(context), device_(*context.plugin), deviceName_(context.deviceName),
+      deviceOpen_(context.deviceProblem.empty()) {
   setObjectName("AdvTabSheet5");
 
   auto *dvb = new QGroupBox(tr("DVB"), this);
   dvb->setObjectName("DVB");
   auto *dvbLayout = new QVBoxLayout(dvb);
+  dvbLayout->addWidget(createDeviceProblem());
   dvbLayout->addWidget(createTunerStatus());
   dvbLayout->addWidget(createLnbSettings());
   dvbLayout->addWidget(createDevice());
@@ -239,7 +244,77 @@ QWidget *TunerTab::createDevice() {
   layout->addWidget(deviceList_, 1);
   layout->addWidget(changeDeviceButton_);
   connect(changeDeviceButton_, &QPushButton::clicked, this, &TunerTab::onChangeDeviceClicked);
+  showDeviceState(context_.deviceProblem);
   return box;
+}
+
+QWidget *TunerTab::createDeviceProblem() {
+  // Why no device is open, at the top where the meter would be, and the way
+  // back once the card is in place.
+  deviceProblemBox_ = new QFrame(this);
+  deviceProblemBox_->setObjectName("DeviceProblemBox");
+  deviceProblemBox_->setFrameShape(QFrame::StyledPanel);
+  auto *problem = new QHBoxLayout(deviceProblemBox_);
+  deviceProblemLabel_ = new QLabel(deviceProblemBox_);
+  deviceProblemLabel_->setObjectName("DeviceProblem");
+  deviceProblemLabel_->setWordWrap(true);
+  deviceProblemLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  retryDeviceButton_ = new QPushButton(tr("Retry"), deviceProblemBox_);
+  retryDeviceButton_->setObjectName("RetryDevice");
+  problem->addWidget(deviceProblemLabel_, 1);
+  problem->addWidget(retryDeviceButton_, 0, Qt::AlignVCenter);
+  connect(retryDeviceButton_, &QPushButton::clicked, this, &TunerTab::onRetryDeviceClicked);
+  deviceProblemBox_->setVisible(false);
+  return deviceProblemBox_;
+}
+
+void TunerTab::showDeviceState(const std::string &problem) {
+  deviceOpen_ = problem.empty();
+  deviceIdentityLabel_->setText(deviceOpen_ ? deviceIdentityText() : tr("No device open: the meter is off"));
+  deviceProblemLabel_->setText(QString::fromStdString(problem));
+  deviceProblemBox_->setVisible(!deviceOpen_);
+}
+
+QString TunerTab::deviceProblemText() const { return deviceOpen_ ? QString() : deviceProblemLabel_->text(); }
+
+bool TunerTab::requireDevice() {
+  if (deviceOpen_)
+    return true;
+  context_.messages->error(tr("No device is open: %1\n\nPut the card in place and press \"Retry\", or choose "
+                              "another device and press \"Change\".")
+                               .arg(deviceProblemLabel_->text())
+                               .toStdString(),
+                           errorCaption());
+  return false;
+}
+
+void TunerTab::closeOpenDevice() {
+  if (deviceOpen_ && context_.plugin != nullptr)
+    closeDevice(*context_.plugin, context_.sleepMs);
+  deviceOpen_ = false;
+}
+
+void TunerTab::switchDevice(const std::string &name) {
+  // Nothing of the old device's work goes on: the scan, the identification,
+  // the meter and its tone end before it is closed.
+  stopScan();
+  stopIdentification();
+  stopSignalTimer();
+  silenceTone(tone_);
+  closeOpenDevice();
+  unloadDevice(*context_.plugin, context_.sleepMs);
+  // The old device's last readings and words are not the new one's.
+  levelBar_->setValue(0);
+  qualityBar_->setValue(0);
+  identificationLabel_->clear();
+  onResetPeakClicked();
+  const DeviceOpening opening = openDevice(*context_.plugin, context_.programFolder, name);
+  if (opening.result == DeviceOpenResult::NotOpened)
+    unloadDevice(*context_.plugin, context_.sleepMs); // only DVBGetInfo may follow a failed open
+  deviceName_ = name;
+  showDeviceState(deviceProblem(name, opening));
+  emit statusMessage(deviceOpen_ ? tr("The device \"%1\" is open.").arg(QString::fromStdString(deviceListEntry(name)))
+                                 : deviceProblemLabel_->text());
 }
 
 TuneSettings TunerTab::settings() const {
@@ -254,7 +329,7 @@ TuneSettings TunerTab::settings() const {
   s.switchKhzText = switchEdit_->text().toStdString();
   s.lof2KhzText = lof2Edit_->text().toStdString();
   s.lnbPower = lnbPowerCheck_->isChecked();
-  s.diseqc = cascadeRadio_->isChecked()     ? DiSEqCMode::Cascaded
+  s.diseqc = cascadeRadio_->isChecked()    ? DiSEqCMode::Cascaded
              : diseqc11Radio_->isChecked() ? DiSEqCMode::Version11
              : diseqc10Radio_->isChecked() ? DiSEqCMode::Version10
                                            : DiSEqCMode::None;
@@ -349,7 +424,7 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool TunerTab::onSetTunerClicked() {
-  if (shutDown_)
+  if (shutDown_ || !requireDevice())
     return false;
   signalTimer_->start();
   setTunerButton_->setEnabled(false);
@@ -369,17 +444,20 @@ bool TunerTab::onSetTunerClicked() {
 }
 
 void TunerTab::onChangeDeviceClicked() {
-  // A device only takes effect at the next start: nothing went wrong, the
-  // user is told what happens now.
   const std::optional<int> device = storableDeviceIndex(deviceList_->currentIndex());
-  if (device)
-    context_.deviceSettings->writeInt("device", *device);
-  const QString text =
-      device ? tr("The device \"%1\" is used from the next start. The program closes now; please start it again.")
-                   .arg(deviceList_->itemText(*device))
-             : tr("The program closes now; please start it again.");
-  context_.messages->information(text.toStdString(), QCoreApplication::applicationName().toStdString());
-  emit restartRequested();
+  if (!device || scanRunning())
+    return;
+  context_.deviceSettings->writeInt("device", *device);
+  context_.deviceSettings->flush();
+  switchDevice(pluginNameForDevice(*device));
+}
+
+void TunerTab::onRetryDeviceClicked() {
+  if (deviceOpen_)
+    return;
+  // A device named by nothing stored (a test's window) is the list's choice.
+  const std::optional<int> chosen = storableDeviceIndex(deviceList_->currentIndex());
+  switchDevice(!deviceName_.empty() || !chosen ? deviceName_ : pluginNameForDevice(*chosen));
 }
 
 } // namespace korvane

@@ -33,6 +33,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -88,6 +89,11 @@ public:
   // Before the device is closed: stops the scan, the signal polling and the
   // tone; afterwards the tab makes no device call.
   void shutDown();
+  // After shutDown: closes the device if it is open (after its pause).
+  void closeOpenDevice();
+  // Whether a device is open, and if not, why (as the tab shows it).
+  bool deviceOpen() const { return deviceOpen_; }
+  QString deviceProblemText() const;
 
   // Start-up: the settings of the last run from `store` (one the tab would
   // not take replaced, a missing one written with its default); from then on
@@ -137,7 +143,10 @@ public:
   void onMotorHaltClicked();
   void driveMotor(MotorAction direction, bool steps);
   void sendMotorCommand(MotorAction action);
+  // "Change": the chosen device replaces the open one at once (the old one
+  // closed and unloaded); "Retry": the same device opened again.
   void onChangeDeviceClicked();
+  void onRetryDeviceClicked();
   void onSignalTimer();
   void onSoundToggled();
   void onTransponderClicked(int column, int row);
@@ -165,8 +174,6 @@ signals:
   void statusPanelText(int panel, const QString &text);
   // A notice for the status bar as a whole, shown for a while.
   void statusMessage(const QString &text);
-  // A new device was stored: the window should close (the next start uses it).
-  void restartRequested();
   // The audio library is not one the program can use: the program should end
   // at once (the message has been shown).
   void quitRequested();
@@ -218,6 +225,14 @@ private:
   void storeWiring();
   QWidget *createDevice();
   QString deviceIdentityText() const;
+  QWidget *createDeviceProblem();
+  // Closes and unloads the device in use and opens `name` in its place; the
+  // tab then shows the new device or why it cannot be used.
+  void switchDevice(const std::string &name);
+  // The device's state on the tab: its identity, or the problem with Retry.
+  void showDeviceState(const std::string &problem);
+  // Whether a device is open; if not, says so in a box and returns false.
+  bool requireDevice();
   QWidget *createGrid();
   void writeSettings(const TuneSettings &settings);
   // Writes the settings that differ from the stored ones.
@@ -241,6 +256,9 @@ private:
   void showSoundError(const char *message, const std::string &reason);
   // One row of a running scan, or its end.
   void scanStep();
+  // The line under the grid: the current row's mark with its reason, else
+  // the last scan's counts.
+  void showScanReport();
   // The downloaded chart page into the grid and the satellite's file.
   void importPage(const HttpResult &page, const SatelliteEntry &satellite, unsigned generation);
   // The identification line under the gauges and what drives it.
@@ -385,12 +403,21 @@ private:
   QLabel *deviceIdentityLabel_ = nullptr; // "DeviceInfo"
   QComboBox *deviceList_ = nullptr;
   QPushButton *changeDeviceButton_ = nullptr;
+  QFrame *deviceProblemBox_ = nullptr;   // shown while no device is open
+  QLabel *deviceProblemLabel_ = nullptr; // why
+  QPushButton *retryDeviceButton_ = nullptr;
+  std::string deviceName_; // the plug-in the tab works with
+  bool deviceOpen_ = false;
   // Transponder grid
   QGroupBox *transponderGroup_ = nullptr;
   QTableView *transponderGrid_ = nullptr;
   TransponderModel *model_ = nullptr;
   QPushButton *scanButton_ = nullptr;
   QPushButton *stopScanButton_ = nullptr;
+  // Under the grid: the last scan's counts, or the reason of the marked row
+  // the grid's current cell is in. Hidden until there is something to say.
+  QLabel *scanReport_ = nullptr;
+  QString scanSummary_; // the counts; empty once the rows are replaced
   QPushButton *siteTranspondersButton_ = nullptr;
   QPushButton *importFromFile_ = nullptr;
   QPushButton *importFromSystemTables_ = nullptr;

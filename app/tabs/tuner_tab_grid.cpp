@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
@@ -41,11 +42,25 @@ namespace {
 
 constexpr const char *kChartSiteName = "Charts";
 
+// The Level and Quality bars; a row the scan did not measure has "--" there,
+// written as plain text rather than drawn as an empty bar reading 0.
+class ReadingDelegate final : public ProgressDelegate {
+public:
+  using ProgressDelegate::ProgressDelegate;
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    if (index.data().typeId() == QMetaType::QString)
+      QStyledItemDelegate::paint(painter, option, index);
+    else
+      ProgressDelegate::paint(painter, option, index);
+  }
+};
+
 } // namespace
 
 // The scan's window side: the grid, the gauges and the tuning controls. The
-// scan works on a copy of the rows; a measurement reaches the grid only while
-// the grid still holds the rows the scan started with.
+// scan works on a copy of the rows; a measurement or a mark reaches the grid
+// only while the grid still holds the rows the scan started with. Nothing
+// here waits for the user: a refused row is marked and the scan goes on.
 class TunerTab::GridScanView final : public ScanView {
 public:
   GridScanView(TunerTab &tab, TuneRequest &request, std::vector<Transponder> &rows)
@@ -76,18 +91,30 @@ public:
     if (enabled)
       tab_.setTunerButton_->setFocus();
   }
-  void showTuneRefused(size_t) override {
-    tab_.context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
+  void showTuneRefused(size_t row) override {
+    mark(row, TransponderModel::ScanMark::Refused, tr("refused by the device"));
+  }
+  void showTuneFailed(size_t row, const std::string &reason) override {
+    mark(row, TransponderModel::ScanMark::Refused, tr("not tuned: %1").arg(QString::fromStdString(reason)));
+  }
+  void showSkipped(size_t row) override {
+    mark(row, TransponderModel::ScanMark::Skipped, tr("skipped: the row has no frequency"));
   }
   void showStatus(size_t row, int levelGauge, int qualityGauge) override {
     tab_.levelBar_->setValue(levelGauge);
     tab_.qualityBar_->setValue(qualityGauge);
-    if (tab_.model_->generation() == generation_)
+    if (stillShown())
       tab_.model_->setStatus(row, static_cast<uint8_t>(rows_[row].level), static_cast<uint8_t>(rows_[row].quality));
   }
+  // The grid still holds the scan's rows, in the scan's order.
+  bool stillShown() const { return tab_.model_->generation() == generation_; }
 
 private:
   static QString tr(const char *text) { return TunerTab::tr(text); }
+  void mark(size_t row, TransponderModel::ScanMark kind, const QString &reason) {
+    if (stillShown())
+      tab_.model_->setMark(row, kind, reason);
+  }
   TunerTab &tab_;
   TuneRequest &request_;
   std::vector<Transponder> &rows_;
@@ -130,16 +157,25 @@ QWidget *TunerTab::createGrid() {
   header->setSortIndicatorShown(true);
   showSortIndicator();
   header->setStretchLastSection(true);
-  const int widths[TransponderModel::kColumnCount] = {28, 56, 56, 80, 80, 80, 50};
+  const int widths[TransponderModel::kColumnCount] = {28, 56, 56, 80, 80, 80, 56, 64};
   for (int c = 0; c < TransponderModel::kColumnCount; ++c)
     transponderGrid_->setColumnWidth(c, widths[c]);
   transponderGrid_->setItemDelegateForColumn(
       TransponderModel::LevelColumn,
-      new ProgressDelegate({QColor(Qt::darkGreen), QColor(0, 255, 0), QColor(Qt::darkGreen), 30}, transponderGrid_));
+      new ReadingDelegate({QColor(Qt::darkGreen), QColor(0, 255, 0), QColor(Qt::darkGreen), 30}, transponderGrid_));
   transponderGrid_->setItemDelegateForColumn(
       TransponderModel::QualityColumn,
-      new ProgressDelegate({QColor(0, 0, 128), QColor(Qt::blue), QColor(Qt::blue), 30}, transponderGrid_));
+      new ReadingDelegate({QColor(0, 0, 128), QColor(Qt::blue), QColor(Qt::blue), 30}, transponderGrid_));
   layout->addWidget(transponderGrid_, 1);
+  // What the scan made of the rows, readable without hovering: it follows the
+  // grid's current cell, which the arrow keys move.
+  scanReport_ = new QLabel(transponderGroup_);
+  scanReport_->setObjectName("ScanReport");
+  scanReport_->setWordWrap(true);
+  scanReport_->setTextFormat(Qt::PlainText);
+  scanReport_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  scanReport_->hide();
+  layout->addWidget(scanReport_);
 
   auto *buttons = new QHBoxLayout;
   scanButton_ = new QPushButton(tr("Scan"), transponderGroup_);
@@ -171,6 +207,13 @@ QWidget *TunerTab::createGrid() {
   connect(transponderGrid_, &QTableView::doubleClicked, this,
           [this](const QModelIndex &index) { onTransponderDoubleClicked(index.column(), index.row()); });
   connect(header, &QHeaderView::sectionClicked, this, &TunerTab::onGridHeaderClicked);
+  connect(transponderGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TunerTab::showScanReport);
+  // New rows: the counts were of the rows before.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    scanSummary_.clear();
+    showScanReport();
+  });
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TunerTab::showScanReport);
   connect(scanButton_, &QPushButton::clicked, this, &TunerTab::onScanClicked);
   connect(stopScanButton_, &QPushButton::clicked, this, &TunerTab::stopScan);
   scanTimer_ = new QTimer(this);
@@ -213,7 +256,8 @@ void TunerTab::stopScan() {
   scan_.requestStop();
   scanAfterMotor_ = false; // the motor turns on, the scan does not follow
   // Between two steps the scan ends at once, without another device call;
-  // within one (a modal message of its own) it ends when that step returns.
+  // within one (should anything in a step let the events run) it ends when
+  // that step returns.
   if (runningScan_ && !scanStepping_)
     scanStep();
 }
@@ -354,6 +398,10 @@ void TunerTab::scanRows() {
     runningScan_.reset();
     return;
   }
+  // This scan's marks and counts replace the last one's.
+  model_->clearMarks();
+  scanSummary_.clear();
+  showScanReport();
   // One row per step of the scan timer: the window repaints and takes input
   // between the rows; Stop or Esc ends the scan.
   scanButton_->setEnabled(false);
@@ -379,6 +427,7 @@ void TunerTab::scanStep() {
     return;
   }
   const ScanResult result = run.steps.result();
+  const bool rowsShown = run.view.stillShown();
   runningScan_.reset();
   delete scanEscape_.data();
   scanTimer_->stop();
@@ -390,6 +439,37 @@ void TunerTab::scanStep() {
   // closing: it stays off.
   if (result.outcome == ScanOutcome::Stopped && !shutDown_)
     signalTimer_->start();
+  if (shutDown_)
+    return;
+  // The counts, where the tab tells its other outcomes, and under the grid
+  // while it holds the scanned rows: the status bar's notice passes, and an
+  // unattended scan is looked at later.
+  const QString counts = result.outcome == ScanOutcome::Completed
+                             ? tr("Scan finished: %1 measured, %2 refused, %3 skipped")
+                             : tr("Scan stopped: %1 measured, %2 refused, %3 skipped");
+  const QString summary = counts.arg(result.rowsMeasured).arg(result.rowsRefused()).arg(result.rowsSkipped);
+  emit statusMessage(summary);
+  if (rowsShown) {
+    scanSummary_ = summary;
+    showScanReport();
+  }
+}
+
+void TunerTab::showScanReport() {
+  if (scanReport_ == nullptr)
+    return;
+  QString text = scanSummary_;
+  const QModelIndex current = transponderGrid_->currentIndex();
+  if (current.isValid()) {
+    const auto row = static_cast<size_t>(current.row());
+    const QString reason = model_->markReason(row);
+    if (!reason.isEmpty())
+      text = model_->mark(row) == TransponderModel::ScanMark::Skipped
+                 ? tr("Row %1 — %2").arg(current.row() + 1).arg(reason)
+                 : tr("Row %1 (%2 MHz) — %3").arg(current.row() + 1).arg(model_->rows()[row].frequencyMhz).arg(reason);
+  }
+  scanReport_->setText(text);
+  scanReport_->setVisible(!text.isEmpty());
 }
 
 void TunerTab::setHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }

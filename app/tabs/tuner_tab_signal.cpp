@@ -13,7 +13,7 @@ namespace korvane {
 
 void TunerTab::onSignalTimer() {
   // One reading at a time: the next tick waits until this one is shown.
-  if (shutDown_ || tickPending_)
+  if (shutDown_ || tickPending_ || !deviceOpen_)
     return;
   const SignalReading reading = readSignal(device_);
   // The settling pause before the gauges, without holding up the window. A

@@ -17,12 +17,25 @@ QVariant TransponderModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= rowCount())
     return {};
   const Transponder &row = rows_[static_cast<size_t>(index.row())];
+  const RowMark *marked = rowMark(static_cast<size_t>(index.row()));
+  const bool reading = index.column() == LevelColumn || index.column() == QualityColumn;
   if (role == Qt::TextAlignmentRole) {
-    const bool text = index.column() == PolarizationColumn || index.column() == FecColumn;
-    return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+    const bool text = index.column() == PolarizationColumn || index.column() >= FecColumn;
+    // A marked row's "--" stands where the bar would.
+    return QVariant::fromValue(Qt::AlignVCenter | (marked != nullptr && reading ? Qt::AlignHCenter
+                                                   : text                       ? Qt::AlignLeft
+                                                                                : Qt::AlignRight));
   }
+  // The reason, on hovering any cell of a marked row and for a screen
+  // reader walking its cells.
+  if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+    return marked != nullptr ? QVariant(marked->reason) : QVariant();
+  if (role == Qt::AccessibleTextRole && marked != nullptr && reading)
+    return tr("no reading");
   if (role != Qt::DisplayRole && role != Qt::EditRole)
     return {};
+  if (marked != nullptr && reading && role == Qt::DisplayRole)
+    return QStringLiteral("--");
   switch (index.column()) {
   case NoColumn:
     return index.row() + 1;
@@ -38,6 +51,10 @@ QVariant TransponderModel::data(const QModelIndex &index, int role) const {
     return row.quality;
   case FecColumn: // "5/6", "2/3 S2"
     return QString::fromStdString(fecDisplayText(row));
+  case ResultColumn:
+    if (marked == nullptr)
+      return QString();
+    return marked->mark == ScanMark::Refused ? tr("refused") : tr("skipped");
   default:
     return {};
   }
@@ -61,6 +78,8 @@ QVariant TransponderModel::headerData(int section, Qt::Orientation orientation, 
     return tr("Quality");
   case FecColumn:
     return tr("FEC");
+  case ResultColumn:
+    return tr("Result");
   default:
     return {};
   }
@@ -80,14 +99,21 @@ bool TransponderModel::setData(const QModelIndex &index, const QVariant &value, 
   const int v = value.toInt(&ok);
   if (!ok)
     return false; // the cell keeps its number
-  rows_[static_cast<size_t>(index.row())].frequencyMhz = v;
+  const size_t row = static_cast<size_t>(index.row());
+  rows_[row].frequencyMhz = v;
   emit dataChanged(index, index);
+  // What the scan made of the old frequency no longer holds.
+  if (rowMark(row) != nullptr) {
+    marks_[row] = {};
+    markChanged(row);
+  }
   return true;
 }
 
 void TransponderModel::setRows(std::vector<Transponder> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  marks_.clear();
   ++generation_;
   sortColumn_ = -1;
   endResetModel();
@@ -107,11 +133,15 @@ void TransponderModel::sort(int column, Qt::SortOrder order) {
   std::vector<int> to(rows_.size()); // old place -> new place
   std::vector<Transponder> sorted;
   sorted.reserve(rows_.size());
+  std::vector<RowMark> sortedMarks(marks_.size());
   for (size_t i = 0; i < from.size(); ++i) {
     to[from[i]] = static_cast<int>(i);
     sorted.push_back(std::move(rows_[from[i]]));
+    if (!marks_.empty())
+      sortedMarks[i] = std::move(marks_[from[i]]);
   }
   rows_ = std::move(sorted);
+  marks_ = std::move(sortedMarks);
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
   for (const QModelIndex &index : before)
@@ -128,7 +158,50 @@ void TransponderModel::setStatus(size_t row, uint8_t level, uint8_t quality) {
     return;
   readStatusIntoRow(rows_[row], level, quality);
   const int r = static_cast<int>(row);
+  if (rowMark(row) != nullptr) {
+    marks_[row] = {};
+    emit dataChanged(index(r, ResultColumn), index(r, ResultColumn));
+  }
   emit dataChanged(index(r, LevelColumn), index(r, QualityColumn));
+}
+
+const TransponderModel::RowMark *TransponderModel::rowMark(size_t row) const {
+  return row < marks_.size() && marks_[row].mark != ScanMark::None ? &marks_[row] : nullptr;
+}
+
+void TransponderModel::markChanged(size_t row) {
+  const int r = static_cast<int>(row);
+  emit dataChanged(index(r, 0), index(r, kColumnCount - 1));
+}
+
+void TransponderModel::setMark(size_t row, ScanMark mark, const QString &reason) {
+  if (row >= rows_.size())
+    return;
+  marks_.resize(rows_.size());
+  marks_[row] = {mark, mark == ScanMark::None ? QString() : reason};
+  // A reading of an earlier scan is not this row's any more: the report
+  // would print it as measured.
+  if (mark != ScanMark::None)
+    rows_[row].level = rows_[row].quality = 0;
+  markChanged(row);
+}
+
+void TransponderModel::clearMarks() {
+  if (marks_.empty())
+    return;
+  marks_.clear();
+  if (!rows_.empty())
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+}
+
+TransponderModel::ScanMark TransponderModel::mark(size_t row) const {
+  const RowMark *marked = rowMark(row);
+  return marked != nullptr ? marked->mark : ScanMark::None;
+}
+
+QString TransponderModel::markReason(size_t row) const {
+  const RowMark *marked = rowMark(row);
+  return marked != nullptr ? marked->reason : QString();
 }
 
 } // namespace korvane

@@ -1,7 +1,9 @@
 #pragma once
 // The transponder grid's rows as a table: No, Freq, Symbol, Polarization,
-// Level, Quality, FEC. Level and Quality are drawn as bars by the grid's
-// progress delegate; the model gives their numbers.
+// Level, Quality, FEC, Result. Level and Quality are drawn as bars by the
+// grid's progress delegate; the model gives their numbers. A row the last
+// scan did not measure carries a mark: "--" in Level and Quality, a word in
+// Result, and the reason in every cell's tooltip and accessible description.
 
 #include "tuner/transponder.h"
 
@@ -14,8 +16,20 @@ namespace korvane {
 class TransponderModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  enum Column { NoColumn, FreqColumn, SymbolColumn, PolarizationColumn, LevelColumn, QualityColumn, FecColumn };
-  static constexpr int kColumnCount = 7;
+  enum Column {
+    NoColumn,
+    FreqColumn,
+    SymbolColumn,
+    PolarizationColumn,
+    LevelColumn,
+    QualityColumn,
+    FecColumn,
+    ResultColumn
+  };
+  static constexpr int kColumnCount = 8;
+
+  // What the last scan made of a row it did not measure.
+  enum class ScanMark { None, Refused, Skipped };
 
   explicit TransponderModel(QObject *parent = nullptr);
 
@@ -40,11 +54,31 @@ public:
   // The column of the last sort, -1 while the rows are in the order given.
   int sortColumn() const { return sortColumn_; }
   Qt::SortOrder sortOrder() const { return sortOrder_; }
-  // The measured status bytes of one row (a row that is gone is skipped).
+  // The measured status bytes of one row (a row that is gone is skipped);
+  // a measured row loses its mark.
   void setStatus(size_t row, uint8_t level, uint8_t quality);
 
+  // Marks a row the scan did not measure, with the reason in words (a row
+  // that is gone is skipped); its level and quality go back to 0, unmeasured.
+  // The marks follow their rows through a sort and go with the rows; a
+  // frequency corrected by hand takes its row's mark away.
+  void setMark(size_t row, ScanMark mark, const QString &reason);
+  void clearMarks();
+  ScanMark mark(size_t row) const;
+  QString markReason(size_t row) const;
+
 private:
+  struct RowMark {
+    ScanMark mark = ScanMark::None;
+    QString reason;
+  };
+  const RowMark *rowMark(size_t row) const;
+  // Tells the views that row `row`'s mark changed: the whole row at once,
+  // never Level and Quality alone (the tab takes that change for a reading).
+  void markChanged(size_t row);
+
   std::vector<Transponder> rows_;
+  std::vector<RowMark> marks_; // empty, or one per row
   unsigned generation_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -460,6 +460,19 @@ TEST_F(Korvane, ScanMeasuresEveryRowOfTheFile) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines(), (std::vector<std::string>{"freq,pol,symbol_rate,level,quality", "11727,V,27500,100,100",
                                                  "12380,H,27500,100,100", "12604,L,30000,100,100"}));
+  EXPECT_EQ(r.err, "korvane: scan finished: 3 measured, 0 refused, 0 skipped\n");
+
+  // A card that refuses one transponder: its row is told on stderr, has no
+  // line in the CSV, and the scan goes on to the end and counts it.
+  writeFile(copy.device() / "card_adapter.cfg", "fail = SetFrequency(12380000)\n");
+  const Output refused = korvane(copy, {"scan", "--device", "Tornel2", "--sat", "20"});
+  ASSERT_EQ(refused.status, 0) << refused.err;
+  const std::vector<std::string> measured = refused.lines();
+  ASSERT_EQ(measured.size(), 3u) << refused.out;
+  EXPECT_EQ(measured[1].rfind("11727,V,27500,", 0), 0u);
+  EXPECT_EQ(measured[2].rfind("12604,L,30000,", 0), 0u);
+  EXPECT_EQ(refused.err, "korvane: the device refused row 2 (12380 MHz)\n"
+                         "korvane: scan finished: 2 measured, 1 refused, 0 skipped\n");
 
   const Output none = korvane(copy, {"scan", "--device", "Test", "--sat", "41"});
   EXPECT_EQ(none.status, 1);

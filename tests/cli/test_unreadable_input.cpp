@@ -132,7 +132,8 @@ TEST_F(UnreadableInput, MarksAreSkippedAndCountsThatLieAreTold) {
   ASSERT_EQ(scanned.status, 0) << scanned.err;
   EXPECT_EQ(scanned.lines(scanned.out), (std::vector<std::string>{"freq,pol,symbol_rate,level,quality",
                                                                   "11727,V,27500,100,100", "12380,H,27500,100,100"}));
-  EXPECT_EQ(scanned.err, warning + "korvane: row 2 has no frequency and is passed over\n");
+  EXPECT_EQ(scanned.err, warning + "korvane: row 2 has no frequency and is passed over\n"
+                                   "korvane: scan finished: 2 measured, 0 refused, 1 skipped\n");
 }
 
 // A page of more transponders than a file holds: the first 65536 are kept,
@@ -155,11 +156,13 @@ TEST_F(UnreadableInput, AnImportStopsAtTheRowsAFileHolds) {
 }
 
 // Lists passed around as traps: a satellites.xml whose attribute is a
-// quarter of a megabyte of '&', and a channels.conf whose parameters are as
+// quarter of a megabyte of ampersands (each a reference), and a channels.conf whose parameters are as
 // many '!', among more bad entries than are named. The import reads the good
 // ones, names the first ten left out (each line shortened) and counts the rest.
 TEST_F(UnreadableInput, AHostileListImportsItsGoodEntriesAndSummarisesTheRest) {
-  const std::string quarter(256 * 1024, '&');
+  std::string quarter;
+  while (quarter.size() < 256 * 1024)
+    quarter += "&amp;";
   std::string xml = "<satellites><sat position=\"360\">\n<transponder frequency=\"" + quarter + "\"/>\n";
   std::string channels = "Odd:11727:" + std::string(256 * 1024, '!') + ":S36.0E:27500:0:0:0:0:0:0:0:0\n";
   for (int k = 2; k <= 14; ++k) {

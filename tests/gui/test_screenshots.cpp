@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -101,6 +102,39 @@ private slots:
     f.window().showNormal();
     f.window().resize(1000, 740);
     shootEveryTab(f, folder, "");
+  }
+
+  // The Tuner tab after an unattended scan over a card that refuses one
+  // transponder and a list with a row that has no frequency, filling the
+  // screen: the marks in the grid, the line under it on the refused row, and
+  // the counts in the status bar. Saved as tuner-scan-marks<screen>.png.
+  void scanMarks() {
+    const QByteArray folder = qgetenv("KORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+      QSKIP("KORVANE_SCREENSHOTS is not set");
+    test::WindowFixture f("Tornel2", [](const std::filesystem::path &device) {
+      test::writeFile(device / "card_adapter.cfg", "fail = SetFrequency(11766000)\n");
+    });
+    test::writeFile(f.program.path() / "0360.ini",
+                    "[DVB]\r\n0=7\r\n1=11727,V,27500,34\r\n2=11766,H,27500,34\r\n3=11880,V,27500,34\r\n"
+                    "5=12226,V,27500,34\r\n6=12380,H,27500,34\r\n7=12604,L,30000,23,S2\r\n");
+    f.show();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    f.window().setGeometry(screen->availableGeometry());
+    f.window().pages()->setCurrentIndex(4);
+    auto *tuner = f.window().findChild<TunerTab *>();
+    tuner->loadTransponderFile("0360");
+    f.find<QPushButton>("Button16")->click();
+    QTest::qWaitFor([&] { return !tuner->scanRunning(); }, 10000);
+    auto *grid = f.find<QTableView>("NextGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::qWait(200);
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    QVERIFY(f.window().grab().save(QString("%1/tuner-scan-marks-%2x%3.png")
+                                       .arg(QString::fromLocal8Bit(folder))
+                                       .arg(pixels.width())
+                                       .arg(pixels.height())));
   }
 
   // The window filling this screen, as when maximized, named after the

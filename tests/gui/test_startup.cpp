@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
@@ -32,10 +34,6 @@
 
 using namespace korvane;
 namespace fs = std::filesystem;
-
-// What follows every device message.
-const std::string kFallBack = "\n\nThe program ends now. Its next start uses the simulated device \"Null\"; choose "
-                              "the device again on the Tuner tab once it is ready.";
 
 class StartupTest : public QObject {
   Q_OBJECT
@@ -53,6 +51,7 @@ class StartupTest : public QObject {
     int windows = 0;
     std::string deviceName;      // what the opened plug-in calls itself
     QString deviceListSelection; // the device list's entry once the window is up
+    QString deviceProblem;       // what the Tuner tab says of a device it could not use
     std::string title;
     // What the test does while the window is up, before it is closed.
     std::function<void(MainWindow &)> whileShown;
@@ -70,13 +69,17 @@ class StartupTest : public QObject {
       };
       services.initApplication = [this] { ++applicationInits; };
       services.setApplicationTitle = [this](const std::string &t) { title = t; };
-      services.runMainWindow = [this](DevicePlugin &p, std::optional<int> stored) {
+      services.runMainWindow = [this](DevicePlugin &p, std::optional<int> stored, const DeviceStart &start) {
         ++windows;
-        TDeviceInfo info{};
-        p.DVBGetInfo(&info);
-        deviceName = info.Name;
+        if (p.loaded()) {
+          TDeviceInfo info{};
+          p.DVBGetInfo(&info);
+          deviceName = info.Name;
+        }
         AppContext context;
         context.plugin = &p;
+        context.deviceName = start.name;
+        context.deviceProblem = start.problem;
         context.programFolder = services.programFolder;
         context.deviceSettings = device.get();
         context.siteSettings = site.get();
@@ -86,6 +89,7 @@ class StartupTest : public QObject {
           context.showRequestsSocket = lock.socketPath();
         runMainWindowLoop(context, stored, [this](MainWindow &w) {
           deviceListSelection = w.tunerTab()->deviceList()->currentText();
+          deviceProblem = w.tunerTab()->deviceProblemText();
           if (whileShown)
             whileShown(w);
           w.close();
@@ -148,44 +152,92 @@ private slots:
     QCOMPARE(run.windows, 0);
   }
 
-  void unknownDeviceIsReportedAndFallsBackToTheSimulatedOne_data() {
+  // A stored number that names no device is repaired: the simulated device
+  // is written and opened.
+  void unknownDeviceFallsBackToTheSimulatedOne_data() {
     QTest::addColumn<int>("device");
     QTest::newRow("7") << 7;
     QTest::newRow("-1") << -1;
   }
-  void unknownDeviceIsReportedAndFallsBackToTheSimulatedOne() {
+  void unknownDeviceFallsBackToTheSimulatedOne() {
     QFETCH(int, device);
     Run run;
     run.device->writeInt("device", device);
-    QCOMPARE(run.start(), StartupOutcome::NotLoaded);
-    QCOMPARE(run.messages.shown.size(), size_t(1));
-    QCOMPARE(run.messages.shown[0].kind, std::string("error"));
-    QCOMPARE(run.messages.shown[0].text, "Device DLL not loaded: the stored device number " + std::to_string(device) +
-                                             " names no device (0 to 4 are known)" + kFallBack);
-    QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
-    QCOMPARE(run.windows, 0);
-    // The next start uses the simulated device instead of failing again.
+    QCOMPARE(run.start(), StartupOutcome::Ran);
+    QVERIFY(run.messages.shown.empty());
+    QCOMPARE(run.windows, 1);
+    QCOMPARE(run.deviceName, std::string("Test Device DLL"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
   }
 
-  void openFailureResetsTheDeviceAndUnloadsWithoutClosing() {
+  // A card that does not open does not end the program: the window runs with
+  // the reason on the Tuner tab and no box, the plug-in is unloaded at once
+  // (only DVBGetInfo may follow a failed open, and nothing is closed), and
+  // the choice stays for the next start.
+  void openFailureRunsTheWindowWithTheReasonAndKeepsTheChoice() {
     Run run;
     run.install("NoOpen", "Tornel1");
     run.device->writeInt("device", 0);
     QCOMPARE(run.start(), StartupOutcome::NotOpened);
-    QCOMPARE(run.messages.shown.size(), size_t(1));
-    QCOMPARE(run.messages.shown[0].kind, std::string("error"));
-    QCOMPARE(run.messages.shown[0].text,
-             "Cannot open the device \"Tornel1\": the fixture card is switched off: switch it on and try again" +
-                 kFallBack);
-    QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
-    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
-    // On the disk already, before the broken plug-in is unloaded and before
-    // the store closes.
-    QVERIFY(test::readFile(run.settings.folder().path() / "Korvane.conf").find("device=3") != std::string::npos);
-    QCOMPARE(run.windows, 0);
+    QVERIFY(run.messages.shown.empty());
+    QCOMPARE(run.windows, 1);
+    QCOMPARE(
+        run.deviceProblem,
+        QString("Cannot open the device \"Tornel1\": the fixture card is switched off: switch it on and try again"));
+    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(0));
     const std::vector<std::string> expected = {"open 0", "sleep 100", "unload"};
     QCOMPARE(test::logEvents(run.log()), expected);
+  }
+
+  // "Change" replaces the device at once and "Retry" opens it again: no
+  // restart, and a failure leaves the window running with the reason.
+  void changeAndRetrySwitchTheDeviceWithoutARestart() {
+    Run run;
+    run.install("NoOpen", "Tornel1");
+    run.device->writeInt("device", 0);
+    bool opened = false, failedAgain = false, retried = false;
+    int levelSeen = 0;
+    QString problemAgain;
+    run.whileShown = [&](MainWindow &w) {
+      TunerTab *tab = w.tunerTab();
+      tab->deviceList()->setCurrentIndex(3); // the simulated device
+      tab->onChangeDeviceClicked();
+      opened = tab->deviceOpen() && tab->deviceProblemText().isEmpty();
+      tab->onSetTunerClicked();
+      auto *level = tab->findChild<QProgressBar *>("LevelBar");
+      QTRY_VERIFY_WITH_TIMEOUT(level->value() > 0, 5000);
+      levelSeen = level->value();
+      tab->deviceList()->setCurrentIndex(0); // the card that does not open
+      tab->onChangeDeviceClicked();
+      failedAgain = !tab->deviceOpen();
+      problemAgain = tab->deviceProblemText();
+      // What the installer sees then, when pictures are asked for.
+      if (const QByteArray folder = qgetenv("KORVANE_SCREENSHOTS"); !folder.isEmpty()) {
+        w.findChild<QTabWidget *>()->setCurrentWidget(tab);
+        for (const QSize size : {QSize(1024, 600), QSize(1366, 768)}) {
+          w.resize(size);
+          QTest::qWait(100);
+          w.grab().save(QString("%1/device-problem-%2.png").arg(QString::fromLocal8Bit(folder)).arg(size.width()));
+        }
+      }
+      // The tab refuses to tune with no device, in words.
+      run.messages.shown.clear();
+      tab->onSetTunerClicked();
+      retried = !run.messages.shown.empty() && run.messages.shown[0].text.find("Retry") != std::string::npos;
+      tab->onRetryDeviceClicked(); // still switched off
+    };
+    QCOMPARE(run.start(), StartupOutcome::NotOpened);
+    QCOMPARE(run.windows, 1);
+    QVERIFY(opened);
+    QVERIFY(levelSeen > 0);
+    QVERIFY(failedAgain);
+    QVERIFY2(problemAgain.startsWith("Cannot open the device \"Tornel1\""), qPrintable(problemAgain));
+    QVERIFY(retried);
+    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(0));
+    // Opened at start-up, by Retry, and by each Change to it; the simulated
+    // device between them was closed before it was unloaded.
+    const auto events = test::logEvents(run.log());
+    QCOMPARE(std::count(events.begin(), events.end(), std::string("open 0")), 3);
   }
 
   // Each reason a device cannot be used, in the start-up's message: the
@@ -199,17 +251,17 @@ private slots:
     QTest::newRow("card library missing")
         << 0 << "no card library"
         << "Device DLL not loaded: Device/Tornel1.so: libttdvbacc.so: cannot open shared object file: No such file "
-           "or directory\n\n";
+           "or directory";
     QTest::newRow("an export missing")
         << 1 << "seven exports"
         << "Device DLL not loaded: Device/Tornel2.so: undefined symbol: DVBGetInfo (a device plug-in exports all "
-           "eight DVB functions)\n\n";
+           "eight DVB functions)";
     QTest::newRow("no reason given") << 2 << "silent"
                                      << "Cannot open the device \"Tornel3\": the plug-in does not say why: is the "
-                                        "card in place, and no other program using it?\n\n";
+                                        "card in place, and no other program using it?";
     QTest::newRow("no adapter") << 4 << "absent"
                                 << "Cannot open the device \"LinuxDVB\": no /dev/dvb/adapter0: is the card plugged "
-                                   "in and its driver loaded?\n\n";
+                                   "in and its driver loaded?";
     // No /dev/dvb here to look the group up on: the usual one is named.
     QTest::newRow("no permission") << 4 << "denied"
                                    << "Cannot open the device \"LinuxDVB\": no permission to open "
@@ -217,7 +269,7 @@ private slots:
                                       "belong to the group video";
     QTest::newRow("busy") << 4 << "busy"
                           << "Cannot open the device \"LinuxDVB\": /dev/dvb/adapter0/frontend0 is busy: another "
-                             "program holds the card; close it (a TV or recording program) and try again\n\n";
+                             "program holds the card; close it (a TV or recording program) and try again";
   }
   void eachDeviceFailureSaysWhy() {
     QFETCH(int, device);
@@ -258,15 +310,10 @@ private slots:
       dlclose(linuxDvb);
     }
     QCOMPARE(outcome, device == 4 || prepare == "silent" ? StartupOutcome::NotOpened : StartupOutcome::NotLoaded);
-    QCOMPARE(run.messages.shown.size(), size_t(1));
-    const std::string &shown = run.messages.shown[0].text;
-    QVERIFY2(shown.rfind(text.toStdString(), 0) == 0, shown.c_str());
-    QVERIFY2(shown.size() > kFallBack.size() &&
-                 shown.compare(shown.size() - kFallBack.size(), std::string::npos, kFallBack) == 0,
-             shown.c_str());
-    QCOMPARE(run.messages.shown[0].caption, std::string("Error"));
-    QCOMPARE(run.windows, 0);
-    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(3));
+    QVERIFY(run.messages.shown.empty());
+    QCOMPARE(run.windows, 1);
+    QVERIFY2(run.deviceProblem.startsWith(text), qPrintable(run.deviceProblem));
+    QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(device));
   }
 
   void normalExitClosesTheDeviceOnceBeforeTheUnload() {

@@ -60,7 +60,8 @@ struct TabFixture {
   }
   ~TabFixture() {
     tab.reset();
-    plugin.DVBClose();
+    if (plugin.DVBClose != nullptr) // none when a change of device failed
+      plugin.DVBClose();
     unloadDevicePlugin(plugin);
   }
   template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
@@ -335,22 +336,23 @@ private slots:
     QCOMPARE(label->parentWidget(), f.find<QGroupBox>("Device"));
   }
 
-  void changeStoresTheChosenDeviceAndAsksForARestart() {
+  // "Change" opens the chosen device at once, in place of the simulated
+  // one, and stores it for the next start; no box, no restart.
+  void changeOpensTheChosenDeviceAtOnceAndStoresIt() {
     TabFixture f;
     QComboBox *devices = f.tab->deviceList();
     QVERIFY(!devices->isEditable());
     QCOMPARE(devices->currentIndex(), 3);
     devices->setCurrentIndex(1);
-    QSignalSpy restart(f.tab.get(), &TunerTab::restartRequested);
+    QSignalSpy notices(f.tab.get(), &TunerTab::statusMessage);
     f.find<QPushButton>("Button15")->click();
     QCOMPARE(f.deviceSettings->readInt("device"), std::optional<int32_t>(1));
-    QCOMPARE(f.messages.shown.size(), size_t(1));
-    // Nothing went wrong: an information, naming the device and what happens now.
-    QCOMPARE(f.messages.shown[0].kind, std::string("information"));
-    QCOMPARE(f.messages.shown[0].text,
-             std::string("The device \"Tornel2\" is used from the next start. The program closes now; please start "
-                         "it again."));
-    QCOMPARE(restart.count(), 1);
+    QVERIFY(f.messages.shown.empty());
+    QVERIFY(f.tab->deviceOpen());
+    QCOMPARE(f.find<QLabel>("DeviceInfo")->text(), QString("SkyStar-2 (satellite)"));
+    QVERIFY(!f.find<QWidget>("DeviceProblemBox")->isVisibleTo(f.tab.get()));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices[0][0].toString(), QString("The device \"Tornel2\" is open."));
   }
 
   void aRowIsTakenIntoTheTunerWithinTheLnbRange() {
@@ -427,6 +429,113 @@ private slots:
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
     QCOMPARE(f.find<QLineEdit>("Freq")->text(), QString("10971")); // the last row was tuned last
     QVERIFY(f.messages.shown.empty());
+  }
+
+  // An unattended scan: the card refuses one transponder and a row of the
+  // file has no frequency. No message box waits for a click: the rows carry
+  // their marks and reasons, in the cells and in the line under the grid as
+  // the arrow keys reach them, and the counts are told. The marks follow
+  // their rows through a sort; a new scan (now over a single-cable network
+  // that cannot carry 12750 MHz) replaces them. Set Tuner by hand still
+  // says so in a box when the card refuses.
+  void anUnattendedScanMarksTheRowsItCouldNotMeasure() {
+    TabFixture f("Tornel2", [](const fs::path &device) {
+      test::writeFile(device / "card_adapter.cfg", "fail = SetFrequency(12604000)\n");
+    });
+    test::writeFile(f.program.path() / "0130.ini",
+                    "[DVB]\r\n0=4\r\n1=11727,V,27500,34\r\n2=12604,H,22000,56\r\n4=12750,H,27500,23\r\n");
+    f.tab->loadTransponderFile("0130");
+    QCOMPARE(f.rows().size(), size_t(4));
+    f.tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.tab.get()));
+    TransponderModel *model = f.tab->transponderModel();
+    auto *grid = f.find<QTableView>("NextGrid1");
+    auto *report = f.find<QLabel>("ScanReport");
+    QVERIFY(report != nullptr && !report->isVisible());
+    QSignalSpy notices(f.tab.get(), &TunerTab::statusMessage);
+    const auto place = [&](int freq) {
+      for (size_t i = 0; i < f.rows().size(); ++i)
+        if (f.rows()[i].frequencyMhz == freq)
+          return static_cast<int>(i);
+      return -1;
+    };
+    const auto cell = [&](int freq, int column, int role = Qt::DisplayRole) {
+      return model->index(place(freq), column).data(role).toString();
+    };
+    // A measured row: its readings and no mark; a marked one: "--" and a word
+    // in the cells, the reason on hovering and for a screen reader.
+    const auto measured = [&](int freq) {
+      QVERIFY2(f.rows()[place(freq)].level > 0, qPrintable(QString::number(freq)));
+      QCOMPARE(cell(freq, TransponderModel::LevelColumn), QString::number(f.rows()[place(freq)].level));
+      QCOMPARE(cell(freq, TransponderModel::ResultColumn), QString());
+      QCOMPARE(cell(freq, TransponderModel::FreqColumn, Qt::ToolTipRole), QString());
+    };
+    const auto marked = [&](int freq, const QString &word, const QString &reason) {
+      // No reading of an earlier scan is left for the report to print.
+      QCOMPARE(f.rows()[place(freq)].level, 0);
+      QCOMPARE(f.rows()[place(freq)].quality, 0);
+      for (int column : {TransponderModel::LevelColumn, TransponderModel::QualityColumn})
+        QCOMPARE(cell(freq, column), QString("--"));
+      QCOMPARE(cell(freq, TransponderModel::ResultColumn), word);
+      for (int column : {TransponderModel::FreqColumn, TransponderModel::ResultColumn}) {
+        QCOMPARE(cell(freq, column, Qt::ToolTipRole), reason);
+        QCOMPARE(cell(freq, column, Qt::AccessibleDescriptionRole), reason);
+      }
+    };
+    const auto scan = [&] {
+      f.find<QPushButton>("Button16")->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
+    };
+
+    scan();
+    QVERIFY(f.messages.shown.empty());
+    measured(11727);
+    measured(12750);
+    marked(12604, "refused", "refused by the device");
+    marked(0, "skipped", "skipped: the row has no frequency");
+    // Only the two readings joined the history, not the marks.
+    QCOMPARE(f.tab->signalHistory().samples().size(), size_t(2));
+    const QString counts = "Scan finished: 2 measured, 1 refused, 1 skipped";
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][0].toString(), counts);
+    QVERIFY(report->isVisible());
+    QCOMPARE(report->text(), counts);
+    // The arrow keys walk the rows; the line says what became of each.
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, TransponderModel::FreqColumn));
+    QCOMPARE(report->text(), counts);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(report->text(), QString("Row 2 (12604 MHz) — refused by the device"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(report->text(), QString("Row 3 — skipped: the row has no frequency"));
+    // Sorted by frequency, each mark stays with its row.
+    f.tab->onGridHeaderClicked(TransponderModel::FreqColumn);
+    QCOMPARE(place(0), 0);
+    marked(12604, "refused", "refused by the device");
+    marked(0, "skipped", "skipped: the row has no frequency");
+    measured(12750);
+
+    // The same refusal by hand is told at once, in a box.
+    f.find<QLineEdit>("Freq")->setText("12604");
+    f.find<QPushButton>("SetTuner")->click();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    QCOMPARE(f.messages.shown[0].text, std::string("Please insert a valid parameters!"));
+
+    f.find<QComboBox>("SingleCable")->setCurrentIndex(2); // EN 50607
+    scan();
+    QCOMPARE(f.messages.shown.size(), size_t(1));
+    measured(12604);
+    measured(11727);
+    marked(0, "skipped", "skipped: the row has no frequency");
+    const QString reason = cell(12750, TransponderModel::FreqColumn, Qt::ToolTipRole);
+    QVERIFY2(reason.startsWith("not tuned: EN 50607 cannot reach the transponder's intermediate frequency of 2150 MHz"),
+             qPrintable(reason));
+    marked(12750, "refused", reason);
+    QCOMPARE(notices.last()[0].toString(), counts);
+    // New rows: nothing of this scan is left to tell.
+    f.tab->loadTransponderFile("0130");
+    QVERIFY(!report->isVisible());
+    QCOMPARE(cell(12604, TransponderModel::ResultColumn), QString());
   }
 
   // A card whose status call reports bytes beyond 0..100 (a byte cannot be

@@ -4,8 +4,10 @@
 #include "tuner/lnb.h"
 #include "tuner/scan.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace korvane;
 using korvane::test::RecordingDevice;
@@ -78,6 +80,9 @@ public:
   }
   void setTuneButtonEnabled(bool on) override { log.push_back(on ? "button on" : "button off"); }
   void showTuneRefused(size_t r) override { log.push_back("refused " + std::to_string(r)); }
+  void showTuneFailed(size_t r, const std::string &reason) override {
+    log.push_back("failed " + std::to_string(r) + ": " + reason);
+  }
   void showStatus(size_t r, int level, int quality) override {
     log.push_back("status " + std::to_string(r) + " " + std::to_string(level) + " " + std::to_string(quality));
   }
@@ -131,20 +136,95 @@ TEST(Scan, RowsWithoutAFrequencyAreNeverTuned) {
   EXPECT_EQ(view.log[view.log.size() - 2], "skipped 2");
 }
 
-TEST(Scan, ARefusedRowIsReportedMeasuredAndTheScanGoesOn) {
+// Refuses the tunes of the frequencies (kHz) it is given, as a card does
+// a transponder its tuner cannot take.
+class RefusingDevice : public RecordingDevice {
+public:
+  int32_t setTuner(const TTunerParams &params) override {
+    RecordingDevice::setTuner(params);
+    return refusedKhz.count(params.Frequency) != 0 ? 1 : 0;
+  }
+  std::set<uint32_t> refusedKhz;
+};
+
+size_t statusReads(const RecordingDevice &device) {
+  return std::count(device.calls.begin(), device.calls.end(), "status");
+}
+
+// The tuner stays where the last accepted tune left it: a reading after a
+// refusal would be another transponder's. Nobody is waited for either: the
+// view is told, and the next row follows.
+TEST(Scan, ARefusedRowIsReportedNotReadAndTheScanGoesOn) {
   std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12000, 27500, "V")};
+  rows[0].level = rows[0].quality = 60; // a reading of an earlier scan
   TuneRequest s = kuRequest();
   RecordingDevice device;
   device.tuneResult = 1;
-  device.statusLevel = 0;
-  device.statusQuality = 0;
   RecordingView view;
   ScanControl control;
-  EXPECT_EQ(runScan(rows, s, device, view, control).outcome, ScanOutcome::Completed);
-  const std::vector<std::string> perRow = {"timer off", "events", "button off", "refused 0",
-                                           "button on", "events", "events",     "status 0 0 0"};
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::Completed);
+  const std::vector<std::string> perRow = {"timer off", "events", "button off", "refused 0", "button on", "events"};
   EXPECT_EQ(std::vector<std::string>(view.log.begin() + 1, view.log.begin() + 1 + perRow.size()), perRow);
+  EXPECT_EQ(view.log[perRow.size() + 1], "timer off"); // row 1 at once
   EXPECT_EQ(device.records.size(), 2u);
+  EXPECT_EQ(statusReads(device), 0u);
+  EXPECT_EQ(rows[0].level, 60);
+  EXPECT_EQ(r.rowsMeasured, 0u);
+  EXPECT_EQ(r.refused, (std::vector<RefusedRow>{{0, ""}, {1, ""}}));
+  EXPECT_EQ(view.log.back(), "timer on");
+}
+
+// An unattended scan over rows of every kind: each is counted once, with the
+// reason of a refusal, and the rows after a refusal are measured.
+TEST(Scan, MeasuredRefusedAndSkippedRowsAreCountedWithTheirReasons) {
+  std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12188, 27500, "H"), row(0, 0, "H"),
+                                   row(12380, 27500, "H"), row(12604, 22000, "V")};
+  TuneRequest s = kuRequest();
+  RefusingDevice device;
+  device.refusedKhz = {12188000, 12604000};
+  RecordingView view;
+  ScanControl control;
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::Completed);
+  EXPECT_EQ(r.rowsMeasured, 2u);
+  EXPECT_EQ(r.rowsSkipped, 1u);
+  ASSERT_EQ(r.refused, (std::vector<RefusedRow>{{1, ""}, {4, ""}}));
+  EXPECT_EQ(refusalReason(r.refused[0]), "refused by the device");
+  EXPECT_EQ(scanCounts(r), "2 measured, 2 refused, 1 skipped");
+  EXPECT_EQ(device.records.size(), 4u);
+  EXPECT_EQ(statusReads(device), 2u);
+  EXPECT_EQ(rows[3].level, 100);
+  EXPECT_EQ(rows[1].level, 0);
+  for (const char *told : {"refused 1", "skipped 2", "status 3 100 100", "refused 4"})
+    EXPECT_NE(std::find(view.log.begin(), view.log.end(), told), view.log.end()) << told;
+  EXPECT_FALSE(control.running());
+}
+
+// With the scan's settings a row may have no tune at all: a single-cable
+// network of EN 50607 carries intermediate frequencies up to 2147 MHz, and
+// 12750 MHz lies at 2150 MHz above the high band's oscillator. Nothing is
+// sent for it; the row is refused with the plan's words, and the scan goes on.
+TEST(Scan, ARowWithoutATuneIsRefusedWithThePlansMessage) {
+  std::vector<Transponder> rows = {row(11727, 27500, "V"), row(12750, 27500, "H"), row(12380, 27500, "H")};
+  TuneRequest s = kuRequest();
+  s.singleCable.standard = SingleCable::EN50607;
+  RecordingDevice device;
+  RecordingView view;
+  ScanControl control;
+  const ScanResult r = runScan(rows, s, device, view, control);
+  EXPECT_EQ(r.outcome, ScanOutcome::Completed);
+  EXPECT_EQ(r.rowsMeasured, 2u);
+  ASSERT_EQ(r.rowsRefused(), 1u);
+  EXPECT_EQ(r.refused[0].row, 1u);
+  EXPECT_EQ(
+      r.refused[0].planError.rfind("EN 50607 cannot reach the transponder's intermediate frequency of 2150 MHz", 0), 0u)
+      << r.refused[0].planError;
+  EXPECT_EQ(refusalReason(r.refused[0]), r.refused[0].planError);
+  EXPECT_NE(std::find(view.log.begin(), view.log.end(), "failed 1: " + r.refused[0].planError), view.log.end());
+  EXPECT_EQ(device.records.size(), 2u);
+  EXPECT_EQ(statusReads(device), 2u);
+  EXPECT_EQ(scanCounts(r), "2 measured, 1 refused, 0 skipped");
 }
 
 TEST(Scan, AConversionErrorStopsAtThatRowWithTimerAndButtonOn) {
