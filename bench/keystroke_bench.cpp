@@ -51,8 +51,8 @@ private slots:
   void latitudeMinuteKeystrokeToRepaint() { keystrokes(false); }
   void latitudeMinuteKeystrokeWithEventLoop() { keystrokes(true); }
 
-  // A receiver's list of almost 16 MiB, the most a list may hold (an
-  // attribute of `&` without `;`, the reader's worst case) imported from the Tuner tab: the largest gap
+  // A receiver's list of almost 16 MiB, the most a list may hold (one
+  // attribute of references, each decoded) imported from the Tuner tab: the largest gap
   // between two ticks of a 5 ms timer on the window's thread while it is
   // read, and the import's whole time.
   void eventLoopWhileA16MiBListImports() {
@@ -63,7 +63,10 @@ private slots:
     {
       std::ofstream out(list, std::ios::binary);
       out << "<satellites>\n<sat name=\"x\" flags=\"0\" position=\"130\">\n<transponder frequency=\"";
-      out << std::string((16 << 20) - 200, '&') << "\"/>\n</sat>\n</satellites>\n";
+      std::string references;
+      while (references.size() < (16u << 20) - 200)
+        references += "&amp;";
+      out << references << "\"/>\n</sat>\n</satellites>\n";
     }
     f.listFiles.file = list.string();
     f.window().satellitesTab()->selectRow(10);
@@ -71,9 +74,7 @@ private slots:
     QTimer tick;
     QElapsedTimer sinceTick, whole;
     qint64 largestGapMs = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      largestGapMs = std::max(largestGapMs, sinceTick.restart());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { largestGapMs = std::max(largestGapMs, sinceTick.restart()); });
     tick.start(5);
     sinceTick.start();
     whole.start();

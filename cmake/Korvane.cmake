@@ -30,7 +30,8 @@ function(korvane_plugin name)
   target_link_libraries(${name} PRIVATE korvane_plugin_api)
 endfunction()
 
-# korvane_core_area(NAME DIR): one area of the core (no Qt), a static library
+# korvane_core_area(NAME DIR): one area of the core (Qt Core at most: no
+# widgets, no Gui, no I/O), a static library
 # of every .cpp below DIR. Areas are separate libraries so that each builds and
 # tests on its own.
 function(korvane_core_area name)

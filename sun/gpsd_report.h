@@ -42,7 +42,8 @@ struct GpsdReport {
 
 // Reads one line. Members it does not know, nested objects and arrays
 // included, are passed over; a line that is not one JSON object gives an
-// empty class. Never throws; linear in the line's length.
+// empty class, and so does one nested more than 1024 levels deep or holding
+// a number beyond a double's range. Never throws.
 GpsdReport parseGpsdReport(std::string_view line);
 
 // "2d" or "3d".

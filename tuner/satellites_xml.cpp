@@ -1,5 +1,7 @@
 #include "tuner/satellites_xml.h"
 
+#include <QXmlStreamReader>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -7,194 +9,58 @@
 namespace korvane {
 namespace {
 
-// The attributes the reader looks at, of <sat> and <transponder>; any other
-// is passed over as it is read, so that a tag of a million attributes holds
-// no more than these.
-constexpr std::string_view kReadAttributes[] = {"name",         "position",  "frequency", "symbol_rate",
-                                                "polarization", "fec_inner", "system",    "modulation"};
+// The reader is handed the text a piece at a time, so that what it holds
+// unread since its last token stays within bounds where its work grows
+// faster than the text: it compares each attribute of a tag with every
+// earlier one, and each attribute a document type declaration declares
+// likewise, so that a tag of a hundred thousand attributes would take
+// minutes. No satellites.xml comes near either bound.
+constexpr size_t kPieceBytes = 512;
+// Attribute values begun since the last token.
+constexpr int kMostPendingAttributes = 256;
+// One token before the first element: the XML declaration, a comment or a
+// processing instruction. A document type declaration is refused when it
+// ends, or here when it runs longer.
+constexpr size_t kMostPrologTokenBytes = 64 * 1024;
 
-struct Tag {
-  std::string name;
-  // The first of each of kReadAttributes the tag holds.
-  std::vector<std::pair<std::string, std::string>> attributes;
-  bool closing = false; // </name>
-  size_t line = 1;
-
-  const std::string *attribute(std::string_view key) const {
-    for (const auto &[k, v] : attributes)
-      if (k == key)
-        return &v;
-    return nullptr;
-  }
-};
-
-void appendUtf8(std::string &out, unsigned long code) {
-  if (code == 0 || code > 0x10FFFF) {
-    out += '?';
-  } else if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// The longest reference read, from its '&' to its ';': "&#x10FFFF;" and
-// every named one fit.
-constexpr size_t kMostReferenceChars = 11;
-
-// An attribute value with its character and entity references replaced; an
-// unknown reference stays as it is written. A ';' is looked for only as far
-// as a reference can reach, so a value of '&' without one is read in one
-// pass.
-std::string decoded(std::string_view text) {
-  static constexpr std::pair<std::string_view, char> kEntities[] = {
-      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t semi = text[i] == '&' ? text.substr(0, i + kMostReferenceChars).find(';', i) : std::string_view::npos;
-    if (semi == std::string_view::npos) {
-      out += text[i];
+// The attribute values that begin in text[from, to): an '=' and then, after
+// any blanks, a quote. NULs count as blanks, so that text in UTF-16 or UTF-32
+// is counted too.
+int attributeValueStarts(std::string_view text, size_t from, size_t to) {
+  int count = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] != '=')
       continue;
-    }
-    const std::string_view ref = text.substr(i + 1, semi - i - 1);
-    bool known = false;
-    for (const auto &[name, c] : kEntities)
-      if (ref == name) {
-        out += c;
-        known = true;
-      }
-    if (!known && ref.size() >= 2 && ref[0] == '#') {
-      const bool hex = ref[1] == 'x' || ref[1] == 'X';
-      const std::string_view digits = ref.substr(hex ? 2 : 1);
-      unsigned long code = 0;
-      known = !digits.empty() && digits.size() <= 7;
-      for (char c : digits) {
-        const int d = std::isdigit(static_cast<unsigned char>(c))           ? c - '0'
-                      : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
-                                                                            : -1;
-        known = known && d >= 0;
-        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(d < 0 ? 0 : d);
-      }
-      if (known)
-        appendUtf8(out, code);
-    }
-    if (known)
-      i = semi;
-    else
-      out += text[i];
+    size_t j = i + 1;
+    while (j < text.size() &&
+           (text[j] == ' ' || text[j] == '\t' || text[j] == '\r' || text[j] == '\n' || text[j] == '\0'))
+      ++j;
+    count += j < text.size() && (text[j] == '"' || text[j] == '\'');
   }
-  return out;
+  return count;
 }
 
-bool isNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.' ||
-         static_cast<unsigned char>(c) >= 0x80;
+// The value of the attribute `key` of the tag just read, as UTF-8.
+std::optional<std::string> attribute(const QXmlStreamAttributes &tag, const char *key) {
+  const QLatin1StringView name(key);
+  if (!tag.hasAttribute(name))
+    return std::nullopt;
+  return tag.value(name).toUtf8().toStdString();
 }
 
-// Calls `f(tag)` for every start and end tag of `text` (an empty element
-// gives both), passing over comments, processing instructions, declarations
-// and character data. The error names the line where the markup breaks off.
-template <typename F> std::optional<std::string> forEachTag(std::string_view text, F &&f) {
-  size_t line = 1, counted = 0;
-  const auto lineAt = [&](size_t pos) {
-    line += static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                                           text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-    counted = pos;
-    return line;
-  };
-  const auto skipTo = [&](size_t from, std::string_view end) -> std::optional<size_t> {
-    const size_t at = text.find(end, from);
-    if (at == std::string_view::npos)
-      return std::nullopt;
-    return at + end.size();
-  };
-  for (size_t pos = text.find('<'); pos != std::string_view::npos; pos = text.find('<', pos)) {
-    const size_t tagLine = lineAt(pos);
-    const std::string_view rest = text.substr(pos);
-    std::optional<size_t> next;
-    if (rest.starts_with("<!--"))
-      next = skipTo(pos + 4, "-->");
-    else if (rest.starts_with("<![CDATA["))
-      next = skipTo(pos + 9, "]]>");
-    else if (rest.starts_with("<?"))
-      next = skipTo(pos + 2, "?>");
-    else if (rest.starts_with("<!"))
-      next = skipTo(pos + 2, ">");
-    if (next || rest.starts_with("<!") || rest.starts_with("<?")) {
-      if (!next)
-        return "the markup breaks off at line " + std::to_string(tagLine);
-      pos = *next;
-      continue;
-    }
-    Tag tag;
-    tag.line = tagLine;
-    size_t i = pos + 1;
-    if (i < text.size() && text[i] == '/') {
-      tag.closing = true;
-      ++i;
-    }
-    const size_t nameStart = i;
-    while (i < text.size() && isNameChar(text[i]))
-      ++i;
-    tag.name = std::string(text.substr(nameStart, i - nameStart));
-    bool empty = false;
-    for (;;) {
-      while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-      if (i >= text.size())
-        return "the markup breaks off at line " + std::to_string(tagLine);
-      if (text[i] == '>') {
-        ++i;
-        break;
-      }
-      if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '>') {
-        empty = true;
-        i += 2;
-        break;
-      }
-      const size_t keyStart = i;
-      while (i < text.size() && isNameChar(text[i]))
-        ++i;
-      const std::string key(text.substr(keyStart, i - keyStart));
-      while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-      if (key.empty() || i >= text.size() || text[i] != '=')
-        return "a tag at line " + std::to_string(tagLine) + " is not well formed";
-      ++i;
-      while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-      if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
-        return "a tag at line " + std::to_string(tagLine) + " is not well formed";
-      const size_t close = text.find(text[i], i + 1);
-      if (close == std::string_view::npos)
-        return "the markup breaks off at line " + std::to_string(tagLine);
-      if (std::find(std::begin(kReadAttributes), std::end(kReadAttributes), key) != std::end(kReadAttributes) &&
-          tag.attribute(key) == nullptr)
-        tag.attributes.emplace_back(key, decoded(text.substr(i + 1, close - i - 1)));
-      i = close + 1;
-    }
-    if (tag.name.empty())
-      return "a tag at line " + std::to_string(tagLine) + " is not well formed";
-    f(tag);
-    if (empty && !tag.closing) {
-      tag.closing = true;
-      tag.attributes.clear();
-      f(tag);
-    }
-    pos = i;
-  }
-  return std::nullopt;
+// Why the reader stopped, with the line it had reached. The reader's words
+// may quote a character of the text: a control character shows as '?'.
+std::string problemOf(const QXmlStreamReader &xml) {
+  const std::string line = std::to_string(xml.lineNumber());
+  if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+    return "the markup breaks off at line " + line;
+  std::string why = xml.errorString().toStdString();
+  if (why.ends_with('.'))
+    why.pop_back();
+  for (char &c : why)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      c = '?';
+  return "the markup at line " + line + " is not well formed: " + why;
 }
 
 bool mentionsCBand(const std::string &name) {
@@ -206,8 +72,8 @@ bool mentionsCBand(const std::string &name) {
 }
 
 // A signed whole number of at most 9 digits.
-std::optional<long long> signedNumber(const std::string *text) {
-  if (text == nullptr)
+std::optional<long long> signedNumber(const std::optional<std::string> &text) {
+  if (!text)
     return std::nullopt;
   std::string_view t = trimmed(*text);
   const bool negative = !t.empty() && t.front() == '-';
@@ -229,15 +95,15 @@ constexpr Modulation kModulationOfIndex[] = {Modulation::Auto, Modulation::Qpsk,
                                              Modulation::Auto, Modulation::Apsk16, Modulation::Apsk32};
 
 // A transponder element as a row, or why it is left out.
-void readTransponder(const Tag &tag, const std::string &where, TransponderSet &into) {
+void readTransponder(const QXmlStreamAttributes &tag, const std::string &where, TransponderSet &into) {
   const auto leftOut = [&](const std::string &why) { into.warn(where + ": " + why + "; left out"); };
-  const auto number = [&](const char *key) { return signedNumber(tag.attribute(key)); };
+  const auto number = [&](const char *key) { return signedNumber(attribute(tag, key)); };
   const auto shown = [&](const char *key) {
-    const std::string *v = tag.attribute(key);
+    const std::optional<std::string> v = attribute(tag, key);
     return std::string(key) + (v ? " \"" + *v + "\"" : std::string(" missing"));
   };
   const auto system = number("system");
-  if (tag.attribute("system") != nullptr && (!system || *system < 0 || *system > 1))
+  if (tag.hasAttribute(QLatin1StringView("system")) && (!system || *system < 0 || *system > 1))
     return leftOut(shown("system") + " is neither DVB-S (0) nor DVB-S2 (1)");
   const auto khz = number("frequency");
   if (!khz)
@@ -252,7 +118,8 @@ void readTransponder(const Tag &tag, const std::string &where, TransponderSet &i
   const auto pol = number("polarization");
   if (!pol || *pol < 0 || *pol > 3)
     return leftOut(shown("polarization") + " is none of 0 to 3");
-  const auto fecIndex = tag.attribute("fec_inner") ? number("fec_inner") : std::optional<long long>(0);
+  const auto fecIndex =
+      tag.hasAttribute(QLatin1StringView("fec_inner")) ? number("fec_inner") : std::optional<long long>(0);
   const bool knownFec = fecIndex && ((*fecIndex >= 0 && *fecIndex < static_cast<long long>(std::size(kFecOfIndex))) ||
                                      *fecIndex == kFecNone);
   if (!knownFec)
@@ -298,34 +165,73 @@ std::string escaped(const std::string &text) {
 
 Status readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position,
                          TransponderSet &into) {
-  bool sawRoot = false;
-  bool inTakenSat = false;
-  const auto problem = forEachTag(text, [&](const Tag &tag) {
-    if (tag.name == "satellites") {
-      sawRoot = sawRoot || !tag.closing;
-    } else if (tag.name == "sat") {
+  const auto fail = [&](const std::string &why) { return Status::fail("Cannot read " + name + ": " + why); };
+  QXmlStreamReader xml;
+  xml.setNamespaceProcessing(false);
+  size_t fed = 0, fedAtToken = 0;
+  int pieceAttributes = 0, pendingAttributes = 0;
+  // Tokens follow each other without a gap inside the root element: one
+  // begins on the line where the one before it ended.
+  qint64 tokenLine = 1;
+  bool sawElement = false, sawRoot = false, inTakenSat = false;
+  for (;;) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::Invalid) {
+      const bool wantsMore = xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+      if (wantsMore && fed == text.size() && !sawElement)
+        return fail("it holds no <satellites> list");
+      if (!wantsMore || fed == text.size())
+        return fail(problemOf(xml));
+      const size_t piece = std::min(kPieceBytes, text.size() - fed);
+      pieceAttributes = attributeValueStarts(text, fed, fed + piece);
+      pendingAttributes += pieceAttributes;
+      if (pendingAttributes > kMostPendingAttributes)
+        return fail("a tag at line " + std::to_string(xml.lineNumber()) + " holds more than " +
+                    std::to_string(kMostPendingAttributes) + " attributes");
+      if (!sawElement && fed - fedAtToken > kMostPrologTokenBytes)
+        return fail("at line " + std::to_string(xml.lineNumber()) + ", a declaration or comment before the " +
+                    "first element runs longer than " + std::to_string(kMostPrologTokenBytes / 1024) + " KiB");
+      xml.addData(QByteArray(text.data() + fed, static_cast<qsizetype>(piece)));
+      fed += piece;
+      continue;
+    }
+    // The token just read may have begun in the last piece.
+    fedAtToken = fed;
+    pendingAttributes = pieceAttributes;
+    const qint64 line = tokenLine;
+    tokenLine = xml.lineNumber();
+    if (token == QXmlStreamReader::EndDocument)
+      break;
+    if (token == QXmlStreamReader::DTD)
+      return fail("at line " + std::to_string(xml.lineNumber()) +
+                  ", a document type declaration (<!DOCTYPE ...>) is not accepted");
+    if (token == QXmlStreamReader::EndElement && xml.name() == u"sat")
       inTakenSat = false;
-      if (tag.closing)
-        return;
-      const std::string *satName = tag.attribute("name");
-      const auto at = signedNumber(tag.attribute("position"));
+    if (token != QXmlStreamReader::StartElement)
+      continue;
+    sawElement = true;
+    const QXmlStreamAttributes tag = xml.attributes();
+    if (xml.name() == u"satellites") {
+      sawRoot = true;
+    } else if (xml.name() == u"sat") {
+      const std::optional<std::string> satName = attribute(tag, "name");
+      const auto at = signedNumber(attribute(tag, "position"));
+      inTakenSat = false;
       if (!at) {
-        into.warn(name + " line " + std::to_string(tag.line) + ": a <sat> without a position in tenths; passed over");
-        return;
+        into.warn(name + " line " + std::to_string(line) + ": a <sat> without a position in tenths; passed over");
+        continue;
       }
       const long long off = *at - position;
-      const bool cBand = satName != nullptr && mentionsCBand(*satName);
+      const bool cBand = satName && mentionsCBand(*satName);
       // 180.0 W may be written as -1800 and 180.0 E as 1800.
       inTakenSat =
           off == 0 || (std::abs(*at) == 1800 && std::abs(position) == 1800) || (cBand && (off == 1 || off == -1));
-    } else if (tag.name == "transponder" && !tag.closing && inTakenSat) {
-      readTransponder(tag, name + " line " + std::to_string(tag.line), into);
+    } else if (xml.name() == u"transponder" && inTakenSat) {
+      readTransponder(tag, name + " line " + std::to_string(line), into);
     }
-  });
-  if (problem)
-    return Status::fail("Cannot read " + name + ": " + *problem);
+  }
   if (!sawRoot)
-    return Status::fail("Cannot read " + name + ": it holds no <satellites> list");
+    return fail("it holds no <satellites> list");
   return Status::ok();
 }
 

@@ -27,8 +27,12 @@ namespace korvane {
 // transponders of a satellite in an element of their own, one tenth of a
 // degree off its slot so that both can be told apart: an element whose name
 // says "C-band" is taken one tenth either side. A transponder whose values
-// make no sense is left out with a warning naming `name` and its line. A text
-// that is no satellites.xml at all (no <satellites> element) gives an error.
+// make no sense is left out with a warning naming `name` and its line. The
+// text is read in the encoding its XML declaration names (UTF-8 without
+// one). An error, naming the line, for a text that is no satellites.xml at
+// all (no <satellites> element), that is not well-formed XML, that holds a
+// document type declaration (the list needs none, and its entities could
+// reach outside the file) or a tag of more than 256 attributes.
 Status readSatellitesXml(std::string_view text, const std::string &name, PositionTenths position, TransponderSet &into);
 
 // The rows as one <sat> element named `satelliteName` at `position`: system

@@ -215,28 +215,104 @@ std::string frequencyAsRead(const std::string &value) {
   return read.warnings[0].substr(start.size(), read.warnings[0].size() - start.size() - end.size());
 }
 
-// A reference is read only as far as one can reach from its '&' (ten
-// characters to its ';'): what is further off stays as it is written.
-TEST(SatellitesXml, ReferencesAreReadAsFarAsOneReaches) {
+// The words of the error for a list at 19.2E whose transponder frequency, on
+// its second line, is written `value`.
+std::string frequencyRefusal(const std::string &value) {
+  TransponderSet set;
+  const Status read = readSatellitesXml("<satellites>\n<sat position=\"192\"><transponder frequency=\"" + value +
+                                            "\"/></sat></satellites>",
+                                        "list.xml", 192, set);
+  return read ? "(read)" : read.error;
+}
+
+// A reference runs to its ';', however many zeros it holds, and is replaced.
+// A '&' that begins no reference, or one to an entity no list declares or to
+// a character beyond Unicode, makes the list no XML: it is refused, naming
+// the line.
+TEST(SatellitesXml, ReferencesAreReplacedAndBrokenOnesRefuseTheList) {
   const std::pair<std::string, std::string> cases[] = {
       {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
-      {"&#x0000041;&#0000066;", "AB"},  // the ';' ten characters on
-      {"&#x00000041;", "&#x00000041;"}, // eleven: no reference
-      {"&&amp;&#65&bogus;&#;&#x;", "&&&#65&bogus;&#;&#x;"},
-      {"&#x10FFFF;&#x110000;", "\xF4\x8F\xBF\xBF?"},
+      {"&#x0000041;&#0000066;&#x00000041;", "ABA"},
+      {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
   };
   for (const auto &[value, read] : cases)
     EXPECT_EQ(frequencyAsRead(value), read) << value;
+  for (const char *broken : {"&", "&&amp;", "&#65", "&bogus;", "&#;", "&#x;", "&#x110000;"}) {
+    const std::string refusal = frequencyRefusal(broken);
+    EXPECT_EQ(refusal.find("Cannot read list.xml: the markup at line 2 is not well formed: "), 0u) << refusal;
+  }
 }
 
-// Values of a quarter of a megabyte that no reference ends: each one is
-// read once through and shown as it stands.
-TEST(SatellitesXml, LongValuesWithoutAnEndingSemicolonReadInOnePass) {
+// Values of a quarter of a megabyte: one of references is read once through
+// and shown with them replaced; one of '&' that no ';' ends is refused where
+// it begins.
+TEST(SatellitesXml, LongValuesAreReadOrRefusedInOnePass) {
+  std::string references, shown;
+  while (references.size() < 256 * 1024) {
+    references += "&amp;&#65;";
+    shown += "&A";
+  }
+  EXPECT_EQ(frequencyAsRead(references), shown);
   for (const std::string &piece : {std::string("&"), std::string("&#1234567&amp&")}) {
     std::string value;
     while (value.size() < 256 * 1024)
       value += piece;
-    EXPECT_EQ(frequencyAsRead(value), value) << piece;
+    EXPECT_EQ(frequencyRefusal(value).find("Cannot read list.xml: the markup at line 2 is not well formed: "), 0u)
+        << piece;
+  }
+}
+
+// The list is read in the encoding its declaration names: a Latin-1 list
+// with "Türksat C-band" in its bytes takes the C-band element a tenth off
+// the slot, and a value with a degree sign is shown in UTF-8. The same bytes
+// declared UTF-8 are no text of that encoding.
+TEST(SatellitesXml, ReadsTheEncodingItsDeclarationNames) {
+  const auto list = [](const char *encoding) {
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+           "\"?>\n<satellites>\n<sat name=\"T\xFCrksat 42E C-band\" position=\"421\">\n"
+           "<transponder frequency=\"3740000\" symbol_rate=\"6110000\" polarization=\"3\"/>\n"
+           "<transponder frequency=\"12\xB0\"/>\n</sat>\n</satellites>\n";
+  };
+  TransponderSet set;
+  ASSERT_TRUE(readSatellitesXml(list("ISO-8859-1"), "list.xml", 420, set));
+  const ImportedRows read = set.take();
+  EXPECT_EQ(read.rows, std::vector<Transponder>{row(3740, "R", 6110, "auto")});
+  EXPECT_EQ(read.warnings,
+            std::vector<std::string>{"list.xml line 5: frequency \"12\xC2\xB0\" is no number of kHz; left out"});
+  TransponderSet utf8;
+  const Status refused = readSatellitesXml(list("UTF-8"), "list.xml", 420, utf8);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error.find("Cannot read list.xml: the markup at line "), 0u) << refused.error;
+  EXPECT_NE(refused.error.find("is not well formed"), std::string::npos) << refused.error;
+}
+
+// A list needs no document type declaration, and one could declare entities
+// that reach outside the file: any is refused. The reader compares each
+// attribute of a tag, and each one a declaration declares, with every one
+// before it: a tag of thousands, or a declaration too long to be a list's,
+// is refused before it is read to its end.
+TEST(SatellitesXml, RefusesADocumentTypeDeclarationAndTagsNoListHolds) {
+  std::string attributes = "<satellites>\n<sat position=\"192\"";
+  for (int i = 0; i < 20000; ++i)
+    attributes += " a" + std::to_string(i) + "=\"\"";
+  std::string declarations = "<!DOCTYPE satellites [\n";
+  for (int i = 0; i < 5000; ++i)
+    declarations += "<!ATTLIST sat a" + std::to_string(i) + " CDATA \"x\">";
+  const std::pair<std::string, std::string> cases[] = {
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE satellites SYSTEM \"satellites.dtd\">\n<satellites/>",
+       "at line 2, a document type declaration (<!DOCTYPE ...>) is not accepted"},
+      {"<!DOCTYPE satellites [\n<!ENTITY f SYSTEM \"file:///etc/hostname\">\n]>\n<satellites>\n<sat position=\"192\">"
+       "<transponder frequency=\"&f;\"/></sat></satellites>",
+       "at line 3, a document type declaration (<!DOCTYPE ...>) is not accepted"},
+      {attributes + "/>\n</satellites>", "a tag at line 2 holds more than 256 attributes"},
+      {declarations + "]>\n<satellites/>",
+       "at line 2, a declaration or comment before the first element runs longer than 64 KiB"},
+  };
+  for (const auto &[text, problem] : cases) {
+    TransponderSet set;
+    const Status read = readSatellitesXml(text, "list.xml", 192, set);
+    EXPECT_FALSE(read) << text.substr(0, 80);
+    EXPECT_EQ(read.error, "Cannot read list.xml: " + problem);
   }
 }
 
