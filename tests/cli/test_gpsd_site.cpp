@@ -103,7 +103,9 @@ TEST(GpsdSite, PrintsTheFixOfTheReceiver) {
     const ProgramCopy copy;
     const FakeGps gps(copy, c.log);
     ASSERT_TRUE(gps.running());
-    const KorvaneRun run = runKorvane(copy, {"site", "--gpsd", gps.address(), "--seconds", "10"});
+    // gpsd attaches the replayed receiver in its own time, slowly on a
+    // loaded machine; the wait ends with the first fix.
+    const KorvaneRun run = runKorvane(copy, {"site", "--gpsd", gps.address(), "--seconds", "40"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(field(run.out, "latitude"), c.latitude);
     EXPECT_EQ(field(run.out, "longitude"), c.longitude);
