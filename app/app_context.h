@@ -11,19 +11,23 @@
 #include "platform/widgets/shell.h"
 #include "printout/page_caption.h"
 #include "sun/system_zone.h"
-#include "tuner/device_plugin.h"
+#include "tuner/device_owner.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane {
 
 struct AppContext {
-  // The device's binding, for the window's whole life: opened at start-up,
-  // or empty (unloaded) when it could not be used for the reason
-  // `deviceProblem` gives. The Tuner tab closes, changes and reopens it.
-  DevicePlugin *plugin = nullptr;
+  // The owner of the device plug-in, on its own thread, for the window's
+  // whole life: the device opened at start-up, or none when it could not be
+  // used for the reason `deviceProblem` gives. The Tuner tab closes, changes
+  // and reopens it.
+  DeviceOwner *device = nullptr;
+  // What the device opened at start-up said of itself (DVBGetInfo).
+  std::optional<TDeviceInfo> deviceInfo;
   std::string deviceName;    // its plug-in's name; empty when not known
   std::string deviceProblem; // empty when it is open
   std::string programFolder; // with a trailing '/'

@@ -63,9 +63,10 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QString::fromStdString(title));
   };
   services.showRunningCopy = [&] { askRunningCopyToShow(lock.socketPath()); };
-  services.runMainWindow = [&](DevicePlugin &plugin, std::optional<int> storedDevice, const DeviceStart &start) {
+  services.runMainWindow = [&](DeviceOwner &device, std::optional<int> storedDevice, const DeviceStart &start) {
     AppContext context;
-    context.plugin = &plugin;
+    context.device = &device;
+    context.deviceInfo = start.info;
     context.deviceName = start.name;
     context.deviceProblem = start.problem;
     context.programFolder = services.programFolder;
@@ -84,7 +85,6 @@ int main(int argc, char **argv) {
     siteSettings->flush();
   };
 
-  DevicePlugin plugin;
-  runStartup(services, plugin);
+  runStartup(services);
   return 0;
 }

@@ -17,7 +17,7 @@ std::string deviceProblem(const std::string &name, const DeviceOpening &opening)
   return std::string(kNotOpenedText) + " \"" + deviceListEntry(name) + "\": " + opening.reason;
 }
 
-StartupOutcome runStartup(StartupServices &s, DevicePlugin &plugin) {
+StartupOutcome runStartup(StartupServices &s) {
   // The device choice; a missing one, or a number that names no device, is
   // written as the simulated device.
   std::optional<int> stored = s.deviceSettings->readInt(kDeviceKey);
@@ -51,20 +51,20 @@ StartupOutcome runStartup(StartupServices &s, DevicePlugin &plugin) {
   // says why and offers to retry or to choose another. The choice stays, so
   // the next start tries the same card again.
   const std::string name = pluginNameForDevice(device);
-  const DeviceOpening opening = openDevice(plugin, s.programFolder, name);
-  const DeviceStart start{name, deviceProblem(name, opening)};
-  if (opening.result == DeviceOpenResult::NotOpened)
-    unloadDevice(plugin, s.sleepMs); // only DVBGetInfo may follow a failed open
+  DeviceOwner owner;
+  const DeviceOwnerOpening opened = owner.openAndWait(s.programFolder, name);
+  const DeviceOpening &opening = opened.opening;
+  const DeviceStart start{name, deviceProblem(name, opening), opened.info};
   if (!start.problem.empty())
     std::fprintf(stderr, "satellite: %s\n", start.problem.c_str());
 
   s.setApplicationTitle(kApplicationTitle);
-  s.runMainWindow(plugin, existed ? std::optional<int>(device) : std::nullopt, start);
+  s.runMainWindow(owner, existed ? std::optional<int>(device) : std::nullopt, start);
 
   // The choice is on the disk before the plug-in is unloaded: a broken
-  // plug-in that dies while it is unloaded still leaves it behind.
+  // plug-in that dies while it is unloaded still leaves it behind. The
+  // owner closes and unloads it as it ends.
   s.deviceSettings->flush();
-  unloadDevice(plugin, s.sleepMs);
   if (opening.ok())
     return StartupOutcome::Ran;
   return opening.result == DeviceOpenResult::NotLoaded ? StartupOutcome::NotLoaded : StartupOutcome::NotOpened;

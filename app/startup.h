@@ -5,7 +5,7 @@
 #include "platform/instance_lock.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/message_boxes.h"
-#include "tuner/device_plugin.h"
+#include "tuner/device_owner.h"
 #include "tuner/device_session.h"
 
 #include <functional>
@@ -19,6 +19,8 @@ namespace korvane {
 struct DeviceStart {
   std::string name;
   std::string problem;
+  // What the device said of itself (DVBGetInfo), when its plug-in loaded.
+  std::optional<TDeviceInfo> info;
 };
 
 struct StartupServices {
@@ -32,12 +34,11 @@ struct StartupServices {
   std::function<void(const std::string &title)> setApplicationTitle;
   // A second copy asks the running one to come to the front before it ends.
   std::function<void()> showRunningCopy;
-  // Creates the main window for the device (opened, or not usable for the
-  // reason `start` gives: the plug-in is then unloaded), selects
-  // `storedDevice` in its device list when one was stored, and runs the
-  // message loop until the window is closed (its close handler closes the
-  // device if it is open).
-  std::function<void(DevicePlugin &plugin, std::optional<int> storedDevice, const DeviceStart &start)> runMainWindow;
+  // Creates the main window for the device's owner (its device opened, or
+  // none, for the reason `start` gives), selects `storedDevice` in its device
+  // list when one was stored, and runs the message loop until the window is
+  // closed (its close handler closes the device if it is open).
+  std::function<void(DeviceOwner &device, std::optional<int> storedDevice, const DeviceStart &start)> runMainWindow;
 };
 
 enum class StartupOutcome {
@@ -60,7 +61,8 @@ inline constexpr const char *kNotOpenedText = "Cannot open the device";
 // stored number names no device, which `reason` says.
 std::string deviceProblem(const std::string &name, const DeviceOpening &opening);
 
-// Runs the whole sequence. `plugin` is unloaded again when it returns.
-StartupOutcome runStartup(StartupServices &services, DevicePlugin &plugin);
+// Runs the whole sequence. The device, opened by an owner on a thread of its
+// own, is closed and unloaded again when it returns.
+StartupOutcome runStartup(StartupServices &services);
 
 } // namespace korvane

@@ -9,7 +9,9 @@
 #include "app/widgets/number_edit.h"
 
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <cstdio>
@@ -85,6 +87,42 @@ private slots:
     std::printf("16 MiB list imported in %lld ms; the window's largest gap between two ticks: %lld ms (%s)\n",
                 static_cast<long long>(whole.elapsed()), static_cast<long long>(largestGapMs),
                 f.messages.shown.empty() ? "no message" : f.messages.shown.back().text.substr(0, 80).c_str());
+  }
+
+  // The window's thread while the device works on its own: the largest gap
+  // between two ticks of a 5 ms timer during five rounds of a tune with
+  // DiSEqC 1.0 cascaded with 1.1 and its tone burst (the pauses between the
+  // messages) and a motor sent to a stored position, with the meter reading
+  // the status as the dish turns.
+  void eventLoopWhileACascadedTuneAndAMotorMove() {
+    test::WindowFixture f;
+    f.show();
+    settle();
+    TunerTab *tuner = f.window().tunerTab();
+    f.find<QRadioButton>("DiSEqCascade")->click();
+    auto *motor = f.find<QComboBox>("Motor");
+    motor->setCurrentIndex(1); // DiSEqC 1.2
+    tuner->motorChosen();
+    QTimer tick;
+    QElapsedTimer sinceTick, whole;
+    qint64 largestGapMs = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] { largestGapMs = std::max(largestGapMs, sinceTick.restart()); });
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(5);
+    sinceTick.start();
+    whole.start();
+    int tunes = 0;
+    for (int round = 0; round < 5; ++round) {
+      if (test::tuneAndWait(*tuner))
+        ++tunes;
+      f.find<QPushButton>("MotorGoto")->click();
+      QTest::qWait(500); // the dish turns; the meter reads meanwhile
+    }
+    largestGapMs = std::max(largestGapMs, sinceTick.elapsed());
+    std::printf("%d cascaded tunes and motor moves in %lld ms; the window's largest gap between two ticks: %lld ms "
+                "(%s)\n",
+                tunes, static_cast<long long>(whole.elapsed()), static_cast<long long>(largestGapMs),
+                largestGapMs <= 50 ? "within 50 ms" : "MORE THAN 50 ms");
   }
 };
 

@@ -30,6 +30,13 @@ void addSignalDetails(MeterReading &reading, TDVBGetSignalDetails details) {
   TSignalDetails d{};
   if (details == nullptr || details(&d) == 0)
     return;
+  addSignalDetails(reading, std::optional<TSignalDetails>(d));
+}
+
+void addSignalDetails(MeterReading &reading, const std::optional<TSignalDetails> &details) {
+  if (!details)
+    return;
+  const TSignalDetails &d = *details;
   reading.locked = d.Locked != 0;
   if (d.HasSignalDbm)
     reading.signalDbm = d.SignalDbm;

@@ -31,6 +31,8 @@ struct MeterReading {
 // a plug-in's optional signal-details export; nothing when `details` is null
 // or says it has none.
 void addSignalDetails(MeterReading &reading, TDVBGetSignalDetails details);
+// The same from details already read with the status (none: nothing added).
+void addSignalDetails(MeterReading &reading, const std::optional<TSignalDetails> &details);
 
 // The reading as the page's JSON message, with the viewer's own peaks.
 QByteArray readingMessage(const MeterReading &reading, int peakLevel, int peakQuality);

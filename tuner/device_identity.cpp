@@ -7,12 +7,16 @@
 namespace korvane {
 
 DeviceIdentity readDeviceIdentity(const DevicePlugin &plugin) {
-  DeviceIdentity identity;
   if (plugin.DVBGetInfo == nullptr)
-    return identity;
+    return {};
   TDeviceInfo info;
   std::memset(&info, 0, sizeof info);
   plugin.DVBGetInfo(&info);
+  return deviceIdentity(info);
+}
+
+DeviceIdentity deviceIdentity(const TDeviceInfo &info) {
+  DeviceIdentity identity;
   identity.name.assign(info.Name, strnlen(info.Name, sizeof info.Name));
   if (info.FrontendType <= static_cast<uint8_t>(FrontendType::Terrestrial))
     identity.frontend = static_cast<FrontendType>(info.FrontendType);

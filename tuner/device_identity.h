@@ -1,6 +1,8 @@
 #pragma once
 // What the loaded plug-in says of its device through DVBGetInfo.
 
+#include "device_api.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,5 +22,7 @@ struct DeviceIdentity {
 // reads it safely: the name up to its terminator or the end of its 256 bytes,
 // a frontend type beyond 3 taken as not known.
 DeviceIdentity readDeviceIdentity(const DevicePlugin &plugin);
+// The same from a record already read.
+DeviceIdentity deviceIdentity(const TDeviceInfo &info);
 
 } // namespace korvane

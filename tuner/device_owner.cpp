@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <future>
 
 namespace korvane {
 
@@ -219,6 +220,11 @@ DeviceOwner::Ticket DeviceOwner::supersede() {
   return ticket;
 }
 
+DeviceOwner::Ticket DeviceOwner::currentTicket() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Ticket{commandGeneration_, haltGeneration_};
+}
+
 std::optional<JobEnd> DeviceOwner::cutShortLocked(const Ticket &ticket) const {
   if (ticket.halt != haltGeneration_)
     return JobEnd::Halted;
@@ -243,8 +249,56 @@ void DeviceOwner::halt() {
 uint64_t DeviceOwner::open(const std::string &programFolder, const std::string &name) {
   const uint64_t id = nextId();
   supersede();
-  enqueue([this, id, programFolder, name] { openNow(id, programFolder, name); });
+  enqueue([this, id, programFolder, name] { (void)openNow(id, programFolder, name); });
   return id;
+}
+
+DeviceOwnerOpening DeviceOwner::openAndWait(const std::string &programFolder, const std::string &name) {
+  const uint64_t id = nextId();
+  supersede();
+  auto done = std::make_shared<std::promise<DeviceOwnerOpening>>();
+  std::future<DeviceOwnerOpening> result = done->get_future();
+  enqueue([this, id, programFolder, name, done] { done->set_value(openNow(id, programFolder, name)); });
+  return result.get();
+}
+
+bool DeviceOwner::callAndWait(std::function<void(TunerDevice *device)> call, std::chrono::milliseconds timeout) {
+  // What the call and the waiting side share; the call may outlive the wait.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool cancelled = false;
+    bool finished = false;
+  };
+  auto shared = std::make_shared<Shared>();
+  enqueue([this, shared, call = std::move(call)] {
+    {
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      if (shared->cancelled)
+        return;
+    }
+    call(owned_->device.get());
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->finished = true;
+    shared->done.notify_all();
+  });
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  if (shared->done.wait_for(lock, timeout, [&] { return shared->finished; }))
+    return true;
+  shared->cancelled = true;
+  return false;
+}
+
+void DeviceOwner::closeAndWait() {
+  const uint64_t id = nextId();
+  supersede();
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> closedNow = done->get_future();
+  enqueue([this, id, done] {
+    closeNow(id, true);
+    done->set_value();
+  });
+  closedNow.wait();
 }
 
 uint64_t DeviceOwner::close() {
@@ -290,7 +344,7 @@ uint64_t DeviceOwner::tune(const TuneRequest &request) {
 
 uint64_t DeviceOwner::runJob(DeviceJob job, DeviceJobOptions options) {
   const uint64_t id = nextId();
-  const Ticket ticket = supersede();
+  const Ticket ticket = options.supersedes ? supersede() : currentTicket();
   enqueue([this, id, ticket, job = std::move(job), options] {
     JobReport report;
     report.id = id;
@@ -387,7 +441,29 @@ void DeviceOwner::pause(const Ticket &ticket, int ms, bool readsDuring) {
   }
 }
 
+uint64_t DeviceOwner::readStatus() {
+  const uint64_t id = nextId();
+  enqueue([this, id] {
+    const DeviceReading read = owned_->device ? takeReading() : DeviceReading{};
+    publish([this, id, read] { emit statusRead(id, read); });
+  });
+  return id;
+}
+
 void DeviceOwner::readNow() {
+  const DeviceReading reading = takeReading();
+  publish([this, reading] {
+    bool polling = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      polling = polling_;
+    }
+    if (polling)
+      emit this->reading(reading);
+  });
+}
+
+DeviceReading DeviceOwner::takeReading() {
   OwnerSide &o = *owned_;
   DeviceReading reading;
   const int32_t status = o.device->getTunerStatus(reading.level, reading.quality);
@@ -407,15 +483,7 @@ void DeviceOwner::readNow() {
     nextReadDue_ = reading.time + std::chrono::milliseconds(pollIntervalMs_);
     latest_ = reading;
   }
-  publish([this, reading] {
-    bool polling = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      polling = polling_;
-    }
-    if (polling)
-      emit this->reading(reading);
-  });
+  return reading;
 }
 
 void DeviceOwner::recordLoss(bool failed) {
@@ -449,7 +517,7 @@ void DeviceOwner::closeNow(uint64_t id, bool announce) {
     publish([this, id, name] { emit closed(id, QString::fromStdString(name)); });
 }
 
-void DeviceOwner::openNow(uint64_t id, const std::string &programFolder, const std::string &name) {
+DeviceOwnerOpening DeviceOwner::openNow(uint64_t id, const std::string &programFolder, const std::string &name) {
   OwnerSide &o = *owned_;
   if (o.plugin.loaded())
     closeNow(id, true); // the old device is closed and unloaded before the new one loads
@@ -477,6 +545,25 @@ void DeviceOwner::openNow(uint64_t id, const std::string &programFolder, const s
     unloadDevice(o.plugin, sleepFor);
   }
   publish([this, out] { emit opened(out); });
+  return out;
+}
+
+int32_t OwnerFilterDevice::addFilter(uint16_t pid, TFilterCallback callback) {
+  auto handle = std::make_shared<std::atomic<int32_t>>(0);
+  owner_.callAndWait([pid, callback, handle](TunerDevice *device) {
+    if (device != nullptr)
+      handle->store(device->addFilter(pid, callback));
+  });
+  return handle->load();
+}
+
+int32_t OwnerFilterDevice::delFilter(int32_t handle) {
+  auto deleted = std::make_shared<std::atomic<int32_t>>(0);
+  owner_.callAndWait([handle, deleted](TunerDevice *device) {
+    if (device != nullptr)
+      deleted->store(device->delFilter(handle));
+  });
+  return deleted->load();
 }
 
 } // namespace korvane

@@ -148,6 +148,11 @@ using DeviceJob = std::function<bool(TunerDevice &)>;
 struct DeviceJobOptions {
   // The status is read during the job's pauses while polling (a motor move).
   bool readsDuringPauses = false;
+  // The job cuts short the tune or job under way and drops those waiting.
+  // A job that does not (one of a row of motor commands, each of which must
+  // reach the cable) waits its turn, and is still cut short by a later
+  // command that supersedes, or by halt().
+  bool supersedes = true;
 };
 
 } // namespace korvane
@@ -178,13 +183,20 @@ public:
   // and opens it with DVBOpen(0): `opened`. A device that loads but does not
   // open is unloaded at once. Supersedes the jobs before it.
   uint64_t open(const std::string &programFolder, const std::string &name);
+  // open(), then waits for it on the calling thread (start-up, where the
+  // window is not up yet) and returns what `opened` also reports.
+  DeviceOwnerOpening openAndWait(const std::string &programFolder, const std::string &name);
   // Closes and unloads the device that is open: `closed`. Supersedes the jobs
   // before it.
   uint64_t close();
+  // close(), then waits for it (the window closing, whose device must be
+  // closed before the program goes on to end).
+  void closeAndWait();
   // planTune and tuneDevice on the owner's thread: `tuned`. Supersedes the
   // jobs before it.
   uint64_t tune(const TuneRequest &request);
-  // `job` on the owner's thread: `jobFinished`. Supersedes the jobs before it.
+  // `job` on the owner's thread: `jobFinished`. Supersedes the jobs before it
+  // unless `options` say otherwise.
   uint64_t runJob(DeviceJob job, DeviceJobOptions options = {});
   // Cuts the tune or job under way short, and any still waiting.
   void halt();
@@ -195,10 +207,23 @@ public:
   void startPolling(int intervalMs = kPollIntervalMs);
   void stopPolling();
 
+  // One status read after the jobs asked for before it, which it does not cut
+  // short (a scan's reading of its row): `statusRead`, also when no device is
+  // open (a reading of zeros at the epoch).
+  uint64_t readStatus();
+
   // DVBAddFilter / DVBDelFilter as jobs: `filterAdded`, `filterDeleted`. The
   // callbacks run on the plug-in's threads, as ever.
   uint64_t addFilter(uint16_t pid, TFilterCallback callback);
   uint64_t deleteFilter(int32_t handle);
+
+  // `call` on the owner's thread after the jobs asked for before it, with the
+  // device open then (null when none), waiting at most `timeout` for it; it
+  // neither supersedes nor is cut short. For the quick calls a caller needs
+  // the answer of at once (a filter's handle); false when it did not run in
+  // time (it is then dropped, or runs later with nothing waiting for it).
+  bool callAndWait(std::function<void(TunerDevice *device)> call,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
 
   // The last reading taken (time at the epoch before the first).
   DeviceReading latestReading() const;
@@ -219,6 +244,7 @@ signals:
   void tuned(korvane::TuneReport report);
   void jobFinished(korvane::JobReport report);
   void reading(korvane::DeviceReading reading);
+  void statusRead(quint64 id, korvane::DeviceReading reading);
   void filterAdded(quint64 id, quint16 pid, qint32 handle);
   void filterDeleted(quint64 id, qint32 handle, bool deleted);
   // The device stopped answering (DeviceLossWatch); `reason` in words. Once
@@ -240,6 +266,7 @@ private:
   class Thread;
 
   Ticket supersede();
+  Ticket currentTicket() const;
   uint64_t nextId() { return ++lastId_; }
   // JobEnd::Superseded or Halted once the ticket is out of date.
   std::optional<JobEnd> cutShort(const Ticket &ticket) const;
@@ -256,8 +283,9 @@ private:
   void run();
   void pause(const Ticket &ticket, int ms, bool readsDuring);
   void readNow();
+  DeviceReading takeReading();
   void closeNow(uint64_t id, bool announce);
-  void openNow(uint64_t id, const std::string &programFolder, const std::string &name);
+  DeviceOwnerOpening openNow(uint64_t id, const std::string &programFolder, const std::string &name);
   void recordLoss(bool failed);
 
   // Every hand-over between the threads goes through this lock (the jobs in,
@@ -283,6 +311,28 @@ private:
 
   std::unique_ptr<OwnerSide> owned_; // the plug-in and the rest of the owner's thread's state
   QThread *thread_ = nullptr;
+};
+
+// The filters of the owner's device as a TunerDevice, for a caller that
+// needs a filter's handle at once (the identification): each call waits for
+// the owner's thread (DeviceOwner::callAndWait). It tunes nothing and reads no
+// status: those go through the owner's own jobs.
+class OwnerFilterDevice final : public TunerDevice {
+public:
+  explicit OwnerFilterDevice(DeviceOwner &owner) : owner_(owner) {}
+  int32_t sendDiSEqC(const std::vector<uint8_t> &, uint8_t) override { return -1; }
+  int32_t setTuner(const TTunerParams &) override { return -1; }
+  int32_t getTunerStatus(uint8_t &level, uint8_t &quality) override {
+    level = 0;
+    quality = 0;
+    return 0;
+  }
+  void sleepMs(int) override {}
+  int32_t addFilter(uint16_t pid, TFilterCallback callback) override;
+  int32_t delFilter(int32_t handle) override;
+
+private:
+  DeviceOwner &owner_;
 };
 
 } // namespace korvane

@@ -15,7 +15,10 @@ std::string scanCounts(const ScanResult &result) {
 
 ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
                      ScanControl &control)
-    : rows_(rows), request_(request), device_(device), view_(view), control_(control) {}
+    : rows_(rows), request_(request), device_(&device), view_(view), control_(control) {}
+
+ScanSteps::ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, ScanView &view, ScanControl &control)
+    : rows_(rows), request_(request), view_(view), control_(control) {}
 
 ScanSteps::~ScanSteps() {
   if (started_ && !finished_)
@@ -60,30 +63,59 @@ std::optional<ScanOutcome> ScanSteps::checkpointThenCheck(size_t row) {
 }
 
 bool ScanSteps::step() {
+  ScanNeed need = begin();
+  if (need == ScanNeed::Tune)
+    need = tuned(tuneDevice(request_, *device_));
+  if (need == ScanNeed::Status) {
+    uint8_t level = 0, quality = 0;
+    device_->getTunerStatus(level, quality); // the result is not looked at
+    need = statusRead(level, quality);
+  }
+  return need != ScanNeed::Over;
+}
+
+ScanNeed ScanSteps::begin() {
   if (!started_ || finished_)
-    return false;
+    return ScanNeed::Over;
+  if (waiting_ != ScanNeed::RowDone)
+    return ScanNeed::RowDone;
   if (next_ == count_) {
     view_.setSignalTimer(true);
-    return finish(ScanOutcome::Completed);
+    finish(ScanOutcome::Completed);
+    return ScanNeed::Over;
   }
   const size_t i = next_++;
-  if (control_.stopRequested() || i >= rows_.size())
-    return finish(ScanOutcome::Stopped);
+  if (control_.stopRequested() || i >= rows_.size()) {
+    finish(ScanOutcome::Stopped);
+    return ScanNeed::Over;
+  }
   if (rows_[i].frequencyMhz <= 0) {
     view_.showSkipped(i);
     ++result_.rowsSkipped;
-    return true;
+    return ScanNeed::RowDone;
   }
   selectTransponderRow(rows_[i], request_);
   view_.setSignalTimer(false);
-  if (const auto end = checkpointThenCheck(i))
-    return finish(*end);
-
+  if (const auto end = checkpointThenCheck(i)) {
+    finish(*end);
+    return ScanNeed::Over;
+  }
   view_.setTuneButtonEnabled(false);
   // The request's texts were read at the checkpoint: a tune without a plan
   // fails for this row's numbers (a user band that cannot carry it, say),
   // and the next row may well have one.
-  const TuneResult tune = tuneDevice(request_, device_);
+  row_ = i;
+  waiting_ = ScanNeed::Tune;
+  return ScanNeed::Tune;
+}
+
+ScanNeed ScanSteps::tuned(const TuneResult &tune) {
+  if (finished_)
+    return ScanNeed::Over;
+  if (waiting_ != ScanNeed::Tune)
+    return ScanNeed::RowDone;
+  const size_t i = row_;
+  waiting_ = ScanNeed::RowDone;
   if (!tune.ok()) {
     RefusedRow refused{i, tune.outcome == TuneOutcome::Refused ? std::string() : tune.error};
     if (refused.planError.empty())
@@ -93,20 +125,32 @@ bool ScanSteps::step() {
     result_.refused.push_back(std::move(refused));
   }
   view_.setTuneButtonEnabled(true);
-  if (const auto end = checkpointThenCheck(i))
-    return finish(*end);
+  if (const auto end = checkpointThenCheck(i)) {
+    finish(*end);
+    return ScanNeed::Over;
+  }
   // A refused row is not read: the tuner is still where the last tune left it.
   if (!tune.ok())
-    return true;
+    return ScanNeed::RowDone;
+  waiting_ = ScanNeed::Status;
+  return ScanNeed::Status;
+}
 
-  uint8_t level = 0, quality = 0;
-  device_.getTunerStatus(level, quality); // the result is not looked at
-  if (const auto end = checkpointThenCheck(i))
-    return finish(*end);
+ScanNeed ScanSteps::statusRead(uint8_t level, uint8_t quality) {
+  if (finished_)
+    return ScanNeed::Over;
+  if (waiting_ != ScanNeed::Status)
+    return ScanNeed::RowDone;
+  const size_t i = row_;
+  waiting_ = ScanNeed::RowDone;
+  if (const auto end = checkpointThenCheck(i)) {
+    finish(*end);
+    return ScanNeed::Over;
+  }
   readStatusIntoRow(rows_[i], level, quality);
   view_.showStatus(i, gaugeValue(level), gaugeValue(quality));
   ++result_.rowsMeasured;
-  return true;
+  return ScanNeed::RowDone;
 }
 
 ScanResult runScan(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,

@@ -85,13 +85,27 @@ struct ScanResult {
 // The counts of a scan as one line: "42 measured, 3 refused, 1 skipped".
 std::string scanCounts(const ScanResult &result);
 
+// What a scan taken in parts waits for next (see ScanSteps::begin).
+enum class ScanNeed {
+  Tune,    // tune `request()` and hand the result to tuned()
+  Status,  // read the status and hand it to statusRead()
+  RowDone, // the row is over; begin() takes the next
+  Over,    // the scan has ended: result() says how
+};
+
 // A scan taken one row at a time, so that a window can run its events
 // between the rows: start(), then step() until it returns false. The rows,
 // settings, device, view and control must outlive it.
+//
+// A front end whose device works elsewhere (on a thread of its own) takes
+// each row in parts instead: begin() runs the row up to its tune, tuned()
+// from the tune's result up to the status read, statusRead() the rest; each
+// says what the scan waits for next. Such a scan is made without a device.
 class ScanSteps {
 public:
   ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, TunerDevice &device, ScanView &view,
             ScanControl &control);
+  ScanSteps(std::vector<Transponder> &rows, TuneRequest &request, ScanView &view, ScanControl &control);
   // A scan left unfinished ends as stopped, without another device call.
   ~ScanSteps();
   ScanSteps(const ScanSteps &) = delete;
@@ -103,6 +117,14 @@ public:
   // The next row, as runScan describes it, or the end after the last row.
   // False once the scan is over; result() then says how.
   bool step();
+  // The parts of a row: Tune, Status, RowDone or Over. A part asked for out
+  // of turn is ignored and answers Over once the scan has ended, RowDone
+  // otherwise.
+  ScanNeed begin();
+  ScanNeed tuned(const TuneResult &tune);
+  ScanNeed statusRead(uint8_t level, uint8_t quality);
+  // The settings the row's tune is to use (after begin() asked for Tune).
+  const TuneRequest &request() const { return request_; }
   bool finished() const { return finished_; }
   const ScanResult &result() const { return result_; }
 
@@ -114,12 +136,14 @@ private:
 
   std::vector<Transponder> &rows_;
   TuneRequest &request_;
-  TunerDevice &device_;
+  TunerDevice *device_ = nullptr; // none when taken in parts
   ScanView &view_;
   ScanControl &control_;
   ScanResult result_;
   size_t count_ = 0;
   size_t next_ = 0;
+  size_t row_ = 0;                    // the row under way
+  ScanNeed waiting_ = ScanNeed::RowDone; // what the row waits for
   bool started_ = false;
   bool finished_ = false;
 };

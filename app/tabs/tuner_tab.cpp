@@ -46,8 +46,8 @@ QLineEdit *numberField(QWidget *parent, const char *name, const QString &text) {
 std::string TunerTab::errorCaption() { return tr("Error").toStdString(); }
 
 TunerTab::TunerTab(AppContext &context, QWidget *parent)
-    : QWidget(parent), context_(context), device_(*context.plugin), deviceName_(context.deviceName),
-      deviceOpen_(context.deviceProblem.empty()) {
+    : QWidget(parent), context_(context), owner_(*context.device), filters_(*context.device),
+      deviceInfo_(context.deviceInfo), deviceName_(context.deviceName), deviceOpen_(context.deviceProblem.empty()) {
   setObjectName("AdvTabSheet5");
 
   auto *dvb = new QGroupBox(tr("DVB"), this);
@@ -74,6 +74,14 @@ TunerTab::TunerTab(AppContext &context, QWidget *parent)
   signalTimer_->setInterval(kSignalTimerMs);
   connect(signalTimer_, &QTimer::timeout, this, &TunerTab::onSignalTimer);
   signalClock_.start();
+  meterClock_.start();
+  showStale(true);
+  // The device works on its own thread and reports here.
+  connect(&owner_, &DeviceOwner::reading, this, &TunerTab::onReading);
+  connect(&owner_, &DeviceOwner::tuned, this, &TunerTab::onTuned);
+  connect(&owner_, &DeviceOwner::statusRead, this, &TunerTab::onStatusRead);
+  connect(&owner_, &DeviceOwner::opened, this, &TunerTab::onDeviceOpened);
+  connect(&owner_, &DeviceOwner::deviceLost, this, &TunerTab::onDeviceLost);
   // A scan row's reading goes onto the gauges and then into its row (a
   // change of the row's level and quality cells together): it joins the
   // history as the meter's readings do.
@@ -202,7 +210,7 @@ QWidget *TunerTab::createLnbSettings() {
 
 // The open device as its plug-in names it, with its kind of frontend.
 QString TunerTab::deviceIdentityText() const {
-  const DeviceIdentity identity = readDeviceIdentity(*context_.plugin);
+  const DeviceIdentity identity = deviceInfo_ ? deviceIdentity(*deviceInfo_) : DeviceIdentity{};
   QString frontend;
   switch (identity.frontend) {
   case FrontendType::Satellite:
@@ -270,6 +278,7 @@ QWidget *TunerTab::createDeviceProblem() {
 
 void TunerTab::showDeviceState(const std::string &problem) {
   deviceOpen_ = problem.empty();
+  deviceLost_.clear();
   deviceIdentityLabel_->setText(deviceOpen_ ? deviceIdentityText() : tr("No device open: the meter is off"));
   deviceProblemLabel_->setText(QString::fromStdString(problem));
   deviceProblemBox_->setVisible(!deviceOpen_);
@@ -289,8 +298,8 @@ bool TunerTab::requireDevice() {
 }
 
 void TunerTab::closeOpenDevice() {
-  if (deviceOpen_ && context_.plugin != nullptr)
-    closeDevice(*context_.plugin, context_.sleepMs);
+  if (deviceOpen_)
+    owner_.closeAndWait();
   deviceOpen_ = false;
 }
 
@@ -301,20 +310,56 @@ void TunerTab::switchDevice(const std::string &name) {
   stopIdentification();
   stopSignalTimer();
   silenceTone(tone_);
-  closeOpenDevice();
-  unloadDevice(*context_.plugin, context_.sleepMs);
   // The old device's last readings and words are not the new one's.
   levelBar_->setValue(0);
   qualityBar_->setValue(0);
+  showStale(true);
   identificationLabel_->clear();
   onResetPeakClicked();
-  const DeviceOpening opening = openDevice(*context_.plugin, context_.programFolder, name);
-  if (opening.result == DeviceOpenResult::NotOpened)
-    unloadDevice(*context_.plugin, context_.sleepMs); // only DVBGetInfo may follow a failed open
+  // The owner closes and unloads the old device and opens the new one on
+  // its own thread; the answer comes as onDeviceOpened.
+  deviceOpen_ = false;
   deviceName_ = name;
-  showDeviceState(deviceProblem(name, opening));
-  emit statusMessage(deviceOpen_ ? tr("The device \"%1\" is open.").arg(QString::fromStdString(deviceListEntry(name)))
+  pendingTune_ = 0;
+  rowAfterTune_.reset();
+  setTunerButton_->setEnabled(true);
+  changeDeviceButton_->setEnabled(false);
+  retryDeviceButton_->setEnabled(false);
+  deviceIdentityLabel_->setText(tr("Opening %1...").arg(QString::fromStdString(deviceListEntry(name))));
+  pendingOpen_ = owner_.open(context_.programFolder, name);
+}
+
+void TunerTab::onDeviceOpened(const DeviceOwnerOpening &opening) {
+  if (opening.id != pendingOpen_)
+    return; // start-up's, or one a later change replaced
+  pendingOpen_ = 0;
+  changeDeviceButton_->setEnabled(true);
+  retryDeviceButton_->setEnabled(true);
+  deviceInfo_ = opening.info;
+  showDeviceState(deviceProblem(opening.name, opening.opening));
+  emit statusMessage(deviceOpen_ ? tr("The device \"%1\" is open.")
+                                       .arg(QString::fromStdString(deviceListEntry(opening.name)))
                                  : deviceProblemLabel_->text());
+  emit deviceSwitched(deviceOpen_);
+}
+
+void TunerTab::onDeviceLost(const QString &reason) {
+  if (shutDown_ || !deviceOpen_)
+    return;
+  // The card was pulled out, say: the meter and its tone stop, the tab says
+  // why, and Retry opens it again once it is back.
+  stopScan();
+  stopIdentification();
+  stopSignalTimer();
+  silenceTone(tone_);
+  showStale(true);
+  owner_.close();
+  deviceOpen_ = false;
+  deviceLost_ = tr("Device lost: %1").arg(reason);
+  deviceIdentityLabel_->setText(tr("No device open: the meter is off"));
+  deviceProblemLabel_->setText(deviceLost_);
+  deviceProblemBox_->setVisible(true);
+  emit statusMessage(deviceLost_);
 }
 
 TuneSettings TunerTab::settings() const {
@@ -424,23 +469,23 @@ bool TunerTab::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool TunerTab::onSetTunerClicked() {
-  if (shutDown_ || !requireDevice())
+  if (shutDown_ || pendingTune_ != 0 || !requireDevice())
     return false;
-  signalTimer_->start();
-  setTunerButton_->setEnabled(false);
-  const TuneResult result = tuneDevice(settings(), device_);
-  if (result.outcome != TuneOutcome::InvalidInput) {
-    tunedTransponder_ =
-        tr("%1 MHz %2 %3 ks/s").arg(frequencyEdit_->text(), polarisationList_->currentText(), symbolrate2->text());
-    startIdentification();
+  startMeter();
+  // The fields are read and the plan made here, so that a text that is no
+  // number is told before anything reaches the device.
+  const Result<TuneRequest> request = tuneRequest(settings());
+  const Result<TunePlan> plan = request ? planTune(*request) : Result<TunePlan>::fail(request.error);
+  if (!plan) {
+    context_.messages->error(plan.error, errorCaption());
+    setTunerButton_->setFocus();
+    return false;
   }
-  if (result.outcome == TuneOutcome::Refused)
-    context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
-  else if (result.outcome == TuneOutcome::InvalidInput)
-    context_.messages->error(result.error, errorCaption());
-  setTunerButton_->setEnabled(true);
-  setTunerButton_->setFocus();
-  return result.outcome != TuneOutcome::InvalidInput;
+  setTunerButton_->setEnabled(false);
+  tunedTransponder_ =
+      tr("%1 MHz %2 %3 ks/s").arg(frequencyEdit_->text(), polarisationList_->currentText(), symbolrate2->text());
+  pendingTune_ = owner_.tune(*request);
+  return true;
 }
 
 void TunerTab::onChangeDeviceClicked() {

@@ -9,6 +9,7 @@
 #include "platform/audio_output.h"
 #include "platform/http_client.h"
 #include "sun/site_location.h"
+#include "tuner/device_owner.h"
 #include "tuner/identify_session.h"
 #include "tuner/lnb.h"
 #include "tuner/positioner.h"
@@ -47,6 +48,7 @@ class QTimer;
 
 namespace korvane {
 
+class Gauge;
 class PhoneDialog;
 class SettingsStore;
 class SignalHistoryChart;
@@ -126,10 +128,14 @@ public:
   void setHttpClient(std::unique_ptr<HttpClient> client);
 
   // Handlers of the tab's controls.
-  // True when the tune reached the device (accepted or refused), so a status
-  // read now belongs to it; false when a field text stopped it before any
-  // device call (the message has been shown) or the tab is shut down.
+  // True when the tune was handed to the device (its end comes as
+  // tuneFinished); false when a field text stopped it before any device call
+  // (the message has been shown), no device is open or the tab is shut down.
   bool onSetTunerClicked();
+  // A tune of the "Set Tuner" button is under way on the device's thread.
+  bool tunePending() const { return pendingTune_ != 0; }
+  // The device's owner, whose thread does the tab's device work.
+  DeviceOwner &deviceOwner() const { return owner_; }
   void onLnbTypeChosen();
   // Any switch choice: opens the ports the choice uses.
   void switchChosen();
@@ -147,7 +153,13 @@ public:
   // closed and unloaded); "Retry": the same device opened again.
   void onChangeDeviceClicked();
   void onRetryDeviceClicked();
+  // The meter's clock: while it runs the device's readings reach the gauges,
+  // and a reading older than a second is shown as stale.
   void onSignalTimer();
+  // Whether the gauges show no live reading now (greyed, "--").
+  bool readingStale() const { return readingStale_; }
+  // The device said it is gone (the card pulled out): the reason, or empty.
+  QString deviceLostText() const { return deviceLost_; }
   void onSoundToggled();
   void onTransponderClicked(int column, int row);
   void onTransponderDoubleClicked(int column, int row);
@@ -177,6 +189,10 @@ signals:
   // The audio library is not one the program can use: the program should end
   // at once (the message has been shown).
   void quitRequested();
+  // A tune of the "Set Tuner" button ended (after its messages were shown).
+  void tuneFinished(korvane::TuneReport report);
+  // A change of device or a retry has its answer: shown on the tab.
+  void deviceSwitched(bool open);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -249,8 +265,20 @@ private:
   void showLnbFields(const LNBFields &fields);
   // A text change of Lof1 or Lof2: the frequency range they set.
   void onOscillatorTextChanged();
-  void showSignal(const SignalReading &reading);
-  void readStatusIntoRow(size_t row);
+  void showSignal(const SignalReading &reading, const std::optional<TSignalDetails> &details);
+  // The meter on: the device reads its status every 200 ms.
+  void startMeter();
+  // The device owner's reports.
+  void onReading(const DeviceReading &reading);
+  void onTuned(const TuneReport &report);
+  void onStatusRead(quint64 id, const DeviceReading &reading);
+  void onDeviceOpened(const DeviceOwnerOpening &opening);
+  void onDeviceLost(const QString &reason);
+  // The gauges greyed with "--" (stale) or in full colour again.
+  void showStale(bool stale);
+  // A scan's part asked for by the scan: the device's work, or the next row.
+  void continueScan(ScanNeed need);
+  void finishScan();
   // Puts a shown reading into the history and redraws the chart.
   void recordSignal(int levelGauge, int qualityGauge);
   void showSoundError(const char *message, const std::string &reason);
@@ -269,7 +297,7 @@ private:
   void showIdentification();
   void playChime();
   // Every shown reading goes to the phones watching, when the page runs.
-  void publishToPhones(int levelGauge, int qualityGauge);
+  void publishToPhones(int levelGauge, int qualityGauge, const std::optional<TSignalDetails> &details);
   bool gridBusy() const { return scan_.running() || importing_ || scanAfterMotor_; }
   // The grid now holds the rows of this position's file as it stands.
   void rememberShownFile(const std::string &positionCode, const std::string &path);
@@ -296,7 +324,18 @@ private:
 
   AppContext &context_;
   SettingsStore *store_ = nullptr; // where the settings are kept, once restored
-  PluginTunerDevice device_;
+  DeviceOwner &owner_; // the device, on its own thread
+  OwnerFilterDevice filters_; // the identification's filters through the owner
+  std::optional<TDeviceInfo> deviceInfo_; // what the open device said of itself
+  uint64_t pendingOpen_ = 0;  // the change or retry waiting for its answer
+  uint64_t pendingTune_ = 0;  // the "Set Tuner" tune under way
+  std::optional<size_t> rowAfterTune_; // a double-clicked row, read once tuned
+  unsigned rowAfterTuneGeneration_ = 0;
+  uint64_t rowReadId_ = 0;    // ... and its status read
+  uint64_t scanWaitId_ = 0;   // the scan's tune or status read under way
+  bool readingStale_ = true;
+  QElapsedTimer meterClock_;  // since the meter was switched on
+  QString deviceLost_;
   SpinRange freqRange_ = kFreqDesignRange;
   ToneState tone_; // outlives the audio stream that reads it
   SignalHistory history_;
@@ -325,8 +364,6 @@ private:
   bool importing_ = false;
   bool listImportCancelled_ = false; // Esc while a list is read: its rows are dropped
   bool shutDown_ = false;
-  bool tickPending_ = false;
-  unsigned meterGeneration_ = 0; // counts the polling's stops
   std::unique_ptr<IdentifySession> identify_;
   double identifyWait_ = IdentifySession::kWaitSeconds;
   bool identifiedMarked_ = false; // the history and the chime have had this run's identification
@@ -341,8 +378,8 @@ private:
   QLineEdit *frequencyEdit_ = nullptr;
   QLineEdit *symbolrate2 = nullptr;
   QComboBox *polarisationList_ = nullptr;
-  QProgressBar *levelBar_ = nullptr;
-  QProgressBar *qualityBar_ = nullptr;
+  Gauge *levelBar_ = nullptr;
+  Gauge *qualityBar_ = nullptr;
   QCheckBox *soundCheck_ = nullptr;
   QComboBox *soundSourceList_ = nullptr;
   QPushButton *setTunerButton_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/views/progress_delegate.h"
 #include "app/views/transponder_model.h"
+#include "app/widgets/gauge.h"
 #include "common/bounded_file.h"
 #include "geometry/satellite_entry.h"
 #include "tuner/dvbv5_table.h"
@@ -82,7 +83,7 @@ public:
   }
   void setSignalTimer(bool enabled) override {
     if (enabled && !tab_.shutDown_)
-      tab_.signalTimer_->start();
+      tab_.startMeter();
     else
       tab_.stopSignalTimer();
   }
@@ -126,7 +127,7 @@ private:
 struct TunerTab::RunningScan {
   RunningScan(TunerTab &tab, std::vector<Transponder> scanRows, TuneRequest scanRequest)
       : rows(std::move(scanRows)), request(std::move(scanRequest)), view(tab, request, rows),
-        steps(rows, request, tab.device_, view, tab.scan_) {}
+        steps(rows, request, view, tab.scan_) {}
   std::vector<Transponder> rows;
   TuneRequest request;
   GridScanView view;
@@ -338,20 +339,59 @@ void TunerTab::onTransponderDoubleClicked(int column, int row) {
   if (gridBusy() || row < 0 || row >= model_->rowCount())
     return;
   onTransponderClicked(column, row);
-  // A tune stopped by a field text reached no device: a reading now would be
-  // the previous tune's. A refused tune is read and stored all the same.
-  if (onSetTunerClicked())
-    readStatusIntoRow(static_cast<size_t>(row));
+  // A tune stopped by a field text reached no device: a reading then would
+  // be the previous tune's. A refused tune is read and stored all the same,
+  // once the device has it (onTuned, onStatusRead).
+  const unsigned generation = model_->generation();
+  if (onSetTunerClicked()) {
+    rowAfterTune_ = static_cast<size_t>(row);
+    rowAfterTuneGeneration_ = generation;
+  }
 }
 
-void TunerTab::readStatusIntoRow(size_t row) {
+void TunerTab::onTuned(const TuneReport &report) {
+  if (runningScan_ && report.id == scanWaitId_) {
+    scanWaitId_ = 0;
+    continueScan(runningScan_->steps.tuned(report.result));
+    return;
+  }
+  if (report.id != pendingTune_ || shutDown_)
+    return;
+  pendingTune_ = 0;
+  setTunerButton_->setEnabled(true);
+  setTunerButton_->setFocus();
+  if (report.end == JobEnd::Finished && report.result.outcome != TuneOutcome::InvalidInput)
+    startIdentification();
+  if (report.end != JobEnd::Finished)
+    emit statusMessage(QString::fromStdString(report.result.error));
+  else if (report.result.outcome == TuneOutcome::Refused)
+    context_.messages->error(tr("Please insert a valid parameters!").toStdString(), errorCaption());
+  else if (report.result.outcome == TuneOutcome::InvalidInput)
+    context_.messages->error(report.result.error, errorCaption());
+  // A double-clicked row takes the reading of its tune, refused or not.
+  if (rowAfterTune_ && report.end == JobEnd::Finished)
+    rowReadId_ = owner_.readStatus();
+  else
+    rowAfterTune_.reset();
+  emit tuneFinished(report);
+}
+
+void TunerTab::onStatusRead(quint64 id, const DeviceReading &reading) {
   if (shutDown_)
     return;
-  const unsigned generation = model_->generation();
-  const SignalReading reading = readSignal(device_);
+  if (runningScan_ && id == scanWaitId_) {
+    scanWaitId_ = 0;
+    continueScan(runningScan_->steps.statusRead(reading.level, reading.quality));
+    return;
+  }
+  if (id != rowReadId_ || !rowAfterTune_)
+    return;
+  const size_t row = *rowAfterTune_;
+  rowAfterTune_.reset();
+  rowReadId_ = 0;
   levelBar_->setValue(gaugeValue(reading.level));
   qualityBar_->setValue(gaugeValue(reading.quality));
-  if (model_->generation() == generation)
+  if (model_->generation() == rowAfterTuneGeneration_)
     model_->setStatus(row, reading.level, reading.quality);
 }
 
@@ -413,19 +453,40 @@ void TunerTab::scanRows() {
 }
 
 void TunerTab::scanStep() {
+  if (!runningScan_ || scanStepping_)
+    return;
+  scanStepping_ = true;
+  continueScan(runningScan_->steps.begin());
+}
+
+// A row's tune and status read run on the device's thread; the scan goes on
+// when they are reported (onTuned, onStatusRead). The window takes input
+// meanwhile.
+void TunerTab::continueScan(ScanNeed need) {
   if (!runningScan_)
     return;
   RunningScan &run = *runningScan_;
-  scanStepping_ = true;
-  bool more = run.steps.step();
+  if (need == ScanNeed::Tune) {
+    scanWaitId_ = owner_.tune(run.steps.request());
+    return;
+  }
+  if (need == ScanNeed::Status) {
+    scanWaitId_ = owner_.readStatus();
+    return;
+  }
   scanStepping_ = false;
-  // A stop asked for during the step ends the scan now.
-  if (more && scan_.stopRequested())
-    more = run.steps.step();
-  if (more) {
+  // A stop asked for during the row ends the scan now.
+  if (need == ScanNeed::RowDone && scan_.stopRequested())
+    need = run.steps.begin();
+  if (need == ScanNeed::RowDone) {
     scanTimer_->start();
     return;
   }
+  finishScan();
+}
+
+void TunerTab::finishScan() {
+  RunningScan &run = *runningScan_;
   const ScanResult result = run.steps.result();
   const bool rowsShown = run.view.stillShown();
   runningScan_.reset();
@@ -438,7 +499,7 @@ void TunerTab::scanStep() {
   // Stopped for new rows or by the user: the polling goes on; stopped for
   // closing: it stays off.
   if (result.outcome == ScanOutcome::Stopped && !shutDown_)
-    signalTimer_->start();
+    startMeter();
   if (shutDown_)
     return;
   // The counts, where the tab tells its other outcomes, and under the grid

@@ -65,7 +65,7 @@ void TunerTab::startIdentification() {
   if (shutDown_)
     return;
   identifiedMarked_ = false;
-  identify_->start(device_, signalClock_.nsecsElapsed() / 1e9, identifyWait_);
+  identify_->start(filters_, signalClock_.nsecsElapsed() / 1e9, identifyWait_);
   if (identify_->state() == IdentifySession::State::Identifying)
     identifyDeadline_->start(static_cast<int>(std::ceil(identifyWait_ * 1000)) + 20);
   showIdentification();

@@ -216,7 +216,17 @@ std::optional<TunerTab::MotorGoto> TunerTab::motorGoto() {
 bool TunerTab::sendMotor(const DiSEqCMessage &message) {
   if (shutDown_)
     return false;
-  device_.sendDiSEqC(message, kDiSEqCOption); // the result is not looked at, as for a tune's messages
+  // On the device's thread, where the meter goes on reading while the dish
+  // turns; the result is not looked at, as for a tune's messages.
+  DeviceJobOptions options;
+  options.readsDuringPauses = true;
+  options.supersedes = false; // each of several quick commands reaches the cable
+  owner_.runJob(
+      [message](TunerDevice &device) {
+        device.sendDiSEqC(message, kDiSEqCOption);
+        return true;
+      },
+      options);
   return true;
 }
 
@@ -297,7 +307,7 @@ void TunerTab::startMotorTurn(std::optional<double> seconds, const QString &text
   motorStatusLabel_->setText(seconds ? tr("%1: about %2 s").arg(text).arg(*seconds, 0, 'f', 1) : text);
   // The installer watches the signal come while the dish turns.
   if (!shutDown_ && !signalTimer_->isActive())
-    signalTimer_->start();
+    startMeter();
   motorTimer_->start();
   motorTick();
 }

@@ -10,7 +10,6 @@
 
 #include <QLabel>
 
-#include <dlfcn.h>
 
 namespace korvane {
 
@@ -28,7 +27,7 @@ void TunerTab::onPhoneClicked() {
   phoneDialog_->activateWindow();
 }
 
-void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
+void TunerTab::publishToPhones(int levelGauge, int qualityGauge, const std::optional<TSignalDetails> &details) {
   if (phoneServer_ == nullptr || !phoneServer_->running())
     return;
   phone::MeterReading reading;
@@ -37,10 +36,6 @@ void TunerTab::publishToPhones(int levelGauge, int qualityGauge) {
   reading.quality = qualityGauge;
   // A plug-in that reads the frontend itself adds the lock and the readings
   // in decibels of the same status read.
-  const auto details =
-      context_.plugin->Module == nullptr
-          ? nullptr
-          : reinterpret_cast<TDVBGetSignalDetails>(dlsym(context_.plugin->Module, "DVBGetSignalDetails"));
   phone::addSignalDetails(reading, details);
   reading.transponder = tunedTransponder_;
   reading.satellite = identificationLabel_->text();

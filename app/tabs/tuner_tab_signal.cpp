@@ -2,6 +2,7 @@
 #include "app/tabs/tuner_tab.h"
 
 #include "app/views/signal_history_chart.h"
+#include "app/widgets/gauge.h"
 #include "tuner/signal_meter.h"
 
 #include <QCheckBox>
@@ -12,37 +13,58 @@
 namespace korvane {
 
 void TunerTab::onSignalTimer() {
-  // One reading at a time: the next tick waits until this one is shown.
-  if (shutDown_ || tickPending_ || !deviceOpen_)
+  // The readings come from the device's thread (onReading); here the meter
+  // only looks at the age of the last one. A meter that has had none for a
+  // second is stale as much as one whose device stopped answering.
+  if (shutDown_ || !deviceOpen_)
     return;
-  const SignalReading reading = readSignal(device_);
-  // The settling pause before the gauges, without holding up the window. A
-  // stop of the polling meanwhile (a scan, the window closing) drops the
-  // reading: it would land on the gauges and the tone after the stop.
-  tickPending_ = true;
-  QTimer::singleShot(kAfterStatusMs, this, [this, reading, generation = meterGeneration_] {
-    if (generation != meterGeneration_)
-      return;
-    tickPending_ = false;
-    showSignal(reading);
-  });
+  const DeviceReading last = owner_.latestReading();
+  const auto now = std::chrono::steady_clock::now();
+  const bool stale = isStale(last, now) && meterClock_.elapsed() >= kReadingFreshFor.count();
+  if (stale && !readingStale_) {
+    showStale(true);
+    // No tone for a level the dish may no longer have.
+    silenceTone(tone_);
+  }
+}
+
+void TunerTab::startMeter() {
+  if (shutDown_)
+    return;
+  if (!signalTimer_->isActive()) {
+    meterClock_.restart();
+    signalTimer_->start();
+  }
+  owner_.startPolling(kSignalTimerMs);
+}
+
+void TunerTab::onReading(const DeviceReading &reading) {
+  if (shutDown_ || !deviceOpen_ || !signalTimer_->isActive())
+    return;
+  showSignal(SignalReading{reading.level, reading.quality}, reading.details);
 }
 
 void TunerTab::stopSignalTimer() {
   signalTimer_->stop();
-  ++meterGeneration_;
-  tickPending_ = false;
+  owner_.stopPolling();
 }
 
-void TunerTab::showSignal(const SignalReading &reading) {
+void TunerTab::showStale(bool stale) {
+  readingStale_ = stale;
+  levelBar_->setStale(stale);
+  qualityBar_->setStale(stale);
+}
+
+void TunerTab::showSignal(const SignalReading &reading, const std::optional<TSignalDetails> &details) {
   const int soundList = soundSourceList_->findText(soundSourceList_->currentText()); // a typed text counts as "L"
   // The chime has the tone for its notes.
   const bool toneFollows = soundCheck_->isChecked() && !chimePlaying_;
   const SignalMeterStep step = showSignalReading(reading, tone_, toneFollows, soundList);
+  showStale(false);
   levelBar_->setValue(step.levelGauge);
   qualityBar_->setValue(step.qualityGauge);
   recordSignal(step.levelGauge, step.qualityGauge);
-  publishToPhones(step.levelGauge, step.qualityGauge);
+  publishToPhones(step.levelGauge, step.qualityGauge, details);
 }
 
 void TunerTab::recordSignal(int levelGauge, int qualityGauge) {

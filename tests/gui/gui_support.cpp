@@ -62,6 +62,8 @@ std::vector<long long> logTimes(const std::filesystem::path &log) {
 
 #include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace korvane::test {
@@ -72,8 +74,7 @@ WindowFixture::WindowFixture(const std::string &device,
   QApplication::setApplicationName("Velmora TV ");
   if (prepare)
     prepare(program.device());
-  if (!loadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
-    throw std::runtime_error("the device " + device + " did not load and open");
+  this->device = std::make_unique<OpenDevice>(program.folder(), device);
   window_ = makeWindow();
 }
 
@@ -81,12 +82,36 @@ WindowFixture::~WindowFixture() {
   if (window_)
     window_->close();
   window_.reset();
-  unloadDevicePlugin(plugin);
+  device.reset();
+}
+
+OpenDevice::OpenDevice(const std::string &folder, const std::string &device)
+    : opening(owner.openAndWait(folder, device)) {
+  if (!opening.opening.ok())
+    throw std::runtime_error("the device " + device + " did not load and open: " + opening.opening.reason);
+}
+
+void OpenDevice::into(AppContext &context) {
+  context.device = &owner;
+  context.deviceInfo = opening.info;
+}
+
+std::optional<TuneReport> tuneAndWait(TunerTab &tab) {
+  QSignalSpy finished(&tab, &TunerTab::tuneFinished);
+  tab.findChild<QPushButton *>("SetTuner")->click();
+  if (finished.isEmpty() && (!tab.tunePending() || !finished.wait(5000)))
+    return std::nullopt;
+  return finished.takeFirst().at(0).value<TuneReport>();
+}
+
+bool waitForReading(TunerTab &tab, int timeoutMs) {
+  QSignalSpy readings(&tab.deviceOwner(), &DeviceOwner::reading);
+  return readings.wait(timeoutMs);
 }
 
 AppContext WindowFixture::context() {
   AppContext c;
-  c.plugin = &plugin;
+  device->into(c);
   c.programFolder = program.folder();
   c.deviceSettings = deviceSettings.get();
   c.siteSettings = siteSettings.get();

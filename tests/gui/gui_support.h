@@ -58,6 +58,8 @@ std::vector<long long> logTimes(const std::filesystem::path &log);
 } // namespace korvane::test
 
 #include "app/main_window.h"
+#include "app/tabs/tuner_tab.h"
+#include "tuner/device_owner.h"
 #include "platform/widgets/list_file_dialogs.h"
 #include "platform/widgets/printing.h"
 #include "platform/widgets/shell.h"
@@ -66,6 +68,23 @@ std::vector<long long> logTimes(const std::filesystem::path &log);
 #include <optional>
 
 namespace korvane::test {
+
+// A device owner with `device` opened from the program copy at `folder`, as
+// start-up opens it; throws when the device does not open. The owner closes
+// and unloads it when it goes, after the window or tab that used it.
+struct OpenDevice {
+  OpenDevice(const std::string &folder, const std::string &device);
+  // The owner and what the device said of itself, into a window's context.
+  void into(AppContext &context);
+  DeviceOwner owner;
+  DeviceOwnerOpening opening;
+};
+
+// Clicks "Set Tuner" and waits for the tune's end on the device's thread;
+// none when the click handed no tune to the device.
+std::optional<TuneReport> tuneAndWait(TunerTab &tab);
+// Waits for the next reading the device's thread takes for the meter.
+bool waitForReading(TunerTab &tab, int timeoutMs = 3000);
 
 // Records the addresses the program asks the desktop to open.
 class RecordingShell final : public Shell {
@@ -131,7 +150,7 @@ public:
   ListFilePicks listFiles;
   // The languages the window is told the system asks for; none by default.
   std::vector<std::string> systemLanguages;
-  DevicePlugin plugin;
+  std::unique_ptr<OpenDevice> device;
 
 private:
   AppContext context();

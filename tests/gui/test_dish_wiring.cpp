@@ -32,9 +32,8 @@ using Lines = std::vector<std::string>;
 struct WiringFixture {
   WiringFixture() : deviceSettings(settings.open("Korvane")) {
     fs::copy_file(test::fixturePlugin("Recording"), program.device() / pluginFileName("Recording"));
-    if (!loadDevicePlugin(plugin, program.folder(), "Recording") || plugin.DVBOpen(0) == 0)
-      throw std::runtime_error("the recording plug-in did not load and open");
-    context.plugin = &plugin;
+    opened = std::make_unique<test::OpenDevice>(program.folder(), "Recording");
+    opened->into(context);
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
@@ -44,12 +43,12 @@ struct WiringFixture {
   }
   ~WiringFixture() {
     tab.reset();
-    plugin.DVBClose();
-    unloadDevicePlugin(plugin);
+    opened.reset();
   }
   template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
   // What reached the cable since the last call.
   Lines cable() {
+    opened->owner.callAndWait([](TunerDevice *) {}); // what was asked of the device has been done
     const fs::path log = program.path() / "messages.log";
     Lines lines;
     std::istringstream in(test::readFile(log));
@@ -63,7 +62,7 @@ struct WiringFixture {
   test::TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   test::RecordingMessageBoxes messages;
-  DevicePlugin plugin;
+  std::unique_ptr<test::OpenDevice> opened;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
 };

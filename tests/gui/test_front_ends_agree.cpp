@@ -66,7 +66,7 @@ private slots:
     // The tune: what "Set Tuner" put on the cable against the dry run.
     const fs::path log = f.program.path() / "messages.log";
     fs::remove(log);
-    f.find<QPushButton>("SetTuner")->click();
+    QVERIFY(test::tuneAndWait(*f.window().tunerTab()));
     QVERIFY2(f.messages.shown.empty(), f.messages.shown.empty() ? "" : f.messages.shown.front().text.c_str());
     std::vector<QString> cable;
     std::istringstream in(test::readFile(log));

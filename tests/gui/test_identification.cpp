@@ -45,9 +45,8 @@ void writeStreams(const fs::path &device, const std::map<uint16_t, ts_streams::B
 struct Fixture {
   explicit Fixture(const std::map<uint16_t, ts_streams::Bytes> &streams) : deviceSettings(settings.open("Korvane")) {
     writeStreams(program.device(), streams);
-    if (!loadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
-      throw std::runtime_error("the simulated device did not load");
-    context.plugin = &plugin;
+    opened = std::make_unique<test::OpenDevice>(program.folder(), "Test");
+    opened->into(context);
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
@@ -59,21 +58,20 @@ struct Fixture {
   }
   ~Fixture() {
     tab.reset();
-    plugin.DVBClose();
-    unloadDevicePlugin(plugin);
+    opened.reset();
   }
   void choose(int row) {
     chosen = catalogue.row(row);
     tab->setSatellite(&chosen);
   }
   void soundOn() { tab->findChild<QCheckBox *>("CheckBox1sound")->click(); }
-  void tune() { tab->findChild<QPushButton *>("SetTuner")->click(); }
+  void tune() { test::tuneAndWait(*tab); }
 
   ProgramCopy program;
   TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   RecordingMessageBoxes messages;
-  DevicePlugin plugin;
+  std::unique_ptr<test::OpenDevice> opened;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
   QLabel *line = nullptr;

@@ -66,9 +66,8 @@ struct Fixture {
   Fixture() : deviceSettings(settings.open("Korvane")) {
     for (const auto &[pid, bytes] : ts_streams::filterStreams(ts_streams::Transponder{}))
       writeFile(program.device() / ("Filter_" + std::to_string(pid) + ".dat"), std::string(bytes.begin(), bytes.end()));
-    if (!loadDevicePlugin(plugin, program.folder(), "Test") || plugin.DVBOpen(0) == 0)
-      throw std::runtime_error("the simulated device did not load");
-    context.plugin = &plugin;
+    opened = std::make_unique<test::OpenDevice>(program.folder(), "Test");
+    opened->into(context);
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
@@ -80,8 +79,7 @@ struct Fixture {
   }
   ~Fixture() {
     tab.reset();
-    plugin.DVBClose();
-    unloadDevicePlugin(plugin);
+    opened.reset();
   }
   // Opens the dialog and starts the page on 127.0.0.1.
   PhoneDialog *startPage(quint16 port) {
@@ -98,7 +96,7 @@ struct Fixture {
   TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   RecordingMessageBoxes messages;
-  DevicePlugin plugin;
+  std::unique_ptr<test::OpenDevice> opened;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
   SatelliteCatalogue catalogue;

@@ -96,6 +96,7 @@ private slots:
       Gauge *gauge = f.find<Gauge>(name);
       QVERIFY(gauge != nullptr);
       gauge->resize(200, 22);
+      gauge->setStale(false); // a live reading's colours
       // The gauge as it paints itself, shown or not.
       const auto drawn = [gauge] {
         QImage image(gauge->size(), QImage::Format_RGB32);

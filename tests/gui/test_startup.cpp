@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -46,7 +47,6 @@ class StartupTest : public QObject {
     test::RecordingMessageBoxes messages;
     InstanceLock lock;
     StartupServices services;
-    DevicePlugin plugin;
     int applicationInits = 0;
     int windows = 0;
     std::string deviceName;      // what the opened plug-in calls itself
@@ -69,15 +69,13 @@ class StartupTest : public QObject {
       };
       services.initApplication = [this] { ++applicationInits; };
       services.setApplicationTitle = [this](const std::string &t) { title = t; };
-      services.runMainWindow = [this](DevicePlugin &p, std::optional<int> stored, const DeviceStart &start) {
+      services.runMainWindow = [this](DeviceOwner &owner, std::optional<int> stored, const DeviceStart &start) {
         ++windows;
-        if (p.loaded()) {
-          TDeviceInfo info{};
-          p.DVBGetInfo(&info);
-          deviceName = info.Name;
-        }
+        if (start.info)
+          deviceName = start.info->Name;
         AppContext context;
-        context.plugin = &p;
+        context.device = &owner;
+        context.deviceInfo = start.info;
         context.deviceName = start.name;
         context.deviceProblem = start.problem;
         context.programFolder = services.programFolder;
@@ -102,7 +100,7 @@ class StartupTest : public QObject {
       fs::copy_file(test::fixturePlugin(fixture), program.device() / pluginFileName(as),
                     fs::copy_options::overwrite_existing);
     }
-    StartupOutcome start() { return runStartup(services, plugin); }
+    StartupOutcome start() { return runStartup(services); }
   };
 
 private slots:
@@ -114,7 +112,6 @@ private slots:
     QCOMPARE(run.deviceListSelection, QString("Null"));
     QCOMPARE(run.title, std::string("Velmora TV "));
     QVERIFY(run.messages.shown.empty());
-    QVERIFY(!run.plugin.loaded());
   }
 
   void storedDeviceIsLoadedAndSelected() {
@@ -185,7 +182,7 @@ private slots:
         run.deviceProblem,
         QString("Cannot open the device \"Tornel1\": the fixture card is switched off: switch it on and try again"));
     QCOMPARE(run.device->readInt("device"), std::optional<int32_t>(0));
-    const std::vector<std::string> expected = {"open 0", "sleep 100", "unload"};
+    const std::vector<std::string> expected = {"open 0", "unload"};
     QCOMPARE(test::logEvents(run.log()), expected);
   }
 
@@ -200,16 +197,19 @@ private slots:
     QString problemAgain;
     run.whileShown = [&](MainWindow &w) {
       TunerTab *tab = w.tunerTab();
-      tab->deviceList()->setCurrentIndex(3); // the simulated device
-      tab->onChangeDeviceClicked();
-      opened = tab->deviceOpen() && tab->deviceProblemText().isEmpty();
+      // The device is opened on its own thread: the window goes on meanwhile.
+      const auto change = [tab](int index) {
+        QSignalSpy switched(tab, &TunerTab::deviceSwitched);
+        tab->deviceList()->setCurrentIndex(index);
+        tab->onChangeDeviceClicked();
+        return switched.wait(5000);
+      };
+      opened = change(3) && tab->deviceOpen() && tab->deviceProblemText().isEmpty(); // the simulated device
       tab->onSetTunerClicked();
       auto *level = tab->findChild<QProgressBar *>("LevelBar");
       QTRY_VERIFY_WITH_TIMEOUT(level->value() > 0, 5000);
       levelSeen = level->value();
-      tab->deviceList()->setCurrentIndex(0); // the card that does not open
-      tab->onChangeDeviceClicked();
-      failedAgain = !tab->deviceOpen();
+      failedAgain = change(0) && !tab->deviceOpen(); // the card that does not open
       problemAgain = tab->deviceProblemText();
       // What the installer sees then, when pictures are asked for.
       if (const QByteArray folder = qgetenv("KORVANE_SCREENSHOTS"); !folder.isEmpty()) {
@@ -224,7 +224,9 @@ private slots:
       run.messages.shown.clear();
       tab->onSetTunerClicked();
       retried = !run.messages.shown.empty() && run.messages.shown[0].text.find("Retry") != std::string::npos;
+      QSignalSpy switched(tab, &TunerTab::deviceSwitched);
       tab->onRetryDeviceClicked(); // still switched off
+      switched.wait(5000);
     };
     QCOMPARE(run.start(), StartupOutcome::NotOpened);
     QCOMPARE(run.windows, 1);
@@ -320,11 +322,10 @@ private slots:
     Run run;
     run.install("Recording", "Test");
     QCOMPARE(run.start(), StartupOutcome::Ran);
-    const std::vector<std::string> expected = {"open 0", "sleep 100", "close", "sleep 100", "unload"};
+    const std::vector<std::string> expected = {"open 0", "close", "unload"};
     QCOMPARE(test::logEvents(run.log()), expected);
     const auto t = test::logTimes(run.log());
-    QVERIFY2(t[2] - t[1] >= 100, "DVBClose came before the 100 ms pause ended");
-    QVERIFY2(t[4] - t[3] >= 100, "the unload came before the 100 ms pause ended");
+    QVERIFY2(t[2] - t[1] >= 100, "the unload came before the 100 ms pause after DVBClose ended");
   }
 
   // Each card plug-in over its stand-in card, through the whole start-up: the
@@ -364,7 +365,6 @@ private slots:
     QVERIFY2(card.open(run.program.device() / cardLayer.toStdString()), card.error().c_str());
     run.device->writeInt("device", device);
     QCOMPARE(run.start(), StartupOutcome::Ran);
-    QVERIFY(!run.plugin.loaded());
     QVERIFY(run.messages.shown.empty());
     QCOMPARE(run.deviceName, name.toStdString());
     QCOMPARE(run.deviceListSelection, plugin);

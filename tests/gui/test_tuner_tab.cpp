@@ -48,9 +48,8 @@ struct TabFixture {
       : deviceSettings(settings.open("Korvane")) {
     if (prepare)
       prepare(program.device());
-    if (!loadDevicePlugin(plugin, program.folder(), device) || plugin.DVBOpen(0) == 0)
-      throw std::runtime_error("the device " + device + " did not load and open");
-    context.plugin = &plugin;
+    opened = std::make_unique<test::OpenDevice>(program.folder(), device);
+    opened->into(context);
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
@@ -60,9 +59,7 @@ struct TabFixture {
   }
   ~TabFixture() {
     tab.reset();
-    if (plugin.DVBClose != nullptr) // none when a change of device failed
-      plugin.DVBClose();
-    unloadDevicePlugin(plugin);
+    opened.reset();
   }
   template <typename T> T *find(const char *name) { return tab->findChild<T *>(name); }
   // A transponder file for `code` with the given lines.
@@ -78,7 +75,7 @@ struct TabFixture {
   test::TemporarySettings settings;
   std::unique_ptr<SettingsStore> deviceSettings;
   test::RecordingMessageBoxes messages;
-  DevicePlugin plugin;
+  std::unique_ptr<test::OpenDevice> opened;
   AppContext context;
   std::unique_ptr<TunerTab> tab;
 };
@@ -178,23 +175,48 @@ private slots:
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->interval(), 200);
     QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 1);
+    QVERIFY(f.tab->readingStale()); // nothing read yet: "--"
     f.find<QPushButton>("SetTuner")->click();
     QVERIFY(timer->isActive());
-    QVERIFY(f.find<QPushButton>("SetTuner")->isEnabled());
+    // The tune runs on the device's thread; the button waits for its end.
+    QVERIFY(!f.find<QPushButton>("SetTuner")->isEnabled());
+    QTRY_VERIFY(f.find<QPushButton>("SetTuner")->isEnabled());
     QTRY_COMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
     QTRY_COMPARE(f.find<QProgressBar>("QualityBar")->value(), 100);
+    QVERIFY(!f.tab->readingStale());
+    QCOMPARE(f.find<QProgressBar>("LevelBar")->text(), QString("100%"));
     QVERIFY(f.messages.shown.empty());
-    // A tick reads the status at once and shows it after the settling pause,
-    // without holding the window meanwhile.
-    timer->stop();
-    f.find<QProgressBar>("LevelBar")->setValue(1);
+  }
+
+  // A device that stops answering (its status call hangs): within a second
+  // and a half the gauges are greyed with "--" and the tone is silent; the
+  // first reading after it answers again brings them back at once.
+  void aReadingOlderThanASecondIsShownAsStale() {
+    test::TempFolder folder;
+    useAlsaConfig(folder.path() / "asound.conf", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    TabFixture f("Test", [](const fs::path &device) {
+      fs::copy_file(test::fixturePlugin("Recording"), device / pluginFileName("Test"),
+                    fs::copy_options::overwrite_existing);
+    });
+    f.find<QCheckBox>("CheckBox1sound")->click();
+    auto *level = f.find<QProgressBar>("LevelBar");
+    QVERIFY(test::tuneAndWait(*f.tab));
+    QTRY_COMPARE(level->value(), 50);
+    QTRY_VERIFY(f.tab->tone().Amplitude.load() > 0);
+    QVERIFY(!f.tab->readingStale());
+    test::writeFile(f.program.device() / "status.txt", "60 40 1 2500");
     QElapsedTimer clock;
     clock.start();
-    f.tab->onSignalTimer();
-    QVERIFY(clock.elapsed() < 80);
-    QCOMPARE(f.find<QProgressBar>("LevelBar")->value(), 1);
-    QTRY_COMPARE(f.find<QProgressBar>("LevelBar")->value(), 100);
-    QVERIFY(clock.elapsed() >= 100);
+    QTRY_VERIFY_WITH_TIMEOUT(f.tab->readingStale(), 3000);
+    QVERIFY2(clock.elapsed() <= 1600, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(level->text(), QString("--"));
+    QCOMPARE(f.tab->tone().Amplitude.load(), 0.0);
+    // The window answers meanwhile: the call hangs on the device's thread.
+    QTest::qWait(10);
+    test::writeFile(f.program.device() / "status.txt", "60 40 1");
+    QTRY_VERIFY_WITH_TIMEOUT(!f.tab->readingStale(), 5000);
+    QCOMPARE(level->value(), 60);
+    QCOMPARE(level->text(), QString("60%"));
   }
 
   void lnbTypesFillAndLockTheFields_data() {
@@ -345,7 +367,11 @@ private slots:
     QCOMPARE(devices->currentIndex(), 3);
     devices->setCurrentIndex(1);
     QSignalSpy notices(f.tab.get(), &TunerTab::statusMessage);
+    QSignalSpy switched(f.tab.get(), &TunerTab::deviceSwitched);
     f.find<QPushButton>("Button15")->click();
+    // The device opens on its own thread; the tab says so meanwhile.
+    QVERIFY(f.find<QLabel>("DeviceInfo")->text().startsWith("Opening"));
+    QVERIFY(switched.wait(5000));
     QCOMPARE(f.deviceSettings->readInt("device"), std::optional<int32_t>(1));
     QVERIFY(f.messages.shown.empty());
     QVERIFY(f.tab->deviceOpen());
@@ -377,7 +403,7 @@ private slots:
     // A double-click tunes the row and measures it.
     f.tab->onTransponderDoubleClicked(0, 0);
     QVERIFY(f.find<QTimer>("SignalTimer")->isActive());
-    QCOMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
+    QTRY_COMPARE(f.rows()[0], row(3840, "H", 27500, "34", 100, 100));
     QCOMPARE(f.rows()[1].level, 0);
     QVERIFY(f.messages.shown.empty());
   }
@@ -482,6 +508,11 @@ private slots:
         QCOMPARE(cell(freq, column, Qt::AccessibleDescriptionRole), reason);
       }
     };
+    size_t historyAtTheEnd = 0;
+    QObject::connect(f.tab.get(), &TunerTab::statusMessage, f.tab.get(), [&](const QString &text) {
+      if (text.startsWith("Scan finished"))
+        historyAtTheEnd = f.tab->signalHistory().samples().size();
+    });
     const auto scan = [&] {
       f.find<QPushButton>("Button16")->click();
       QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
@@ -493,8 +524,9 @@ private slots:
     measured(12750);
     marked(12604, "refused", "refused by the device");
     marked(0, "skipped", "skipped: the row has no frequency");
-    // Only the two readings joined the history, not the marks.
-    QCOMPARE(f.tab->signalHistory().samples().size(), size_t(2));
+    // Only the two readings joined the history, not the marks (the meter,
+    // on again after the scan, adds its own from then on).
+    QCOMPARE(historyAtTheEnd, size_t(2));
     const QString counts = "Scan finished: 2 measured, 1 refused, 1 skipped";
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices[0][0].toString(), counts);
@@ -517,7 +549,7 @@ private slots:
 
     // The same refusal by hand is told at once, in a box.
     f.find<QLineEdit>("Freq")->setText("12604");
-    f.find<QPushButton>("SetTuner")->click();
+    QVERIFY(test::tuneAndWait(*f.tab));
     QCOMPARE(f.messages.shown.size(), size_t(1));
     QCOMPARE(f.messages.shown[0].text, std::string("Please insert a valid parameters!"));
 
@@ -912,8 +944,8 @@ private slots:
     // Once the text is a number again the same double-click measures the row.
     f.find<QLineEdit>("Switch")->setText("11700000");
     f.tab->onTransponderDoubleClicked(1, 0);
+    QTRY_COMPARE(f.rows()[0], row(11727, "V", 27500, "34", 100, 100));
     QCOMPARE(f.messages.shown.size(), size_t(1));
-    QCOMPARE(f.rows()[0], row(11727, "V", 27500, "34", 100, 100));
   }
 
   void theListsOwnEntriesGiveThePolarization() {
@@ -962,14 +994,18 @@ private slots:
     TabFixture f;
     f.writeRows("0130", {"11727,V,27500,34", "12604,H,22000,56", "10971,H,29700,23"});
     f.tab->loadTransponderFile("0130");
-    // A tick has read the device; its reading waits for the settling pause.
-    f.tab->onSignalTimer();
+    // The meter is on and the device's thread has taken its first reading,
+    // which has not reached the window yet when the scan starts.
+    size_t atEnd = 0;
+    QObject::connect(f.tab.get(), &TunerTab::statusMessage, f.tab.get(), [&](const QString &text) {
+      if (text.startsWith("Scan finished"))
+        atEnd = f.tab->signalHistory().samples().size();
+    });
+    QVERIFY(f.tab->onSetTunerClicked());
     f.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.tab->scanRunning(), 10000);
-    f.find<QTimer>("SignalTimer")->stop(); // no further ticks of our own
-    QTest::qWait(150);                     // past the pause of that tick
     // Only the three rows' readings reached the gauges and the history.
-    QCOMPARE(f.tab->signalHistory().samples().size(), size_t(3));
+    QCOMPARE(atEnd, size_t(3));
   }
 
   void leavingFreqPutsItIntoTheBandEvenUnchanged() {
@@ -1058,7 +1094,7 @@ private slots:
     });
     w.find<QPushButton>("Button16")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->scanRunning(), 10000);
-    const std::vector<std::string> expected = {"open 0", "diseqc", "tune", "close"};
+    const std::vector<std::string> expected = {"open 0", "diseqc", "tune", "close", "unload"};
     QCOMPARE(test::logEvents(w.program.path() / "calls.log"), expected);
     QCOMPARE(tab->transponders()[1].level, 0);
   }
