@@ -614,3 +614,64 @@ TEST_F(DeviceOwnerTest, FiltersPassThroughAsJobsAndDeliverOnThePluginsThreads) {
 }
 
 } // namespace
+
+// What the window waits for (the open at start-up, the close as it ends, a
+// filter's handle) comes back to the caller directly; a status read of a
+// scan's row comes after the tune before it without cutting it short; motor
+// commands asked for one after another all reach the cable, in order, while
+// a tune still supersedes them.
+TEST_F(DeviceOwnerTest, WaitedCallsStatusReadsAndCommandsThatWaitTheirTurn) {
+  install("Recording", "Recording");
+  const DeviceOwnerOpening opening = owner_->openAndWait(program_.folder(), "Recording");
+  ASSERT_TRUE(opening.opening.ok()) << opening.opening.reason;
+  ASSERT_TRUE(opening.info.has_value());
+  EXPECT_TRUE(owner_->isOpen());
+
+  test::writeFile(program_.device() / "status.txt", "61 42 1");
+  const TuneRequest tune = request(DiSEqCMode::Version10, 2);
+  const uint64_t tuneId = owner_->tune(tune);
+  const uint64_t readId = owner_->readStatus();
+  std::optional<DeviceReading> read;
+  QObject::connect(owner_.get(), &DeviceOwner::statusRead, &receiver_, [&](quint64 id, const DeviceReading &r) {
+    if (id == readId)
+      read = r;
+  });
+  ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+  ASSERT_NE(heard_.tune(tuneId), nullptr) << "the tune is reported before the reading that follows it";
+  EXPECT_EQ(heard_.tune(tuneId)->end, JobEnd::Finished);
+  EXPECT_EQ(read->level, 61);
+  EXPECT_EQ(read->quality, 42);
+  EXPECT_TRUE(read->locked);
+  EXPECT_EQ(cable(), cableLines(tune));
+
+  // Three commands in a row, none cutting the one before short.
+  fs::remove(program_.path() / "messages.log");
+  DeviceJobOptions queued;
+  queued.supersedes = false;
+  std::vector<uint64_t> commands;
+  for (const DiSEqCMessage &m : {kGoto1, kGoto2, kGoto1})
+    commands.push_back(owner_->runJob(
+        [m](TunerDevice &device) {
+          device.sendDiSEqC(m, kDiSEqCOption);
+          return true;
+        },
+        queued));
+  // A call waited for comes after them, with the device open then.
+  bool sawDevice = false;
+  EXPECT_TRUE(owner_->callAndWait([&](TunerDevice *device) { sawDevice = device != nullptr; }));
+  EXPECT_TRUE(sawDevice);
+  EXPECT_EQ(cable(), (std::vector<std::string>{hex(kGoto1), hex(kGoto2), hex(kGoto1)}));
+  ASSERT_TRUE(waitFor([&] { return heard_.job(commands.back()) != nullptr; }));
+  for (uint64_t id : commands)
+    EXPECT_EQ(heard_.job(id)->end, JobEnd::Finished);
+
+  // A long command that waits its turn is still cut short by a newer tune.
+  const uint64_t move = owner_->runJob(motorMove, queued);
+  const uint64_t newer = owner_->tune(tune);
+  ASSERT_TRUE(waitFor([&] { return heard_.tune(newer) != nullptr && heard_.job(move) != nullptr; }));
+  EXPECT_EQ(heard_.job(move)->end, JobEnd::Superseded);
+
+  owner_->closeAndWait();
+  EXPECT_FALSE(owner_->isOpen());
+  EXPECT_EQ(calls().back(), "unload");
+}
