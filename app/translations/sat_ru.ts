@@ -19,8 +19,8 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>'%1' is not a valid floating point value</source>
-        <translation>'%1' — неверное число</translation>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; — неверное число</translation>
     </message>
     <message>
         <source>Save</source>
@@ -122,7 +122,7 @@
         <translation>Север внизу, восток слева: положите лист лицом вверх верхним краем к югу, и линии покажут настоящие направления.</translation>
     </message>
     <message>
-        <source>At those minutes a dish pointed at the sun points at the satellite; for some minutes around them the sun's noise can drown the signal. The sun-shadow template is on the next page.</source>
+        <source>At those minutes a dish pointed at the sun points at the satellite; for some minutes around them the sun&apos;s noise can drown the signal. The sun-shadow template is on the next page.</source>
         <translation>В эти минуты антенна, направленная на солнце, направлена на спутник; несколько минут около них шум солнца может заглушить сигнал. Шаблон тени солнца — на следующей странице.</translation>
     </message>
     <message>
@@ -136,8 +136,8 @@
     <message>
         <source>1. Lay the sheet flat and level in the sun, face up.
 2. Stand a pin upright on the mark at the centre.
-3. Turn the sheet until the pin's shadow lies along the red line.
-4. The arrow now points at the satellite's azimuth: mark that direction and turn the dish to it.
+3. Turn the sheet until the pin&apos;s shadow lies along the red line.
+4. The arrow now points at the satellite&apos;s azimuth: mark that direction and turn the dish to it.
 The line holds at the date and local time above only.</source>
         <translation>1. Положите лист ровно на солнце, лицом вверх.
 2. Поставьте булавку вертикально на метку в центре.
@@ -153,7 +153,7 @@ The line holds at the date and local time above only.</source>
 <context>
     <name>korvane::About</name>
     <message>
-        <source>Velmora TV: Installer's assistant v.</source>
+        <source>Velmora TV: Installer&apos;s assistant v.</source>
         <translation>Велмора ТВ: Помощник установщика v.</translation>
     </message>
 </context>
@@ -288,7 +288,7 @@ The line holds at the date and local time above only.</source>
         <translation>нужны Ш и В</translation>
     </message>
     <message>
-        <source>The offset needs the dish's width W and height H</source>
+        <source>The offset needs the dish&apos;s width W and height H</source>
         <translation>Для офсета нужны ширина Ш и высота В антенны</translation>
     </message>
     <message>
@@ -296,7 +296,7 @@ The line holds at the date and local time above only.</source>
         <translation>Компас: %1° (склонение %2)</translation>
     </message>
     <message>
-        <source>Compass: outside the magnetic model's years (2025-2029)</source>
+        <source>Compass: outside the magnetic model&apos;s years (2025-2029)</source>
         <translation>Компас: вне лет магнитной модели (2025-2029)</translation>
     </message>
     <message>
@@ -316,7 +316,7 @@ The line holds at the date and local time above only.</source>
         <translation>не мешает</translation>
     </message>
     <message>
-        <source>is off the dish's direction</source>
+        <source>is off the dish&apos;s direction</source>
         <translation>в стороне от направления антенны</translation>
     </message>
     <message>
@@ -367,6 +367,14 @@ The line holds at the date and local time above only.</source>
         <source>Dish alignment</source>
         <translation>Настройка антенны</translation>
     </message>
+    <message>
+        <source>The time zone of the sunrise, the sunset and the sun-at times: the one in force at the site</source>
+        <translation>Часовой пояс восхода, заката и времени солнца на азимуте: действующий в месте установки</translation>
+    </message>
+    <message>
+        <source>Times in %1</source>
+        <translation>Время: %1</translation>
+    </message>
 </context>
 <context>
     <name>korvane::CatalogueModel</name>
@@ -408,6 +416,89 @@ The line holds at the date and local time above only.</source>
     <message>
         <source>Type a city or a country</source>
         <translation>Введите город или страну</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::MainWindow</name>
+    <message>
+        <source>Korvane</source>
+        <translation>Korvane</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>Satellites</source>
+        <translation>Спутники</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Солнце</translation>
+    </message>
+    <message>
+        <source>MultiFeed</source>
+        <translation>Мультифид</translation>
+    </message>
+    <message>
+        <source>Multifeed</source>
+        <translation>Мультифид</translation>
+    </message>
+    <message>
+        <source>Tuner</source>
+        <translation>Тюнер</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>Сайт в интернете</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Написать в поддержку</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Installation sheet...</source>
+        <translation>Лист установки...</translation>
+    </message>
+    <message>
+        <source>Please select satellite first</source>
+        <translation>Сначала выберите спутник</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Installation sheet saved: %1</source>
+        <translation>Лист установки сохранён: %1</translation>
+    </message>
+    <message>
+        <source>%1. The meter is off; see the Tuner tab.</source>
+        <translation>%1. Измеритель выключен; см. вкладку «Тюнер».</translation>
     </message>
 </context>
 <context>
@@ -477,7 +568,7 @@ The line holds at the date and local time above only.</source>
         <translation> (вне тарелки, %1 мм от центра)</translation>
     </message>
     <message>
-        <source>No room is left on the picture for the text "%1": "Clear" makes room.</source>
+        <source>No room is left on the picture for the text &quot;%1&quot;: &quot;Clear&quot; makes room.</source>
         <translation>На рисунке не осталось места для надписи «%1»: освободите его кнопкой «Очистить».</translation>
     </message>
     <message>
@@ -500,7 +591,7 @@ The line holds at the date and local time above only.</source>
         <translation>Измеритель сигнала на телефоне</translation>
     </message>
     <message>
-        <source>Show the signal level and quality, their chart and the tone on a phone on the same network: start, then scan the code with the phone's camera or type the address.</source>
+        <source>Show the signal level and quality, their chart and the tone on a phone on the same network: start, then scan the code with the phone&apos;s camera or type the address.</source>
         <translation>Показывает уровень и качество сигнала, их график и тон на телефоне в той же сети: нажмите «Запуск», затем отсканируйте код камерой телефона или введите адрес.</translation>
     </message>
     <message>
@@ -543,7 +634,7 @@ The line holds at the date and local time above only.</source>
 <context>
     <name>korvane::SiteTab</name>
     <message>
-        <source>Type part of a city's name or its country, then pick the city from the list</source>
+        <source>Type part of a city&apos;s name or its country, then pick the city from the list</source>
         <translation>Введите часть названия города или страны, затем выберите город из списка</translation>
     </message>
     <message>
@@ -627,11 +718,11 @@ The line holds at the date and local time above only.</source>
         <translation>Нет времени от %1: %2</translation>
     </message>
     <message>
-        <source>The computer's clock was set from %1</source>
+        <source>The computer&apos;s clock was set from %1</source>
         <translation>Часы компьютера выставлены по %1</translation>
     </message>
     <message>
-        <source>Time taken from %1; the computer's clock was left unchanged</source>
+        <source>Time taken from %1; the computer&apos;s clock was left unchanged</source>
         <translation>Время взято с %1; часы компьютера не изменены</translation>
     </message>
     <message>
@@ -659,7 +750,7 @@ The line holds at the date and local time above only.</source>
         <translation>Готово</translation>
     </message>
     <message>
-        <source>The page did not tell this computer's site</source>
+        <source>The page did not tell this computer&apos;s site</source>
         <translation>Страница не сообщила место этого компьютера</translation>
     </message>
     <message>
@@ -671,11 +762,11 @@ The line holds at the date and local time above only.</source>
         <translation>Взять место из широты и долготы, скопированных с карты (Ctrl+V)</translation>
     </message>
     <message>
-        <source>The latitude's degrees must lie from 0 to 90 (a minus sign switches between N and S).</source>
+        <source>The latitude&apos;s degrees must lie from 0 to 90 (a minus sign switches between N and S).</source>
         <translation>Градусы широты должны быть от 0 до 90 (знак минус переключает N и S).</translation>
     </message>
     <message>
-        <source>The longitude's degrees must lie from 0 to 180 (a minus sign switches between E and W).</source>
+        <source>The longitude&apos;s degrees must lie from 0 to 180 (a minus sign switches between E and W).</source>
         <translation>Градусы долготы должны быть от 0 до 180 (знак минус переключает E и W).</translation>
     </message>
     <message>
@@ -695,10 +786,6 @@ The line holds at the date and local time above only.</source>
         <translation>Часовой пояс должен быть от -12 до +14 часов; он считается в четвертях часа (5.5 — это UTC+5:30).</translation>
     </message>
     <message>
-        <source>The time zone stays: the tz database in %1 could not be read</source>
-        <translation>Часовой пояс не изменён: базу часовых поясов в %1 прочитать не удалось</translation>
-    </message>
-    <message>
         <source>Time zone %1</source>
         <translation>Часовой пояс %1</translation>
     </message>
@@ -707,8 +794,8 @@ The line holds at the date and local time above only.</source>
         <translation>В буфере обмена нет текста.</translation>
     </message>
     <message>
-        <source>The clipboard holds no coordinates: "%1"</source>
-        <translation>В буфере обмена нет координат: "%1"</translation>
+        <source>The clipboard holds no coordinates: &quot;%1&quot;</source>
+        <translation>В буфере обмена нет координат: &quot;%1&quot;</translation>
     </message>
     <message>
         <source>A latitude and a longitude are read in these forms:</source>
@@ -719,11 +806,7 @@ The line holds at the date and local time above only.</source>
         <translation>%1 не сохранён: %2</translation>
     </message>
     <message>
-        <source>Site taken from the clipboard</source>
-        <translation>Место взято из буфера обмена</translation>
-    </message>
-    <message>
-        <source>Take the site from a GPS receiver (through gpsd), or else from this computer's internet address</source>
+        <source>Take the site from a GPS receiver (through gpsd), or else from this computer&apos;s internet address</source>
         <translation>Взять место из приёмника GPS (через gpsd), иначе по интернет-адресу этого компьютера</translation>
     </message>
     <message>
@@ -743,16 +826,24 @@ The line holds at the date and local time above only.</source>
         <translation>Место по GPS (%1); часовой пояс %2</translation>
     </message>
     <message>
-        <source>Site from GPS (%1)</source>
-        <translation>Место по GPS (%1)</translation>
-    </message>
-    <message>
         <source>No site from GPS either: %1</source>
         <translation>Место по GPS тоже не получено: %1</translation>
     </message>
     <message>
         <source>Site from the internet address; no GPS: %1</source>
         <translation>Место по интернет-адресу; нет GPS: %1</translation>
+    </message>
+    <message>
+        <source>The time zone in force at the site; it follows the site until you type another</source>
+        <translation>Часовой пояс места установки; он следует за местом, пока вы не введёте другой</translation>
+    </message>
+    <message>
+        <source>%1, set by hand</source>
+        <translation>%1, задан вручную</translation>
+    </message>
+    <message>
+        <source>Site taken from the clipboard; time zone %1</source>
+        <translation>Место взято из буфера обмена; часовой пояс %1</translation>
     </message>
 </context>
 <context>
@@ -808,84 +899,13 @@ The line holds at the date and local time above only.</source>
         <source>Sun-shadow template</source>
         <translation>Шаблон тени солнца</translation>
     </message>
-</context>
-<context>
-    <name>korvane::MainWindow</name>
     <message>
-        <source>Korvane</source>
-        <translation>Korvane</translation>
+        <source>The time zone of the times on this tab: the one in force at the site</source>
+        <translation>Часовой пояс времени на этой вкладке: действующий в месте установки</translation>
     </message>
     <message>
-        <source>Site</source>
-        <translation>Место</translation>
-    </message>
-    <message>
-        <source>Satellites</source>
-        <translation>Спутники</translation>
-    </message>
-    <message>
-        <source>Sun</source>
-        <translation>Солнце</translation>
-    </message>
-    <message>
-        <source>MultiFeed</source>
-        <translation>Мультифид</translation>
-    </message>
-    <message>
-        <source>Multifeed</source>
-        <translation>Мультифид</translation>
-    </message>
-    <message>
-        <source>Tuner</source>
-        <translation>Тюнер</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Файл</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Выход</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Вид</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Справка</translation>
-    </message>
-    <message>
-        <source>WWW</source>
-        <translation>Сайт в интернете</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>Написать в поддержку</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Справка</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>О программе</translation>
-    </message>
-    <message>
-        <source>Installation sheet...</source>
-        <translation>Лист установки...</translation>
-    </message>
-    <message>
-        <source>Please select satellite first</source>
-        <translation>Сначала выберите спутник</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Installation sheet saved: %1</source>
-        <translation>Лист установки сохранён: %1</translation>
+        <source>Times in %1</source>
+        <translation>Время: %1</translation>
     </message>
 </context>
 <context>
@@ -917,6 +937,22 @@ The line holds at the date and local time above only.</source>
     <message>
         <source>FEC</source>
         <translation>FEC</translation>
+    </message>
+    <message>
+        <source>no reading</source>
+        <translation>нет измерения</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>отклонён</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>пропущен</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
     </message>
 </context>
 <context>
@@ -1052,19 +1088,11 @@ The line holds at the date and local time above only.</source>
         <translation>Загружена неверная версия BASS.DLL</translation>
     </message>
     <message>
-        <source>The device "%1" is used from the next start. The program closes now; please start it again.</source>
-        <translation>Устройство «%1» будет использоваться со следующего запуска. Программа сейчас закроется; запустите её снова.</translation>
-    </message>
-    <message>
-        <source>The program closes now; please start it again.</source>
-        <translation>Программа сейчас закроется; запустите её снова.</translation>
-    </message>
-    <message>
-        <source>There is nothing to scan: the list of %1 holds no transponders. Import them with "%2" below the list, which reads the satellite's chart page.</source>
+        <source>There is nothing to scan: the list of %1 holds no transponders. Import them with &quot;%2&quot; below the list, which reads the satellite&apos;s chart page.</source>
         <translation>Сканировать нечего: в списке %1 нет транспондеров. Загрузите их кнопкой «%2» под списком: она читает страницу спутника на сайте карт.</translation>
     </message>
     <message>
-        <source>There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then import its transponders with "%1" below the list.</source>
+        <source>There is nothing to scan: no satellite is chosen. Choose one on the Satellites tab, then import its transponders with &quot;%1&quot; below the list.</source>
         <translation>Сканировать нечего: спутник не выбран. Выберите его на вкладке «Спутники», затем загрузите его транспондеры кнопкой «%1» под списком.</translation>
     </message>
     <message>
@@ -1140,15 +1168,15 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Импорт из файла...</translation>
     </message>
     <message>
-        <source>Read the satellite's transponders from a DVB scan table, a receiver's satellites.xml or a VDR channels.conf</source>
+        <source>Read the satellite&apos;s transponders from a DVB scan table, a receiver&apos;s satellites.xml or a VDR channels.conf</source>
         <translation>Прочитать транспондеры спутника из таблицы сканирования DVB, файла satellites.xml ресивера или channels.conf VDR</translation>
     </message>
     <message>
-        <source>From the system's tables</source>
+        <source>From the system&apos;s tables</source>
         <translation>Из таблиц системы</translation>
     </message>
     <message>
-        <source>Read the satellite's transponders from the DVB scan tables in %1</source>
+        <source>Read the satellite&apos;s transponders from the DVB scan tables in %1</source>
         <translation>Прочитать транспондеры спутника из таблиц сканирования DVB в %1</translation>
     </message>
     <message>
@@ -1156,11 +1184,11 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Таблицы сканирования DVB не установлены (%1); их устанавливает пакет dtv-scan-tables</translation>
     </message>
     <message>
-        <source>%1 is no transponder list the program reads: a DVB scan table (dvbv5), a receiver's satellites.xml or a VDR channels.conf.</source>
+        <source>%1 is no transponder list the program reads: a DVB scan table (dvbv5), a receiver&apos;s satellites.xml or a VDR channels.conf.</source>
         <translation>%1 не является списком транспондеров, который читает программа: таблицей сканирования DVB (dvbv5), файлом satellites.xml ресивера или channels.conf VDR.</translation>
     </message>
     <message>
-        <source>the system's scan tables</source>
+        <source>the system&apos;s scan tables</source>
         <translation>таблиц сканирования системы</translation>
     </message>
     <message>
@@ -1196,7 +1224,7 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>Позиция по идентификатору исходной сети %1; дескриптора спутниковой доставки нет</translation>
     </message>
     <message>
-        <source>The network's transport streams name several positions</source>
+        <source>The network&apos;s transport streams name several positions</source>
         <translation>Транспортные потоки сети указывают разные позиции</translation>
     </message>
     <message>
@@ -1206,14 +1234,6 @@ Sound is switched off. Connect speakers or headphones, or close the program that
     <message>
         <source>Identifying...</source>
         <translation>Определение...</translation>
-    </message>
-    <message>
-        <source>No network information on this transponder</source>
-        <translation>На этом транспондере нет информации о сети</translation>
-    </message>
-    <message>
-        <source>The transponder's tables name no orbital position</source>
-        <translation>Таблицы транспондера не указывают орбитальную позицию</translation>
     </message>
     <message>
         <source>Network: %1 (id %2)</source>
@@ -1272,7 +1292,7 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation>позиция </translation>
     </message>
     <message>
-        <source>The stored position that Go to (DiSEqC 1.2) and Store use; 0 is the motor's reference</source>
+        <source>The stored position that Go to (DiSEqC 1.2) and Store use; 0 is the motor&apos;s reference</source>
         <translation>Сохранённая позиция, которую используют «Перейти» (DiSEqC 1.2) и «Запомнить»; 0 — опорная позиция мотора</translation>
     </message>
     <message>
@@ -1437,7 +1457,11 @@ Sound is switched off. Connect speakers or headphones, or close the program that
     </message>
     <message numerus="yes">
         <source>%n step(s) %1</source>
-        <translation><numerusform>%n шаг %1</numerusform><numerusform>%n шага %1</numerusform><numerusform>%n шагов %1</numerusform></translation>
+        <translation>
+            <numerusform>%n шаг %1</numerusform>
+            <numerusform>%n шага %1</numerusform>
+            <numerusform>%n шагов %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>Turning %1 until Halt</source>
@@ -1552,7 +1576,7 @@ Sound is switched off. Connect speakers or headphones, or close the program that
         <translation> МГц</translation>
     </message>
     <message>
-        <source>The user band's frequency on the cable, as the network's label or manual gives it</source>
+        <source>The user band&apos;s frequency on the cable, as the network&apos;s label or manual gives it</source>
         <translation>Частота пользовательского канала в кабеле, как указано на этикетке или в инструкции сети</translation>
     </message>
     <message>
@@ -1574,6 +1598,81 @@ Sound is switched off. Connect speakers or headphones, or close the program that
     <message>
         <source>PIN:</source>
         <translation>PIN:</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>No device open: the meter is off</source>
+        <translation>Устройство не открыто: измеритель выключен</translation>
+    </message>
+    <message>
+        <source>No device is open: %1
+
+Put the card in place and press &quot;Retry&quot;, or choose another device and press &quot;Change&quot;.</source>
+        <translation>Устройство не открыто: %1
+
+Вставьте карту и нажмите «Повторить» или выберите другое устройство и нажмите «Сменить».</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Открывается %1...</translation>
+    </message>
+    <message>
+        <source>The device &quot;%1&quot; is open.</source>
+        <translation>Устройство «%1» открыто.</translation>
+    </message>
+    <message>
+        <source>Device lost: %1</source>
+        <translation>Устройство потеряно: %1</translation>
+    </message>
+    <message>
+        <source>refused by the device</source>
+        <translation>отклонён устройством</translation>
+    </message>
+    <message>
+        <source>not tuned: %1</source>
+        <translation>не настроен: %1</translation>
+    </message>
+    <message>
+        <source>skipped: the row has no frequency</source>
+        <translation>пропущен: в строке нет частоты</translation>
+    </message>
+    <message>
+        <source>Scan finished: %1 measured, %2 refused, %3 skipped</source>
+        <translation>Сканирование завершено: измерено %1, отклонено %2, пропущено %3</translation>
+    </message>
+    <message>
+        <source>Scan stopped: %1 measured, %2 refused, %3 skipped</source>
+        <translation>Сканирование остановлено: измерено %1, отклонено %2, пропущено %3</translation>
+    </message>
+    <message>
+        <source>Row %1 — %2</source>
+        <translation>Строка %1 — %2</translation>
+    </message>
+    <message>
+        <source>Row %1 (%2 MHz) — %3</source>
+        <translation>Строка %1 (%2 МГц) — %3</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Чтение %1</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Отменено</translation>
+    </message>
+</context>
+<context>
+    <name>korvane::phone::PhoneServer</name>
+    <message>
+        <source>Cannot listen on %1 port %2: %3</source>
+        <translation>Нельзя принимать подключения на %1, порт %2: %3</translation>
+    </message>
+    <message>
+        <source>all addresses</source>
+        <translation>всех адресах</translation>
     </message>
 </context>
 </TS>
