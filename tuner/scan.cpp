@@ -62,6 +62,13 @@ std::optional<ScanOutcome> ScanSteps::checkpointThenCheck(size_t row) {
   return std::nullopt;
 }
 
+bool ScanSteps::endsAt(size_t row) {
+  const auto end = checkpointThenCheck(row);
+  if (end)
+    finish(*end);
+  return end.has_value();
+}
+
 bool ScanSteps::step() {
   ScanNeed need = begin();
   if (need == ScanNeed::Tune)
@@ -96,10 +103,8 @@ ScanNeed ScanSteps::begin() {
   }
   selectTransponderRow(rows_[i], request_);
   view_.setSignalTimer(false);
-  if (const auto end = checkpointThenCheck(i)) {
-    finish(*end);
+  if (endsAt(i))
     return ScanNeed::Over;
-  }
   view_.setTuneButtonEnabled(false);
   // The request's texts were read at the checkpoint: a tune without a plan
   // fails for this row's numbers (a user band that cannot carry it, say),
@@ -125,10 +130,8 @@ ScanNeed ScanSteps::tuned(const TuneResult &tune) {
     result_.refused.push_back(std::move(refused));
   }
   view_.setTuneButtonEnabled(true);
-  if (const auto end = checkpointThenCheck(i)) {
-    finish(*end);
+  if (endsAt(i))
     return ScanNeed::Over;
-  }
   // A refused row is not read: the tuner is still where the last tune left it.
   if (!tune.ok())
     return ScanNeed::RowDone;
@@ -143,10 +146,8 @@ ScanNeed ScanSteps::statusRead(uint8_t level, uint8_t quality) {
     return ScanNeed::RowDone;
   const size_t i = row_;
   waiting_ = ScanNeed::RowDone;
-  if (const auto end = checkpointThenCheck(i)) {
-    finish(*end);
+  if (endsAt(i))
     return ScanNeed::Over;
-  }
   readStatusIntoRow(rows_[i], level, quality);
   view_.showStatus(i, gaugeValue(level), gaugeValue(quality));
   ++result_.rowsMeasured;

@@ -133,6 +133,8 @@ private:
   // The view's checkpoint, then whether the scan may go on with row `row`:
   // nothing when it may, else the outcome it ends with.
   std::optional<ScanOutcome> checkpointThenCheck(size_t row);
+  // The same, ending the scan when it may not go on: whether it ended.
+  bool endsAt(size_t row);
 
   std::vector<Transponder> &rows_;
   TuneRequest &request_;
