@@ -49,7 +49,6 @@ struct AppContext {
   // The caption of a print: the chosen satellite, the site and the moment
   // the window shows; set by the main window. A print adds its title.
   std::function<PageCaption()> pageCaption;
-  std::function<void(int ms)> sleepMs;
   // The computer's clock and zone; the real ones when empty. Every part of
   // the window that needs "now" reads it here (tests set a fixed moment).
   std::function<SystemClockReading()> readClock;

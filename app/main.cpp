@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +52,6 @@ int main(int argc, char **argv) {
   services.deviceSettings = deviceSettings.get();
   services.instanceLock = &lock;
   services.messages = &systemMessageBoxes();
-  services.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
   services.initApplication = [&] {
     app = std::make_unique<QApplication>(argc, argv);
     // The desktop entry the running window belongs to (its icon in a task bar).
@@ -76,7 +74,6 @@ int main(int argc, char **argv) {
     context.deviceSettings = deviceSettings.get();
     context.siteSettings = siteSettings.get();
     context.messages = services.messages;
-    context.sleepMs = services.sleepMs;
     if (lock.held())
       context.showRequestsSocket = lock.socketPath();
     runMainWindowLoop(context, storedDevice);

@@ -28,7 +28,6 @@ struct StartupServices {
   SettingsStore *deviceSettings = nullptr; // the "Korvane" key, holding `device`
   InstanceLock *instanceLock = nullptr;
   MessageBoxes *messages = nullptr;
-  std::function<void(int ms)> sleepMs;
   // Brings up the window toolkit.
   std::function<void()> initApplication;
   std::function<void(const std::string &title)> setApplicationTitle;

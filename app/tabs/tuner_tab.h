@@ -157,7 +157,7 @@ public:
   // and a reading older than a second is shown as stale.
   void onSignalTimer();
   // Whether the gauges show no live reading now (greyed, "--").
-  bool readingStale() const { return readingStale_; }
+  bool readingStale() const;
   // The device said it is gone (the card pulled out): the reason, or empty.
   QString deviceLostText() const { return deviceLost_; }
   void onSoundToggled();
@@ -333,7 +333,6 @@ private:
   unsigned rowAfterTuneGeneration_ = 0;
   uint64_t rowReadId_ = 0;    // ... and its status read
   uint64_t scanWaitId_ = 0;   // the scan's tune or status read under way
-  bool readingStale_ = true;
   QElapsedTimer meterClock_;  // since the meter was switched on
   QString deviceLost_;
   SpinRange freqRange_ = kFreqDesignRange;

@@ -21,7 +21,7 @@ void TunerTab::onSignalTimer() {
   const DeviceReading last = owner_.latestReading();
   const auto now = std::chrono::steady_clock::now();
   const bool stale = isStale(last, now) && meterClock_.elapsed() >= kReadingFreshFor.count();
-  if (stale && !readingStale_) {
+  if (stale && !readingStale()) {
     showStale(true);
     // No tone for a level the dish may no longer have.
     silenceTone(tone_);
@@ -49,8 +49,9 @@ void TunerTab::stopSignalTimer() {
   owner_.stopPolling();
 }
 
+bool TunerTab::readingStale() const { return levelBar_->stale(); }
+
 void TunerTab::showStale(bool stale) {
-  readingStale_ = stale;
   levelBar_->setStale(stale);
   qualityBar_->setStale(stale);
 }

@@ -121,7 +121,6 @@ AppContext WindowFixture::context() {
   c.pdfFiles = &prints;
   c.listFiles = &listFiles;
   c.systemLanguages = systemLanguages;
-  c.sleepMs = [](int) {};
   return c;
 }
 

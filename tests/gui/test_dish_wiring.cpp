@@ -37,7 +37,6 @@ struct WiringFixture {
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
-    context.sleepMs = [](int) {};
     tab = std::make_unique<TunerTab>(context);
     tab->resize(1000, 700);
   }

@@ -50,7 +50,6 @@ struct Fixture {
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
-    context.sleepMs = [](int) {};
     tab = std::make_unique<TunerTab>(context);
     tab->resize(731, 520);
     tab->setAudioOutput(std::make_unique<SilentOutput>());

@@ -71,7 +71,6 @@ struct Fixture {
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
-    context.sleepMs = [](int) {};
     tab = std::make_unique<TunerTab>(context);
     tab->setAudioOutput(std::make_unique<SilentOutput>());
     chosen = catalogue.row(7); // 19.2E

@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -63,10 +62,6 @@ class StartupTest : public QObject {
       services.deviceSettings = device.get();
       services.instanceLock = &lock;
       services.messages = &messages;
-      services.sleepMs = [this](int ms) {
-        test::appendLog(log(), "sleep " + std::to_string(ms));
-        QThread::msleep(static_cast<unsigned long>(ms));
-      };
       services.initApplication = [this] { ++applicationInits; };
       services.setApplicationTitle = [this](const std::string &t) { title = t; };
       services.runMainWindow = [this](DeviceOwner &owner, std::optional<int> stored, const DeviceStart &start) {
@@ -82,7 +77,6 @@ class StartupTest : public QObject {
         context.deviceSettings = device.get();
         context.siteSettings = site.get();
         context.messages = &messages;
-        context.sleepMs = services.sleepMs;
         if (lock.held()) // as the program does
           context.showRequestsSocket = lock.socketPath();
         runMainWindowLoop(context, stored, [this](MainWindow &w) {

@@ -5,6 +5,7 @@
 // HTTP server.
 
 #include "app/tabs/satellites_tab.h"
+#include "transponder_row.h"
 #include "app/tabs/tuner_tab.h"
 #include "app/views/catalogue_model.h"
 #include "app/views/transponder_model.h"
@@ -53,7 +54,6 @@ struct TabFixture {
     context.programFolder = program.folder();
     context.deviceSettings = deviceSettings.get();
     context.messages = &messages;
-    context.sleepMs = [](int) {};
     tab = std::make_unique<TunerTab>(context);
     tab->resize(731, 520);
   }
@@ -80,16 +80,7 @@ struct TabFixture {
   std::unique_ptr<TunerTab> tab;
 };
 
-Transponder row(int freq, const std::string &pol, int symbol, const std::string &fec, int level = 0, int quality = 0) {
-  Transponder r;
-  r.frequencyMhz = freq;
-  r.symbolRateKsps = symbol;
-  r.polarization = polarizationOfLetter(pol);
-  readFecFileText(fec, r);
-  r.level = level;
-  r.quality = quality;
-  return r;
-}
+using test::row;
 
 // The lines of one transponder of a chart page, as the chart site lays them out.
 std::string chartTransponder(const std::string &freqPol, const std::string &system, const std::string &rate) {
