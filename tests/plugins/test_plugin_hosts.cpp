@@ -8,6 +8,7 @@
 
 #include "bounded_wait.h"
 #include "program_copy.h"
+#include "replay_packets.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +41,6 @@ std::vector<HostCase> hostCases() {
          {"use-and-unload", "return-after-info", "return-after-close", "return-while-open", "exit-while-open"})
       cases.push_back({plugin, sequence});
   return cases;
-}
-
-// Ten transport-stream packets of PID 18, payload only, which every card layer
-// and the fake adapter replay.
-std::string replayData() {
-  std::string packet(188, '\x11');
-  packet[0] = 0x47;
-  packet[1] = 0x00;
-  packet[2] = 0x12;
-  packet[3] = 0x10;
-  std::string data;
-  for (int i = 0; i < 10; ++i)
-    data += packet;
-  return data;
 }
 
 // `name`'s value in this process's environment, or empty.
@@ -112,7 +99,7 @@ protected:
 
 TEST_P(PluginHost, EndsCleanly) {
   const HostCase &c = GetParam();
-  writeFile(program_.device() / "Filter_18.dat", replayData());
+  writeFile(program_.device() / "Filter_18.dat", korvane::test::replayData());
   // The cards deliver every millisecond.
   writeFile(program_.device() / "ttdvbacc.cfg", "block = 188\ninterval = 1\n");
   writeFile(program_.device() / "ttlcdacc.cfg", "block = 188\ninterval = 1\n");

@@ -6,6 +6,7 @@
 
 #include "common/program_folder.h"
 #include "program_copy.h"
+#include "replay_packets.h"
 #include "tuner/device_plugin.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +43,6 @@ std::set<std::string> mappedBelow(const fs::path &folder) {
   return found;
 }
 
-// Ten transport-stream packets of PID 18, payload only: data every card
-// layer replays, whole blocks or packets.
-std::string replayData() {
-  std::string packet(188, '\x11');
-  packet[0] = 0x47;
-  packet[1] = 0x00;
-  packet[2] = 0x12;
-  packet[3] = 0x10;
-  std::string data;
-  for (int i = 0; i < 10; ++i)
-    data += packet;
-  return data;
-}
-
 class PluginUnload : public ::testing::Test {
 protected:
   void SetUp() override { startDir_ = currentDirectory(); }
@@ -75,7 +62,7 @@ protected:
 class EveryPlugin : public PluginUnload, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(EveryPlugin, NothingOfTheProgramFolderStaysMappedAfterTheUnload) {
-  test::writeFile(program_.device() / "Filter_18.dat", replayData());
+  test::writeFile(program_.device() / "Filter_18.dat", test::replayData());
   ASSERT_TRUE(loadDevicePlugin(plugin_, program_.folder(), GetParam()));
   ASSERT_NE(plugin_.DVBOpen(0), 0);
   gDeliveries = 0;

@@ -2,6 +2,7 @@
 // the file written and read back.
 
 #include "bounded_wait.h"
+#include "transponder_row.h"
 #include "file_size_limit.h"
 #include "program_copy.h"
 #include "tuner/transponder_file.h"
@@ -25,16 +26,7 @@ void PrintTo(const Transponder &t, std::ostream *os) {
 
 namespace {
 
-Transponder row(int freq, const char *pol, int symbol, const char *fec, int level = 0, int quality = 0) {
-  Transponder r;
-  r.frequencyMhz = freq;
-  r.symbolRateKsps = symbol;
-  r.polarization = polarizationOfLetter(pol);
-  readFecFileText(fec, r);
-  r.level = level;
-  r.quality = quality;
-  return r;
-}
+using test::row;
 
 TEST(TransponderLine, SplitRules) {
   struct Case {
